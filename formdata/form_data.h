@@ -1,0 +1,30 @@
+#ifndef FORMDATA_FORM_DATA_H
+#define FORMDATA_FORM_DATA_H
+// The form-data array: field k is line k of the saved form, 900 fields, read-only for rules.
+
+#include <array>
+#include <string>
+
+class Platform;
+
+constexpr int form_field_count = 900;
+// A form of this many lines or more is a continuation form.
+constexpr int continuation_form_lines = 345;
+
+struct FormData {
+  std::array<std::string, form_field_count + 1> fields;  // index 1..900; 0 unused
+  // Field k, 1 <= k <= 900; other numbers raise code 9.
+  const std::string& field(int k) const;
+};
+
+enum class FormKind { main_form = 0, continuation_form = 1 };
+
+// The form kind for a load of n lines.
+FormKind form_kind_for(int lines);
+
+// Reads file `name` into the form data on `channel`: empties all 900 fields, then stores lines
+// 1 to at most 900. `lines` counts the lines stored so far, so that it still holds them when a
+// read raises its failure. The channel is left open for the caller to close.
+void load_form_data(Platform& io, FormData& form, const std::string& name, int channel, int& lines);
+
+#endif

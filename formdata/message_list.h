@@ -1,0 +1,49 @@
+#ifndef FORMDATA_MESSAGE_LIST_H
+#define FORMDATA_MESSAGE_LIST_H
+// The message list: 900 lines and the next-line index, written only by appending; beside the
+// lines, the origin of every message (its identifier, the fields it is about, its grid line).
+
+#include <array>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+constexpr int message_capacity = 900;
+// The line that follows every message: exactly 70 spaces.
+extern const std::string separator_line;
+
+enum class Severity { note, warning, error };
+
+// Where a message comes from. `id` names the rule group and the message within it.
+struct MessageOrigin {
+  std::string_view id;
+  std::vector<int> fields;  // form fields the message judges or quotes
+  int grid_line = 0;        // service-grid line, 0 for other messages
+};
+
+struct MessageRecord {
+  int first_line;  // number of the message's first line in the list
+  std::string_view id;
+  Severity severity;
+  std::vector<int> fields;
+  int grid_line;
+};
+
+struct MessageList {
+  std::array<std::string, message_capacity + 1> lines;  // index 1..900; 0 unused
+  int next_line = 1;                                    // 1..901
+  std::vector<MessageRecord> records;
+  bool full() const { return next_line > message_capacity; }
+};
+
+// Empties all lines, writes the three header lines and an empty fourth; next line 5.
+void start_message_list(MessageList& list);
+// Stores the text as the next line; a full list stores nothing and raises code 8.
+void append_message_line(MessageList& list, std::string_view text);
+// Appends a message: records its origin, then appends its lines and the separator line.
+void append_message(MessageList& list, MessageOrigin origin, std::initializer_list<std::string_view> lines);
+// The severity a message's first line gives it.
+Severity severity_of(std::string_view first_line);
+
+#endif

@@ -1,0 +1,40 @@
+#ifndef PLATFORM_FAILURE_H
+#define PLATFORM_FAILURE_H
+// Failures travel as the numeric codes of the error trap; every layer may raise them.
+
+namespace failure_code {
+constexpr int out_of_data = 4;
+constexpr int illegal_function_call = 5;
+constexpr int overflow = 6;
+constexpr int out_of_memory = 7;
+constexpr int message_list_full = 8;
+constexpr int subscript_out_of_range = 9;
+constexpr int divide_by_zero = 11;
+constexpr int device_timeout = 24;
+constexpr int device_fault = 25;
+constexpr int out_of_paper = 27;
+constexpr int bad_file_number = 52;
+constexpr int file_not_found = 53;
+constexpr int device_io_error = 57;
+constexpr int disk_full = 61;
+constexpr int bad_file_name = 64;
+constexpr int too_many_files = 67;
+constexpr int device_unavailable = 68;
+constexpr int permission_denied = 70;
+constexpr int device_not_ready = 71;
+constexpr int medium_error = 72;
+constexpr int path_file_access_error = 75;
+constexpr int path_not_found = 76;
+}  // namespace failure_code
+
+// A failed operation: the code of the error trap, and the system's own error number
+// (0 when the failure did not come from the system) for messages outside the screen.
+struct Failure {
+  int code;
+  int os_error = 0;
+};
+
+// Thrown to end the program; caught in main alone, so that destructors restore the terminal.
+struct ProgramEnd {};
+
+#endif

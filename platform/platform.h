@@ -1,0 +1,62 @@
+#ifndef PLATFORM_PLATFORM_H
+#define PLATFORM_PLATFORM_H
+// The operations everything above the platform runs on: the screen model, keyboard,
+// speaker, numbered file and device channels, environment, command shell and clock.
+// The terminal platform and the scripted platform implement it; callers cannot tell them apart.
+
+#include <string>
+#include <string_view>
+
+#include "platform/screen_model.h"
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // The screen. Changes only the model; an implementation shows it when it waits.
+  ScreenModel screen;
+  void clear_screen() { screen.clear_screen(); }
+  void move_cursor(int row, int col) { screen.move_cursor(row, col); }
+  void set_colours(int fg, int bg) { screen.set_colours(fg, bg); }
+  void set_foreground(int fg) { screen.set_foreground(fg); }
+  void write_text(std::string_view text) { screen.write_text(text); }
+  void end_line() { screen.end_line(); }
+  void write_spaces(int n) { screen.write_spaces(n); }
+
+  // Waits for one key, without echo. An extended key gives a NUL, then its scan code.
+  virtual std::string wait_key() = 0;
+  // The waiting key, or an empty text at once; an extended key comes as both characters.
+  virtual std::string poll_key() = 0;
+
+  // Sounds a tone of a frequency in Hz for a number of clock ticks of 1/18.2 s, to its end.
+  virtual void tone(int frequency, int ticks) = 0;
+  // The PC's short beep of about 800 Hz.
+  virtual void standard_beep() = 0;
+  // Waits a number of clock ticks of 1/18.2 s, showing the screen first.
+  virtual void wait_ticks(int ticks) = 0;
+
+  // Opens a file for reading on a channel; raises the code of the failure.
+  virtual void open_input(const std::string& name, int channel) = 0;
+  // Whether the data of an input channel has ended: the end of the file or an end-of-file mark (26).
+  virtual bool at_end(int channel) = 0;
+  // Reads one line: up to a carriage return (with one line feed after it), an end-of-file mark
+  // or the end of the file; a line feed alone stays in the line.
+  virtual std::string read_line(int channel) = 0;
+  // Creates or empties a file, or opens a device (PRN, AUX, LPT1-3, COM1-4), for output.
+  virtual void open_output(const std::string& name, int channel) = 0;
+  // Writes bytes as they are; no line end is added.
+  virtual void write_bytes(int channel, std::string_view bytes) = 0;
+  // Writes CR LF.
+  virtual void write_line_end(int channel) = 0;
+  // Closes a channel, completing what was written; no effect on a channel that is not open.
+  virtual void close(int channel) = 0;
+
+  // The value of an environment variable, empty when it is not set.
+  virtual std::string get_environment(const std::string& name) = 0;
+  // Runs the command interpreter interactively and waits until the user leaves it.
+  virtual void run_shell() = 0;
+  // Today's date as MM-DD-YYYY.
+  virtual std::string today() = 0;
+};
+
+#endif

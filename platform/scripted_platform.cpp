@@ -1,0 +1,78 @@
+#include "platform/scripted_platform.h"
+
+#include "platform/failure.h"
+
+ScriptedPlatform::ScriptedPlatform()
+    : files_([this](const std::string& name) { return get_environment(name); }) {}
+
+std::string ScriptedPlatform::wait_key() {
+  if (keys.empty()) throw ScriptSpent{};
+  std::string key(1, keys.front());
+  keys.erase(0, 1);
+  keys_read += key;
+  if (record_snapshots) snapshots.push_back(to_text(screen));
+  return key;
+}
+
+std::string ScriptedPlatform::poll_key() {
+  if (keys.empty()) throw ScriptSpent{};
+  std::size_t n = keys.front() == '\0' && keys.size() > 1 ? 2 : 1;
+  std::string key = keys.substr(0, n);
+  keys.erase(0, n);
+  keys_read += key;
+  if (record_snapshots) snapshots.push_back(to_text(screen));
+  return key;
+}
+
+void ScriptedPlatform::tone(int frequency, int ticks) { tones.push_back({frequency, ticks}); }
+
+void ScriptedPlatform::standard_beep() { tones.push_back(standard_beep_tone); }
+
+void ScriptedPlatform::wait_ticks(int ticks) { ticks_waited += ticks; }
+
+void ScriptedPlatform::open_input(const std::string& name, int channel) { files_.open_input(name, channel); }
+
+bool ScriptedPlatform::at_end(int channel) { return files_.at_end(channel); }
+
+std::string ScriptedPlatform::read_line(int channel) { return files_.read_line(channel); }
+
+void ScriptedPlatform::open_output(const std::string& name, int channel) {
+  files_.open_output(name, channel);
+  written[channel].clear();
+  writes_[channel] = 0;
+}
+
+void ScriptedPlatform::count_write(int channel) {
+  int n = ++writes_[channel];
+  if (fail_code != 0 && channel == fail_channel && n == fail_at_write) {
+    int code = fail_code;
+    fail_code = 0;
+    throw Failure{code};
+  }
+}
+
+void ScriptedPlatform::write_bytes(int channel, std::string_view bytes) {
+  count_write(channel);
+  files_.write_bytes(channel, bytes);
+  written[channel] += bytes;
+}
+
+void ScriptedPlatform::write_line_end(int channel) {
+  count_write(channel);
+  files_.write_line_end(channel);
+  written[channel] += "\r\n";
+}
+
+void ScriptedPlatform::close(int channel) { files_.close(channel); }
+
+std::string ScriptedPlatform::get_environment(const std::string& name) {
+  auto it = environment.find(name);
+  return it == environment.end() ? std::string() : it->second;
+}
+
+void ScriptedPlatform::run_shell() {
+  if (shell_failure) throw Failure{*shell_failure};
+  ++shells_run;
+}
+
+std::string ScriptedPlatform::today() { return date; }

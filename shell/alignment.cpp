@@ -1,0 +1,83 @@
+#include "shell/alignment.h"
+
+#include "platform/failure.h"
+#include "platform/platform.h"
+#include "shell/error_trap.h"
+#include "shell/output_config.h"
+#include "shell/shell_state.h"
+
+namespace {
+
+constexpr char can = 24;
+constexpr char backspace = 8;
+constexpr char arrow_up = 24, arrow_down = 25;
+constexpr char box_top_left = '\xDA', box_top_right = '\xBF', box_horizontal = '\xC4', box_vertical = '\xB3';
+
+void picture_line(Platform& io, const std::string& text) {
+  io.write_text(text);
+  io.end_line();
+}
+
+void write_picture(Platform& io) {
+  const std::string v(1, box_vertical);
+  picture_line(io, "    " + std::string(1, arrow_down) + std::string(71, ' ') + std::string(1, arrow_down));
+  picture_line(io, "   " + std::string(1, box_top_left) + std::string(73, box_horizontal) + box_top_right);
+  picture_line(io, "   " + v + "X" + arrow_up + "   THE X's SHOULD BE LINED UP INSIDE THE TOP CORNERS OF THE BXQ's    " +
+                       arrow_up + "X" + v);
+  picture_line(io, "   " + v + "        BORDER WITH THEIR TOP EDGES JUST TOUCHING THE TOP BORDER         " + v);
+  picture_line(io, "   " + v + "    AND THE LEFT EDGE OF THE LEFT X NEARLY TOUCHING THE LEFT BORDER.     " + v);
+  picture_line(io, "   " + v + "             REPEAT ALIGNMENT UNTIL THE FORM IS CORRECTLY                " + v);
+  picture_line(io, "   " + v + "                    POSITIONED IN YOUR PRINTER.                          " + v);
+  picture_line(io, "");
+  picture_line(io, "       If correct, press <ESC> key to end alignment procedure, otherwise");
+  picture_line(io, "            after adjusting the form in the printer, press any key.");
+}
+
+}  // namespace
+
+void align_form(ShellState& state, Platform& io, const std::string& device_name, const std::string& options,
+                const std::string& device_status, const std::string& destination_label,
+                std::string& header_mark, std::string& stage_name) {
+  if (device_status == mark::bad) {
+    show_device_error(io, device_name, options, destination_label);
+    return;
+  }
+  for (;;) {
+    io.set_colours(7, 0);
+    if (header_mark == mark::set)
+      picture_line(io, "         TWO X's WILL NOW BE PRINTED ON YOUR PRINTER AS ALIGNMENT MARKS");
+    header_mark = mark::not_set;
+    write_picture(io);
+    if (io.wait_key() == "\x1b") return;
+    print_alignment_marks(state, io, device_name, stage_name);
+  }
+}
+
+void print_alignment_marks(ShellState& state, Platform& io, const std::string& device_name,
+                           std::string& stage_name) {
+  stage_name = stage::print1;
+  try {
+    io.close(output_channel);
+    io.open_output(device_name, output_channel);
+    io.set_foreground(23);
+    io.write_spaces(30);
+    io.write_text("WAITING TO PRINT " + device_name);
+    io.set_colours(7, 0);
+    io.write_bytes(output_channel, std::string(1, can));
+    // Blanks up to the 80th byte since the open, the CAN included, then the second mark.
+    io.write_bytes(output_channel, "X" + std::string(78, ' ') + "X" + std::string(80, backspace));
+    io.move_cursor(io.screen.cursor_row(), 1);
+    io.set_foreground(7);
+    io.write_spaces(80);
+    io.end_line();
+  } catch (const Failure& f) {
+    error_trap(state, io, f.code);
+  }
+  try {
+    io.close(output_channel);
+  } catch (const Failure& f) {
+    error_trap(state, io, f.code);
+    io.close(output_channel);
+  }
+  stage_name.clear();
+}

@@ -1,0 +1,129 @@
+#include "shell/error_trap.h"
+
+#include "formdata/fixed_point.h"
+#include "formdata/text.h"
+#include "platform/failure.h"
+#include "platform/platform.h"
+#include "shell/frame.h"
+#include "shell/shell_state.h"
+
+namespace {
+
+constexpr std::string_view esc = "\x1b";
+
+[[noreturn]] void internal_error_end(Platform& io) {
+  io.write_text("BXQ FORM INTERNAL ERROR, NOTIFY SUPPORT, PRESS ANY KEY");
+  io.end_line();
+  io.wait_key();
+  end_program();
+}
+
+}  // namespace
+
+void end_program() { throw ProgramEnd{}; }
+
+bool is_message_list_overflow(const ShellState& state, int code) {
+  return code == failure_code::message_list_full && state.messages.next_line > state.message_capacity;
+}
+
+std::string_view error_text(int code) {
+  switch (code) {
+    case 4: return ":             OUT OF DATA";
+    case 5: return ":   ILLEGAL FUNCTION CALL";
+    case 7: return ":         OUT OF MEMORY";
+    case 9: return ":     SUBSCRIPT OUT OF RANGE";
+    case 11: return ":      DIVIDE BY ZERO";
+    case 24: return ":        DEVICE TIMEOUT";
+    case 25: return ":        DEVICE FAULT";
+    case 27: return ":            OUT OF PAPER";
+    case 52: return ":        BAD FILE NUMBER";
+    case 53: return ":        FILE NOT FOUND";
+    case 57: return ":        DEVICE I/O ERROR";
+    case 61: return ":         DISK FULL";
+    case 64: return ":         BAD FILE NAME";
+    case 67: return ":        TOO MANY FILES";
+    case 68: return ":     DEVICE UNAVAILABLE";
+    case 70: return ":  PERMISSION DENIED, WRITE PROTECTED";
+    case 71:
+    case 72: return ":  DEVICE NOT READY OR INCORRECT";
+    case 75: return ":  PATH/FILE ACCESS ERROR";
+    case 76: return ":     PATH NOT FOUND";
+    default: return ":            UNKNOWN ERROR";
+  }
+}
+
+void error_trap(ShellState& state, Platform& io, int code) {
+  if (is_message_list_overflow(state, code)) return;
+
+  io.set_colours(7, 0);
+  if (state.stage == stage::print1 || state.stage == stage::print2)
+    state.reported_name = state.destination_label;
+  else if (state.stage == stage::input_px_sav)
+    state.reported_name = form_file_name;
+  else if (state.stage == stage::read_data)
+    state.reported_name = "COURT DATA READ STATEMENT";
+  else if (state.stage == stage::print_copy_display)
+    state.reported_name = "DOS ACCESS";
+
+  io.set_colours(7, 0);
+  draw_frame(io);
+  write_at(io, 8, 25, "DEVICE/FILE " + state.reported_name + " IS");
+  io.set_colours(31, 0);
+  io.write_text(" NOT READY.");
+  io.set_colours(7, 0);
+  write_at(io, 13, 24, "PLEASE CORRECT BEFORE CONTINUING.");
+  io.end_line();
+  write_at(io, 15, 19, "ERROR CODE IS " + number_text(std::int64_t{code}) + " " + std::string(error_text(code)));
+  io.end_line();
+  write_at(io, 21, 10, "Press <ESC> to return to BXQ FORM, any other key to continue.");
+  io.end_line();
+  error_tone(io, state.options);
+  std::string key = io.wait_key();
+  if (state.job_mark == mark::set) io.clear_screen();
+  state.header_mark = mark::set;
+  if (key == esc) end_program();
+
+  if (state.stage == stage::print1 || state.stage == stage::input_px_sav ||
+      state.stage == stage::print_copy_display)
+    return;
+  if (state.stage == stage::print2) {
+    ask_print_resume(state, io);
+    return;
+  }
+  internal_error_end(io);
+}
+
+void ask_print_resume(ShellState& state, Platform& io) {
+  draw_frame(io);
+  write_at(io, 11, 31, "DATA MAY BE CORRUPT");
+  io.end_line();
+  write_at(io, 13, 6, "PRESS C TO RESUME WRITE, S TO START WRITE OVER, <ESC> FOR OPTION MENU");
+  io.end_line();
+  for (;;) {
+    std::string key = to_upper_cp437(io.wait_key());
+    if (key == "C") {
+      state.print_control = mark::yes;
+      break;
+    }
+    if (key == "S") {
+      state.print_control = mark::reprint;
+      break;
+    }
+    if (key == esc) {
+      state.print_control = mark::no;
+      break;
+    }
+    beep(io, state.options);
+  }
+  if (state.print_control == mark::reprint && state.copy_flag != 1) {
+    io.move_cursor(11, 31);
+    io.write_spaces(19);
+    io.end_line();
+    io.move_cursor(13, 6);
+    io.write_spaces(69);
+    io.end_line();
+    write_at(io, 13, 9, "ADJUST PAPER IN PRINTER, PRESS ANY KEY WHEN READY, <ESC> TO QUIT");
+    io.end_line();
+    if (io.wait_key() == esc) state.print_control = mark::no;
+  }
+}

@@ -1,0 +1,28 @@
+#ifndef SHELL_ERROR_TRAP_H
+#define SHELL_ERROR_TRAP_H
+// The one error trap: the error screen, then the program goes on where the stage says.
+
+#include <string_view>
+
+class Platform;
+struct ShellState;
+
+// Ends the program through main, which restores the terminal.
+[[noreturn]] void end_program();
+
+// Whether a failure is the full message list that leads to the overflow end of a check.
+bool is_message_list_overflow(const ShellState& state, int code);
+
+// Handles a failure with its code. Shows the error screen and reads a key; Esc ends the
+// program. Returns only when the program goes on at the continuation point of the current
+// stage ("PRINT1", "INPUTPXSAV", "PRINTCOPYDISPLAY", "PRINT2" after the resume question), and
+// at once, without a screen, for a full message list. Other stages end with the internal error.
+void error_trap(ShellState& state, Platform& io, int code);
+
+// Asks whether to resume, restart or abandon the output; sets the print-control flag.
+void ask_print_resume(ShellState& state, Platform& io);
+
+// The text the error screen writes behind a code.
+std::string_view error_text(int code);
+
+#endif

@@ -1,0 +1,84 @@
+#include "shell/main_menu.h"
+
+#include "formdata/data_check.h"
+#include "platform/failure.h"
+#include "platform/platform.h"
+#include "shell/alignment.h"
+#include "shell/error_trap.h"
+#include "shell/frame.h"
+#include "shell/output_config.h"
+#include "shell/shell_state.h"
+
+const char* const makers_notice_text = "BXQ FORM CHECK UTILITY, VERSION 1.0, FOR LINUX TERMINALS";
+
+namespace {
+constexpr const char* identification = "BXQ PROGRAM PACKAGE - ZOREV1 PROGRAM";
+}
+
+void start_up(ShellState& state, Platform& io) {
+  state.message_capacity = message_capacity;
+  state.identification_line = identification;
+  state.makers_notice = makers_notice_text;
+  state.copy_flag = 0;
+  state.first_display = 0;
+  io.clear_screen();
+  try {
+    state.stage = stage::read_data;
+    fill_builtin_tables(state.tables);
+    state.stage.clear();
+    state.device_name = "PRN";
+    state.options.clear();
+    state.reported_name = "BEGIN";
+    read_output_config(io, state.device_name, state.options, state.destination_label);
+    check_output_device(state.device_name, state.device_status);
+  } catch (const Failure& f) {
+    error_trap(state, io, f.code);
+  }
+}
+
+void main_menu(ShellState& state, Platform& io) {
+  for (;;) {
+    try {
+      state.header_mark = mark::set;
+      io.move_cursor(25, 1);
+      io.write_spaces(80);
+      io.move_cursor(25, 1);
+      draw_frame(io);
+      io.move_cursor(13, 8);
+      io.write_text("PRESS A TO ALIGN FORM, C TO CHECK DATA, <ESC> TO RETURN TO BXQ FORM");
+      io.end_line();
+      if (state.first_display == 0) {
+        io.move_cursor(21, 13);
+        io.write_text(state.makers_notice);
+        io.end_line();
+      }
+      state.first_display = 1;
+      std::string key = io.wait_key();
+      if (key == "\x1b") {
+        io.clear_screen();
+        end_program();
+      } else if (key == "C" || key == "c") {
+        state.job_mark = mark::not_set;
+        start_data_check(state, io);
+      } else if (key == "A" || key == "a") {
+        io.clear_screen();
+        state.job_mark = mark::set;
+        align_form(state, io, state.device_name, state.options, state.device_status, state.destination_label,
+                   state.header_mark, state.stage);
+      } else {
+        beep(io, state.options);
+      }
+    } catch (const Failure& f) {
+      // A failure no job owns: the trap reports it and ends the program.
+      error_trap(state, io, f.code);
+    }
+  }
+}
+
+void run_program(ShellState& state, Platform& io) {
+  try {
+    start_up(state, io);
+    main_menu(state, io);
+  } catch (const ProgramEnd&) {
+  }
+}

@@ -1,0 +1,27 @@
+#ifndef SHELL_OUTPUT_CONFIG_H
+#define SHELL_OUTPUT_CONFIG_H
+// The output device setting PXCNFG: the device name, the NOBEEP option, the device status
+// mark, and the screen shown instead of printing to a name that is not a device.
+
+#include <string>
+
+class Platform;
+
+// part-before(s, t): s up to the first t; all of s when t is empty or absent.
+std::string part_before(const std::string& s, const std::string& t);
+// strip-leading(s, t): removes t from the front of s as long as s begins with it.
+std::string strip_leading(std::string s, const std::string& t);
+
+// Parses the setting text (as PXCNFG holds it) into the device name, options and label.
+void parse_output_config(const std::string& setting, std::string& device_name, std::string& options,
+                         std::string& destination_label);
+// Reads PXCNFG and sets the output device name, the option string and the destination label.
+void read_output_config(Platform& io, std::string& device_name, std::string& options,
+                        std::string& destination_label);
+// Removes trailing blanks from the device name; the mark is "G" for the nine device names, else "B".
+void check_output_device(std::string& device_name, std::string& device_status);
+// Shows that the configured name is not a character device; waits for a key.
+void show_device_error(Platform& io, const std::string& device_name, const std::string& options,
+                       const std::string& destination_label);
+
+#endif
