@@ -131,6 +131,9 @@ TerminalPlatform::TerminalPlatform()
   set_escdelay(escape_delay_ms);
   if (has_colors()) {
     start_color();
+    // Pair 0 stays the terminal's own colours: the size notice, what lies beyond the 80x25
+    // cells and the screen left behind at the end are in them.
+    use_default_colors();
     colours_ = ColourPlan(COLORS, COLOR_PAIRS);
     for (const PairDefinition& d : colours_.definitions()) init_pair(d.pair, d.fg, d.bg);
   }
@@ -354,18 +357,23 @@ std::string TerminalPlatform::read_line(int channel) {
   return files_.read_line(channel);
 }
 
+// A device may hold the program in its open or its writes (a printer that is off line), so
+// what the screen says by then ("WAITING TO PRINT") is shown first, as the PC's screen would.
 void TerminalPlatform::open_output(const std::string& name, int channel) {
   ++operations_;
+  show();
   files_.open_output(name, channel);
 }
 
 void TerminalPlatform::write_bytes(int channel, std::string_view bytes) {
   ++operations_;
+  show();
   files_.write_bytes(channel, bytes);
 }
 
 void TerminalPlatform::write_line_end(int channel) {
   ++operations_;
+  show();
   files_.write_line_end(channel);
 }
 
