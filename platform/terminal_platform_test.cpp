@@ -1,0 +1,344 @@
+#include "platform/terminal_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <functional>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#include <utmp.h>
+
+#include "platform/failure.h"
+#include "platform/termination.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+// A child process on a pseudo-terminal of 80x25 of type xterm-256color, running a body that
+// reports lines back through a pipe; the test types keys and reads what the child writes.
+class TerminalChild {
+ public:
+  using Body = std::function<void(int report_fd)>;
+
+  explicit TerminalChild(const Body& body) {
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    if (::openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty");
+    int report[2];
+    if (::pipe(report) != 0) throw std::runtime_error("pipe");
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(master_);
+      ::close(report[0]);
+      rlimit no_core{0, 0};
+      ::setrlimit(RLIMIT_CORE, &no_core);
+      ::login_tty(slave_);
+      ::setenv("TERM", "xterm-256color", 1);
+      ::setenv("LANG", "C.UTF-8", 1);
+      body(report[1]);
+      ::_exit(0);
+    }
+    ::close(report[1]);
+    report_ = report[0];
+  }
+
+  ~TerminalChild() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    ::close(master_);
+    ::close(slave_);
+    ::close(report_);
+  }
+
+  pid_t pid() const { return pid_; }
+
+  void type(std::string_view keys) { ASSERT_EQ(::write(master_, keys.data(), keys.size()), ssize_t(keys.size())); }
+
+  // The next line the child reported, without its line feed; empty after `ms` without one.
+  std::string report_line(int ms = 5000) {
+    for (int i = 0; i < ms / 10; ++i) {
+      std::size_t end = reported_.find('\n');
+      if (end != std::string::npos) {
+        std::string line = reported_.substr(0, end);
+        reported_.erase(0, end + 1);
+        return line;
+      }
+      pump(10);
+    }
+    return "";
+  }
+
+  // Waits until the terminal has received `text`, up to 5 s.
+  bool wait_output(std::string_view text) {
+    for (int i = 0; i < 500; ++i) {
+      if (output_.find(text) != std::string::npos) return true;
+      pump(10);
+    }
+    return false;
+  }
+
+  // Everything the child has written to its terminal.
+  const std::string& output() const { return output_; }
+
+  // The child's wait status once it has ended, up to 5 s; -1 when it did not end.
+  int wait_exit() {
+    for (int i = 0; i < 500; ++i) {
+      int status;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return status;
+      }
+      pump(10);
+    }
+    return -1;
+  }
+
+  // The terminal's modes as the child left them.
+  termios modes() const {
+    termios t{};
+    ::tcgetattr(slave_, &t);
+    return t;
+  }
+
+ private:
+  // Reads what is there from the terminal and the report pipe, waiting up to `ms`.
+  void pump(int ms) {
+    pollfd fds[2] = {{master_, POLLIN, 0}, {report_, POLLIN, 0}};  // a closed pipe (-1) is skipped
+    if (::poll(fds, 2, ms) <= 0) return;
+    char buf[4096];
+    if (fds[0].revents & POLLIN) {
+      ssize_t n = ::read(master_, buf, sizeof buf);
+      if (n > 0) output_.append(buf, static_cast<std::size_t>(n));
+    }
+    if (fds[1].revents & (POLLIN | POLLHUP)) {
+      ssize_t n = ::read(report_, buf, sizeof buf);
+      if (n > 0) {
+        reported_.append(buf, static_cast<std::size_t>(n));
+      } else {
+        ::close(report_);  // the child has ended, or is about to
+        report_ = -1;
+      }
+    }
+  }
+
+  int master_ = -1;
+  int slave_ = -1;
+  int report_ = -1;
+  pid_t pid_ = -1;
+  std::string output_;
+  std::string reported_;
+};
+
+void report(int fd, const std::string& line) {
+  std::string text = line + "\n";
+  ssize_t ignored = ::write(fd, text.data(), text.size());
+  (void)ignored;
+}
+
+std::string hex(const std::string& key) {
+  std::string out;
+  char buf[4];
+  for (unsigned char c : key) {
+    std::snprintf(buf, sizeof buf, "%02x", c);
+    out += buf;
+  }
+  return out;
+}
+
+bool canonical_with_echo(const termios& t) { return (t.c_lflag & ICANON) && (t.c_lflag & ECHO); }
+
+}  // namespace
+
+TEST(TerminalPlatform, KeysFromTheTerminalArriveAsDosKeys) {
+  struct Typed {
+    const char* name;
+    std::string bytes;
+    std::string key;
+  };
+  const Typed typed[] = {
+      {"Up", "\x1bOA", "\0H"s},         {"Down", "\x1bOB", "\0P"s},       {"Left", "\x1bOD", "\0K"s},
+      {"Right", "\x1bOC", "\0M"s},      {"PgUp", "\x1b[5~", "\0I"s},      {"PgDn", "\x1b[6~", "\0Q"s},
+      {"Home", "\x1bOH", "\0G"s},       {"End", "\x1bOF", "\0O"s},        {"Ins", "\x1b[2~", "\0R"s},
+      {"Del", "\x1b[3~", "\0S"s},       {"F1", "\x1bOP", "\0;"s},         {"F5", "\x1b[15~", "\0?"s},
+      {"F10", "\x1b[21~", "\0D"s},      {"F11", "\x1b[23~", "\0\x85"s},   {"F12", "\x1b[24~", "\0\x86"s},
+      {"Enter", "\r", "\r"},            {"Backspace", "\x7f", "\b"},      {"e acute", "\xc3\xa9", "\x82"},
+      {"light shade", "\xe2\x96\x91", "\xb0"}, {"euro, no key", "\xe2\x82\xac", ""}, {"letter", "z", "z"},
+  };
+  std::string bytes, expected;
+  for (const Typed& t : typed) {
+    bytes += t.bytes;
+    // wait_key gives an extended key one character per call.
+    for (char c : t.key) expected += hex(std::string(1, c)) + " ";
+  }
+  int keys = 0;
+  for (const Typed& t : typed) keys += static_cast<int>(t.key.size());
+
+  TerminalChild child([keys](int out) {
+    TerminalPlatform io;
+    report(out, "ready");
+    std::string got;
+    for (int i = 0; i < keys; ++i) got += hex(io.wait_key()) + " ";
+    report(out, got);
+    // poll_key gives both characters of an extended key at once, and nothing when none waits.
+    report(out, "empty poll: [" + hex(io.poll_key()) + "]");
+    std::string polled;
+    while ((polled = io.poll_key()).empty()) {
+    }
+    report(out, "polled " + hex(polled));
+    report(out, "lone Esc " + hex(io.wait_key()));
+  });
+  ASSERT_EQ(child.report_line(), "ready");
+  child.type(bytes);
+  EXPECT_EQ(child.report_line(), expected);
+  EXPECT_EQ(child.report_line(), "empty poll: []");
+  child.type("\x1b[6~");
+  EXPECT_EQ(child.report_line(), "polled 0051");
+  child.type("\x1b");
+  EXPECT_EQ(child.report_line(), "lone Esc 1b");
+  EXPECT_EQ(child.wait_exit(), 0);
+  EXPECT_TRUE(canonical_with_echo(child.modes()));
+}
+
+TEST(TerminalPlatform, ScreenReachesTheTerminalOnlyWhenTheProgramWaits) {
+  TerminalChild child([](int out) {
+    TerminalPlatform io;
+    io.move_cursor(3, 10);
+    io.write_text("FIRST SCREEN");
+    report(out, "written");
+    ::usleep(200 * 1000);  // no wait of the platform: nothing may reach the terminal yet
+    report(out, "key " + hex(io.wait_key()));
+    // Every byte of code page 437 is shown as a glyph, so none reaches the terminal raw.
+    io.move_cursor(5, 1);
+    for (int b = 0; b < 32; ++b) io.write_text(std::string(1, static_cast<char>(b)));
+    io.write_text("\x1b[2J\x7f");
+    io.wait_key();
+  });
+  ASSERT_EQ(child.report_line(), "written");
+  ASSERT_TRUE(child.wait_output("\x1b[?1049h"));  // the program's own screen is taken at once
+  EXPECT_EQ(child.output().find("FIRST SCREEN"), std::string::npos);
+  ASSERT_TRUE(child.wait_output("FIRST SCREEN"));
+  child.type("x");
+  EXPECT_EQ(child.report_line(), "key 78");
+  ASSERT_TRUE(child.wait_output("\xe2\x8c\x82"));  // the glyph of DEL, written last
+  const std::string shown = child.output().substr(child.output().find("FIRST SCREEN"));
+  EXPECT_NE(shown.find("\xe2\x98\xba\xe2\x98\xbb\xe2\x99\xa5"), std::string::npos);  // bytes 1, 2, 3
+  EXPECT_NE(shown.find("\xe2\x86\x90[2J\xe2\x8c\x82"), std::string::npos);            // Esc [ 2 J DEL
+  child.type("x");
+  EXPECT_EQ(child.wait_exit(), 0);
+}
+
+TEST(TerminalPlatform, EndingSignalEndsTheKeyWaitAndTheTerminalIsRestored) {
+  TerminalChild child([](int out) {
+    try {
+      TerminalPlatform io;
+      report(out, "ready");
+      io.wait_key();
+      report(out, "wait_key returned");
+    } catch (const ProgramEnd&) {
+      report(out, "ended by " + std::to_string(termination_signal()));
+    }
+  });
+  ASSERT_EQ(child.report_line(), "ready");
+  EXPECT_FALSE(canonical_with_echo(child.modes()));
+  ::kill(child.pid(), SIGTERM);
+  EXPECT_EQ(child.report_line(), "ended by " + std::to_string(SIGTERM));
+  EXPECT_EQ(child.wait_exit(), 0);
+  EXPECT_TRUE(canonical_with_echo(child.modes()));
+}
+
+TEST(TerminalPlatform, SecondEndingSignalOrACrashEndsAtOnceWithTheTerminalRestored) {
+  struct Way {
+    const char* name;
+    void (*end)();
+    int signal;
+  };
+  const Way ways[] = {
+      // Asked twice without reaching a wait: the program is not answering and ends there.
+      {"SIGHUP twice", [] { ::raise(SIGHUP), ::raise(SIGHUP); }, SIGHUP},
+      {"a real segmentation fault", [] { *static_cast<volatile int*>(nullptr) = 1; }, SIGSEGV},
+      {"abort", [] { std::abort(); }, SIGABRT},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    TerminalChild child([&way](int out) {
+      TerminalPlatform io;
+      report(out, "ready");
+      way.end();
+      report(out, "still running");
+    });
+    ASSERT_EQ(child.report_line(), "ready");
+    int status = child.wait_exit();
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), way.signal);
+    EXPECT_TRUE(canonical_with_echo(child.modes()));
+    EXPECT_TRUE(child.wait_output("\x1b[?1049l"));  // back on the user's own screen
+  }
+}
+
+TEST(TerminalPlatform, ShellGetsTheTerminalAndItsCtrlCAndTheScreenComesBack) {
+  TempDir dir;
+  std::string shell = dir.path() + "/shell.sh";
+  dir.write("shell.sh", "#!/bin/sh\necho \"shell with $# arguments\"\nsleep 5\necho not interrupted\n");
+  ::chmod(shell.c_str(), 0755);
+  TerminalChild child([&shell](int out) {
+    ::setenv("COMSPEC", shell.c_str(), 1);
+    TerminalPlatform io;
+    io.write_text("Type EXIT to return to BXQ FORM");
+    io.move_cursor(10, 1);
+    io.write_text("REVIEW MENU");
+    io.run_shell();
+    termios t{};
+    ::tcgetattr(STDIN_FILENO, &t);
+    report(out, std::string("back, ") + ((t.c_lflag & (ICANON | ECHO)) ? "cooked" : "raw"));
+    io.wait_key();
+  });
+  ASSERT_TRUE(child.wait_output("\x1b[H\x1b[2JType EXIT to return to BXQ FORM\r\n"));
+  ASSERT_TRUE(child.wait_output("shell with 0 arguments"));
+  EXPECT_TRUE(canonical_with_echo(child.modes()));
+  // Ctrl-C is the shell's, and ends it. It is typed again until it does: one that comes while
+  // the shell is starting its command can be lost in the shell's own handling.
+  std::string back;
+  for (int i = 0; i < 40 && back.empty(); ++i) {
+    child.type("\x03");
+    back = child.report_line(100);
+  }
+  EXPECT_EQ(back, "back, raw");
+  ASSERT_TRUE(child.wait_output("REVIEW MENU"));
+  std::size_t shell_ran = child.output().find("shell with 0 arguments");
+  EXPECT_NE(child.output().find("Type EXIT to return to BXQ FORM", shell_ran), std::string::npos);  // all of it
+  EXPECT_EQ(child.output().find("not interrupted"), std::string::npos);
+  child.type("x");
+  EXPECT_EQ(child.wait_exit(), 0);
+}
+
+TEST(TerminalPlatform, ShellThatCannotStartRaisesAFailureWithTheTerminalTakenBack) {
+  TerminalChild child([](int out) {
+    ::setenv("COMSPEC", "/nonexistent/command-interpreter", 1);
+    TerminalPlatform io;
+    try {
+      io.run_shell();
+      report(out, "started");
+    } catch (const Failure& f) {
+      termios t{};
+      ::tcgetattr(STDIN_FILENO, &t);
+      report(out, "failure " + std::to_string(f.code) + ((t.c_lflag & ICANON) ? " cooked" : " raw"));
+    }
+  });
+  EXPECT_EQ(child.report_line(), "failure " + std::to_string(failure_code::file_not_found) + " raw");
+  EXPECT_EQ(child.wait_exit(), 0);
+  EXPECT_TRUE(canonical_with_echo(child.modes()));
+}
