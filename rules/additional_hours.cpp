@@ -37,9 +37,9 @@ void check_hours(CheckContext& ctx, const AdditionalHours& extra) {
   std::string quoted = left_trim(text);
   std::string letter(1, extra.letter);
   if (hours < whole(0))
-    append_message(ctx.messages, {extra.negative_id, {extra.field}},
-                   {"ERROR: THE HOURS (" + quoted + ") IN THE",
-                    "       ADDITIONAL " + letter + " HOURS ARE LESS THAN 0.0"});
+    append_message(
+        ctx.messages, {extra.negative_id, {extra.field}},
+        {"ERROR: THE HOURS (" + quoted + ") IN THE", "       ADDITIONAL " + letter + " HOURS ARE LESS THAN 0.0"});
   if (!is_quarter_hour(hours))
     append_message(ctx.messages, {extra.not_quarter_id, {extra.field}},
                    {"ERROR: THE HOURS (" + quoted + ") IN THE ADDITIONAL " + letter + " HOURS",

@@ -74,8 +74,8 @@ TEST(AdditionalHours, HoursAndContinuationSheetAgree) {
        "-1",
        "",
        "X",
-       {"ERROR: THE HOURS (-1) IN THE", "       ADDITIONAL A HOURS ARE LESS THAN 0.0", sep,
-        checked_without_extra_1, checked_without_extra_2, sep}},
+       {"ERROR: THE HOURS (-1) IN THE", "       ADDITIONAL A HOURS ARE LESS THAN 0.0", sep, checked_without_extra_1,
+        checked_without_extra_2, sep}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

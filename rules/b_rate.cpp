@@ -33,10 +33,10 @@ bool is_probate_court(const CheckContext& ctx) {
 // Reports a rate that does not go with the case type.
 void append_case_rate_error(CheckContext& ctx, std::string_view id, int box, std::string_view case_name,
                             const std::string& rate_text, std::string_view dollars) {
-  append_message(ctx.messages, {id, {field::b_rate, box}},
-                 {"ERROR: THE " + std::string(case_name) + " CASE CODE BOX IS CHECKED BUT THE",
-                  "       B RATE IS " + rate_text + " DOLLARS. THE CORRECT RATE IS " + std::string(dollars) +
-                      " DOLLARS"});
+  append_message(
+      ctx.messages, {id, {field::b_rate, box}},
+      {"ERROR: THE " + std::string(case_name) + " CASE CODE BOX IS CHECKED BUT THE",
+       "       B RATE IS " + rate_text + " DOLLARS. THE CORRECT RATE IS " + std::string(dollars) + " DOLLARS"});
 }
 
 // OTHER CRIMINAL: $35 in a probate court, $25 elsewhere; a court code missing from the
@@ -98,6 +98,6 @@ void check_b_rate(CheckContext& ctx) {
   if (checked(ctx, field::c112_s12s_box) && rate != whole(25))
     append_case_rate_error(ctx, c112_s12s_id, field::c112_s12s_box, "C.112,S.12s", rate_text, "25");
   if (checked(ctx, field::other_non_criminal_box) && rate != whole(35))
-    append_case_rate_error(ctx, other_non_criminal_id, field::other_non_criminal_box, "OTHER NON-CRIMINAL",
-                           rate_text, "35");
+    append_case_rate_error(ctx, other_non_criminal_id, field::other_non_criminal_box, "OTHER NON-CRIMINAL", rate_text,
+                           "35");
 }

@@ -24,8 +24,7 @@ constexpr std::array<StatusBox, 4> status_boxes = {{
     {field::trial_rep_concluded_box, "       - TRIAL REP CONCLUDED OR CASE TRANSFERED TO ANOTHER ATTORNEY"},
 }};
 
-constexpr std::string_view more_than_one_line =
-    "ERROR: MORE THAN ONE CASE STATUS CODE BOX IS CHECKED, THE BOXES ARE:";
+constexpr std::string_view more_than_one_line = "ERROR: MORE THAN ONE CASE STATUS CODE BOX IS CHECKED, THE BOXES ARE:";
 
 // The error line followed by one line per checked box: two, three or four of them.
 void append_more_than_one(CheckContext& ctx, const std::vector<const StatusBox*>& checked) {

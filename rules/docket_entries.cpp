@@ -39,12 +39,12 @@ struct CourtRule {
   std::string_view threshold_text;
 };
 
-constexpr CourtRule superior_rule{superior_court_id,
-                                  "ERROR: A SUPERIOR COURT CODE IS ENTERED, THE OTHER CRIMINAL CASE", 1000, "$1000"};
-constexpr CourtRule district_rule{district_court_id,
-                                  "ERROR: A DISTRICT COURT CODE IS ENTERED, THE OTHER CRIMINAL CASE", 500, "$500"};
-constexpr CourtRule juvenile_rule{juvenile_court_id,
-                                  "ERROR: A JUVENILE COURT CODE IS ENTERED, THE OTHER CRIMINAL CASE", 500, "$500"};
+constexpr CourtRule superior_rule{superior_court_id, "ERROR: A SUPERIOR COURT CODE IS ENTERED, THE OTHER CRIMINAL CASE",
+                                  1000, "$1000"};
+constexpr CourtRule district_rule{district_court_id, "ERROR: A DISTRICT COURT CODE IS ENTERED, THE OTHER CRIMINAL CASE",
+                                  500, "$500"};
+constexpr CourtRule juvenile_rule{juvenile_court_id, "ERROR: A JUVENILE COURT CODE IS ENTERED, THE OTHER CRIMINAL CASE",
+                                  500, "$500"};
 constexpr CourtRule no_court_code_rule{
     no_court_code_id, "ERROR: WHILE NO COURT CODE HAS BEEN ENTERED, THE OTHER CRIMINAL CASE", 500, "$500"};
 
@@ -75,7 +75,8 @@ void check_docket_entries(CheckContext& ctx) {
   bool attached = is_checked(ctx.form.field(field::docket_entries_attached_box));
   bool none_attached = is_checked(ctx.form.field(field::no_docket_entries_box));
   if (attached == none_attached)
-    append_message(ctx.messages, {one_box_of_two_id, {field::docket_entries_attached_box, field::no_docket_entries_box}},
+    append_message(ctx.messages,
+                   {one_box_of_two_id, {field::docket_entries_attached_box, field::no_docket_entries_box}},
                    {"ERROR: EITHER BOTH THE DOCKET ENTRIES ATTACHED AND THE NO DOCKET",
                     "       ENTRIES ATTACHED BOXES ARE CHECKED OR NEITHER BOX IS CHECKED"});
   if (attached) return;  // no threshold rule applies once docket entries are attached
@@ -86,7 +87,8 @@ void check_docket_entries(CheckContext& ctx) {
   std::string bill_text = left_trim(bill_field);
 
   if (is_checked(ctx.form.field(field::murder_box)) && bill > murder_threshold)
-    append_message(ctx.messages, {murder_threshold_id, {field::total_bill, field::murder_box, field::docket_entries_attached_box}},
+    append_message(ctx.messages,
+                   {murder_threshold_id, {field::total_bill, field::murder_box, field::docket_entries_attached_box}},
                    {"ERROR: THE MURDER CASE TYPE BOX IS CHECKED AND THE TOTAL",
                     "       BILL ($" + bill_text + ") EXCEEDS $5000 BUT THE DOCKET ENTRIES",
                     "       ATTACHED BOX IS NOT CHECKED"});
@@ -94,9 +96,9 @@ void check_docket_entries(CheckContext& ctx) {
   if (!is_checked(ctx.form.field(field::other_criminal_box))) return;
   const CourtRule* rule = court_rule(court_class(ctx.form.field(field::court_code)));
   if (rule == nullptr || !(bill > rule->threshold)) return;
-  append_message(ctx.messages,
-                 {rule->id,
-                  {field::total_bill, field::other_criminal_box, field::court_code, field::docket_entries_attached_box}},
-                 {rule->first_line, "       TYPE BOX IS CHECKED AND THE TOTAL BILL ($" + bill_text + ") EXCEEDS",
-                  "       " + std::string(rule->threshold_text) + " BUT THE DOCKET ENTRIES ATTACHED BOX IS NOT CHECKED"});
+  append_message(
+      ctx.messages,
+      {rule->id, {field::total_bill, field::other_criminal_box, field::court_code, field::docket_entries_attached_box}},
+      {rule->first_line, "       TYPE BOX IS CHECKED AND THE TOTAL BILL ($" + bill_text + ") EXCEEDS",
+       "       " + std::string(rule->threshold_text) + " BUT THE DOCKET ENTRIES ATTACHED BOX IS NOT CHECKED"});
 }

@@ -24,7 +24,8 @@ std::vector<std::string> one_box_of_two() {
 
 std::vector<std::string> murder(const std::string& bill) {
   return {"ERROR: THE MURDER CASE TYPE BOX IS CHECKED AND THE TOTAL",
-          "       BILL ($" + bill + ") EXCEEDS $5000 BUT THE DOCKET ENTRIES", "       ATTACHED BOX IS NOT CHECKED", sep};
+          "       BILL ($" + bill + ") EXCEEDS $5000 BUT THE DOCKET ENTRIES", "       ATTACHED BOX IS NOT CHECKED",
+          sep};
 }
 
 std::vector<std::string> court(const std::string& first, const std::string& bill, const std::string& threshold) {

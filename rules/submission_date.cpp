@@ -16,7 +16,7 @@ namespace {
 constexpr std::string_view warning_id = "submission-date.warning";
 
 constexpr std::array<std::string_view, 12> month_abbreviations = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                                                   "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+                                                                  "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
 // Two characters of the date from a place counted from 0; shorter at the end of the text.
 std::string_view date_part(std::string_view date, std::size_t from) {
