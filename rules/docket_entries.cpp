@@ -23,7 +23,7 @@ enum class CourtClass { superior, district, juvenile, no_court_code, none };
 // The class of a court by the numeric value of its code, whether or not the code is in the
 // court-code table; bounds are inclusive, so a value such as 483.5 falls between the classes.
 CourtClass court_class(std::string_view court_code) {
-  if (!is_checked(court_code)) return CourtClass::no_court_code;  // empty or a single space
+  if (court_code.empty() || court_code == " ") return CourtClass::no_court_code;
   double code = text_to_number(court_code);
   if (code >= 469 && code <= 483) return CourtClass::superior;
   if (code >= 484 && code <= 559) return CourtClass::district;
