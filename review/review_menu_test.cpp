@@ -141,7 +141,9 @@ TEST(ReviewMenu, KeysWorkInEitherCase) {
     EXPECT_EQ(m.printed(), c.printed);
     EXPECT_EQ(m.shown(paper_prompt), c.prompted);
     EXPECT_EQ(m.io.opened == std::vector<std::string>{"AB"}, c.copied);
-    if (c.copied) EXPECT_EQ(m.dir.read("AB"), listing(1, 40));
+    if (c.copied) {
+      EXPECT_EQ(m.dir.read("AB"), listing(1, 40));
+    }
     EXPECT_EQ(m.shown("Pgup/Pgdown Home/End or <ESC> to end error msg display."), c.viewed);
     EXPECT_EQ(m.io.shells_run, c.shells);
     EXPECT_EQ(m.io.tones, std::vector<RecordedTone>(c.beeps, short_beep));
