@@ -141,8 +141,9 @@ TEST_F(Channels, TooManyOpenFiles) {
     int lowest_free = dup(0);
     close(lowest_free);
     limit.rlim_cur = static_cast<rlim_t>(lowest_free);
+    FileChannels own([](const std::string&) { return std::string(); });
     if (setrlimit(RLIMIT_NOFILE, &limit) != 0) return child_could_not_set_up;
-    return copy_to("OUT.TXT");
+    return code_of([&] { own.open_output("OUT.TXT", 1); });
   });
   if (result == child_could_not_set_up) GTEST_SKIP() << "cannot lower the file limit";
   EXPECT_EQ(result, failure_code::too_many_files);
