@@ -243,7 +243,6 @@ void FileChannels::write_bytes(int channel, std::string_view bytes) {
   SigpipeHeld held;
   auto patience = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(c.timeout));
   Clock::time_point deadline = Clock::now() + patience;
-  bool noticed = false;
   bool ready_but_refused = false;
   while (!bytes.empty()) {
     ssize_t put = ::write(c.fd, bytes.data(), bytes.size());
@@ -257,8 +256,6 @@ void FileChannels::write_bytes(int channel, std::string_view bytes) {
     if (err == EINTR) continue;
     if (err != EAGAIN && err != EWOULDBLOCK) raise_write_failure(c, err);
 
-    if (!noticed && wait_notice_) wait_notice_();
-    noticed = true;
     Clock::time_point now = Clock::now();
     if (now >= deadline) raise_write_failure(c, ETIMEDOUT);
     if (ready_but_refused) {

@@ -38,8 +38,6 @@ class FileChannels {
   void close(int channel);
   // Closes every channel without raising; for the way out of the program.
   void close_all() noexcept;
-  // Called when a write has to wait for a device, so that the screen can be shown first.
-  void set_wait_notice(std::function<void()> notice) { wait_notice_ = std::move(notice); }
 
  private:
   struct Channel {
@@ -61,7 +59,6 @@ class FileChannels {
   [[noreturn]] void raise_write_failure(Channel& c, int err);
 
   std::function<std::string(const std::string&)> environment_;
-  std::function<void()> wait_notice_;
   std::array<Channel, channel_count + 1> channels_{};
 };
 

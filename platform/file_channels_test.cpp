@@ -155,12 +155,9 @@ TEST_F(Channels, FifoWhoseReaderNeverReadsTimesOut) {
   ASSERT_GE(reader, 0);
   env["BXQ_LPT1"] = dir.path() + "/fifo";
   env["BXQ_DEVICE_TIMEOUT"] = "0.3";
-  int notices = 0;
-  files.set_wait_notice([&] { ++notices; });
   files.open_output("LPT1", 1);
   // Far more than a pipe holds.
   EXPECT_EQ(code_of([&] { files.write_bytes(1, std::string(1 << 20, 'x')); }), failure_code::device_timeout);
-  EXPECT_EQ(notices, 1);
   // A reader that goes away leaves a device that is not there, and the program runs on.
   close(reader);
   EXPECT_EQ(code_of([&] { files.write_bytes(1, "x"); }), failure_code::device_unavailable);
