@@ -334,6 +334,36 @@ TEST(HostileForms, ExtremeNumbersInEveryNumericFieldCheckOrOverflow) {
   }
 }
 
+// Numbers that no fixed-point decimal holds: a field stored as one ends the check in the
+// numeric overflow.
+const std::vector<std::string> overflowing_numbers = {
+    "1E308", "-1E308", "1D400", "&HFFFFFFFFFFFFFFFF", "&O7777777777777777777777", "9.3E14", "-9.3E14",
+    "922337203685477.5808", "&B" + std::string(70, '1'), std::string(400, '9'),
+};
+
+TEST(HostileForms, OverflowingNumberInAFixedPointFieldRaisesSix) {
+  struct Case {
+    int field;
+    int lines;
+  };
+  const std::vector<Case> cases = {
+      {field::total_a_block, 344}, {field::total_b_block, 344}, {field::non_travel_expenses, 344},
+      {field::continuation_total_a_block, 900}, {field::continuation_total_b_block, 900},
+  };
+  std::vector<std::string> main_form = example_fields();
+  for (const Case& c : cases) {
+    for (const std::string& number : overflowing_numbers) {
+      SCOPED_TRACE("field " + std::to_string(c.field) + " = " + number.substr(0, 30));
+      TempDir dir;
+      std::vector<std::string> fields = c.lines == 344 ? main_form : form_of(c.lines, [](int) { return std::string(); });
+      fields[static_cast<std::size_t>(c.field) - 1] = number;
+      dir.write("PX.SAV", join_lines(fields));
+      CheckRun run("PX.SAV");
+      EXPECT_EQ(run.rule_failure, failure_code::overflow);
+    }
+  }
+}
+
 // --- Not a file --------------------------------------------------------------------------
 
 TEST(HostileForms, FormThatIsADirectoryIsAPathFileAccessError) {
