@@ -16,7 +16,7 @@ struct CheckContext {
   const BuiltinTables& tables;
   FormKind form_kind = FormKind::main_form;
   Fixed warning_level = whole(8);
-  std::string today;  // MM-DD-YYYY
+  std::string today = {};  // MM-DD-YYYY
   // Set by the court-code check: the place of the court code in its table, 0 when absent.
   int court_code_position = 0;
   // Set by the case-code check: how many case-code boxes are checked.

@@ -15,7 +15,7 @@ struct RuleFixture {
   FormData form;
   MessageList messages;
   BuiltinTables tables;
-  CheckContext ctx{form, messages, tables};
+  CheckContext ctx{.form = form, .messages = messages, .tables = tables};
 
   RuleFixture();
   // Sets field k to a text.

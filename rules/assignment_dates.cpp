@@ -1,0 +1,70 @@
+#include "rules/assignment_dates.h"
+
+#include <string>
+#include <string_view>
+
+#include "formdata/field_map.h"
+#include "rules/date_parts.h"
+
+namespace {
+
+constexpr std::string_view first_month_id = "dates.first-assignment-month";
+constexpr std::string_view first_day_id = "dates.first-assignment-day";
+constexpr std::string_view first_year_id = "dates.first-assignment-year";
+constexpr std::string_view second_month_id = "dates.second-assignment-month";
+constexpr std::string_view second_day_id = "dates.second-assignment-day";
+constexpr std::string_view second_year_id = "dates.second-assignment-year";
+
+struct AssignmentDate {
+  int month_field, day_field, year_field;
+  std::string_view wording;  // the words between the quoted part and the quoted date
+  std::string_view month_id, day_id, year_id;
+  bool may_be_blank;  // a date left entirely blank is no error
+};
+
+constexpr AssignmentDate first_date{field::first_assignment_month,
+                                    field::first_assignment_day,
+                                    field::first_assignment_year,
+                                    ") IN THE FIRST ASSIGNMENT DATE (",
+                                    first_month_id,
+                                    first_day_id,
+                                    first_year_id,
+                                    false};
+constexpr AssignmentDate second_date{field::second_assignment_month,
+                                     field::second_assignment_day,
+                                     field::second_assignment_year,
+                                     ") IN THE SECOND ASSIGNMENT DATE (",
+                                     second_month_id,
+                                     second_day_id,
+                                     second_year_id,
+                                     true};
+
+// Appends the message for one part of the date that is not valid.
+void append_part_message(CheckContext& ctx, const AssignmentDate& date, std::string_view id,
+                         const char* label, const std::string& part) {
+  const std::string& month = ctx.form.field(date.month_field);
+  const std::string& day = ctx.form.field(date.day_field);
+  const std::string& year = ctx.form.field(date.year_field);
+  std::string first = label + part + std::string(date.wording) + month + "/" + day + "/" + year + ")";
+  append_message(ctx.messages, MessageOrigin{id, {date.month_field, date.day_field, date.year_field}},
+                 {first, "       IS INCORRECT"});
+}
+
+void check_date(CheckContext& ctx, const AssignmentDate& date) {
+  const std::string& month = ctx.form.field(date.month_field);
+  const std::string& day = ctx.form.field(date.day_field);
+  const std::string& year = ctx.form.field(date.year_field);
+  DatePartClasses c = classify_date_parts(month, day, year);
+  if (date.may_be_blank && c.sum() == all_parts_blank) return;
+  if (c.month != part_valid) append_part_message(ctx, date, date.month_id, "ERROR: THE MONTH (", month);
+  if (c.day != part_valid) append_part_message(ctx, date, date.day_id, "ERROR: THE DAY (", day);
+  if (c.year != part_valid) append_part_message(ctx, date, date.year_id, "ERROR: THE YEAR (", year);
+}
+
+}  // namespace
+
+void check_assignment_dates(CheckContext& ctx) {
+  // Both form kinds keep the assignment dates in the same fields.
+  check_date(ctx, first_date);
+  check_date(ctx, second_date);
+}

@@ -1,0 +1,51 @@
+#include "rules/hour_blocks.h"
+
+#include <string>
+#include <string_view>
+
+#include "formdata/field_map.h"
+#include "formdata/fixed_point.h"
+#include "formdata/text.h"
+
+namespace {
+
+constexpr std::string_view total_a_negative_id = "hour-blocks.total-a-negative";
+constexpr std::string_view total_a_not_quarter_hour_id = "hour-blocks.total-a-not-quarter-hour";
+constexpr std::string_view total_b_negative_id = "hour-blocks.total-b-negative";
+constexpr std::string_view total_b_not_quarter_hour_id = "hour-blocks.total-b-not-quarter-hour";
+
+struct HourBlock {
+  std::string_view negative_id;
+  std::string_view not_quarter_hour_id;
+  std::string_view negative_line;
+  std::string_view not_quarter_hour_line;
+};
+
+constexpr HourBlock total_a{total_a_negative_id, total_a_not_quarter_hour_id,
+                            "       TOTAL A HOURS BLOCK ARE LESS THAN 0.0",
+                            "       TOTAL A HOURS BLOCK ARE NOT IN QUARTER HOUR (.25) INCREMENTS"};
+constexpr HourBlock total_b{total_b_negative_id, total_b_not_quarter_hour_id,
+                            "       TOTAL B HOURS BLOCK ARE LESS THAN 0.0",
+                            "       TOTAL B HOURS BLOCK ARE NOT IN QUARTER HOUR (.25) INCREMENTS"};
+
+// Both tests run: a value can be negative and off the quarter hours, negative first.
+void check_hour_block(CheckContext& ctx, int k, const HourBlock& block) {
+  const std::string& text = ctx.form.field(k);
+  Fixed hours = to_fixed(text_to_number(text));
+  std::string first = "ERROR: THE HOURS (" + text + ") IN THE ";
+  if (hours < Fixed{}) append_message(ctx.messages, MessageOrigin{block.negative_id, {k}}, {first, block.negative_line});
+  if (!is_quarter_hour(hours))
+    append_message(ctx.messages, MessageOrigin{block.not_quarter_hour_id, {k}}, {first, block.not_quarter_hour_line});
+}
+
+}  // namespace
+
+void check_hour_blocks(CheckContext& ctx) {
+  check_hour_block(ctx, field::total_a_block, total_a);
+  check_hour_block(ctx, field::total_b_block, total_b);
+}
+
+void check_continuation_hour_blocks(CheckContext& ctx) {
+  check_hour_block(ctx, field::continuation_total_a_block, total_a);
+  check_hour_block(ctx, field::continuation_total_b_block, total_b);
+}

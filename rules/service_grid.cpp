@@ -1,0 +1,228 @@
+#include "rules/service_grid.h"
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formdata/field_map.h"
+#include "formdata/fixed_point.h"
+#include "formdata/text.h"
+#include "rules/date_parts.h"
+
+namespace {
+
+constexpr std::string_view non_numeric_id = "grid.non-numeric";
+constexpr std::string_view over_24_id = "grid.over-24";
+constexpr std::string_view negative_id = "grid.negative";
+constexpr std::string_view not_quarter_hour_id = "grid.not-quarter-hour";
+constexpr std::string_view over_warning_level_id = "grid.over-warning-level";
+constexpr std::string_view date_month_id = "grid.date-month";
+constexpr std::string_view date_day_id = "grid.date-day";
+constexpr std::string_view date_year_id = "grid.date-year";
+constexpr std::string_view wait_over_1_id = "grid.wait-over-1";
+constexpr std::string_view total_a_b_over_24_id = "grid.total-a-b-over-24";
+constexpr std::string_view sum_over_24_id = "grid.sum-over-24";
+constexpr std::string_view sum_not_equal_id = "grid.sum-not-equal";
+constexpr std::string_view total_a_b_over_warning_level_id = "grid.total-a-b-over-warning-level";
+constexpr std::string_view sum_over_warning_level_id = "grid.sum-over-warning-level";
+
+// A numeric cell holds only these characters; an empty cell is numeric.
+constexpr std::string_view numeric_set = "0123456789+-. ";
+// A cell shows hours when it holds a character outside this set.
+constexpr std::string_view no_hours_set = "0+-. ";
+constexpr Fixed day_hours = whole(24);
+constexpr Fixed wait_limit = whole(1);
+
+struct GridLayout {
+  int first_field;
+  int lines;
+};
+
+GridLayout layout_for(FormKind kind) {
+  if (kind == FormKind::continuation_form) return {field::continuation_grid_first, field::continuation_grid_lines};
+  return {field::main_grid_first, field::main_grid_lines};
+}
+
+// One service line: where its fields are and its date of service as stored.
+struct GridLine {
+  int number;      // 1-based
+  int base;        // field of the line's month
+  std::string_view month, day, year;
+
+  int cell_field(int column) const { return base + field::grid_first_column + column - 1; }
+  int month_field() const { return base + field::grid_month; }
+  int day_field() const { return base + field::grid_day; }
+  int year_field() const { return base + field::grid_year; }
+};
+
+// Joins message parts; built only for a message that is appended.
+std::string join(std::initializer_list<std::string_view> parts) {
+  std::size_t size = 0;
+  for (std::string_view p : parts) size += p.size();
+  std::string out;
+  out.reserve(size);
+  for (std::string_view p : parts) out += p;
+  return out;
+}
+
+std::string date_text(const GridLine& line) { return join({line.month, "/", line.day, "/", line.year}); }
+
+// The line number as it stands in the messages, with its leading space.
+std::string line_text(const GridLine& line) { return number_text(static_cast<std::int64_t>(line.number)); }
+
+std::vector<int> date_fields(const GridLine& line) { return {line.month_field(), line.day_field(), line.year_field()}; }
+
+std::vector<int> total_fields(const GridLine& line) {
+  return {line.cell_field(field::grid_total_a_column), line.cell_field(field::grid_total_b_column)};
+}
+
+// The thirteen columns besides TOTAL A and TOTAL B, whose hours make the grid sum.
+std::vector<int> grid_sum_fields(const GridLine& line) {
+  std::vector<int> fields;
+  for (int c = 1; c <= grid_column_count; ++c)
+    if (c != field::grid_total_a_column && c != field::grid_total_b_column) fields.push_back(line.cell_field(c));
+  return fields;
+}
+
+std::vector<int> all_cell_fields(const GridLine& line) {
+  std::vector<int> fields;
+  for (int c = 1; c <= grid_column_count; ++c) fields.push_back(line.cell_field(c));
+  return fields;
+}
+
+// Appends an ERROR about one cell; `after_line_number` follows the line number on the second line.
+void append_cell_error(CheckContext& ctx, const GridLine& line, int column, std::string_view cell,
+                       std::string_view id, std::string_view after_line_number, std::string_view last) {
+  std::string date = date_text(line);
+  append_message(ctx.messages, MessageOrigin{id, {line.cell_field(column)}, line.number},
+                 {join({"ERROR: THE HOURS (", cell, ") IN THE ", ctx.tables.grid_labels[column]}),
+                  join({"       COLUMN FOR THE SERVICE DATE ", date, " ON LINE NUMBER", line_text(line),
+                        after_line_number}),
+                  last});
+}
+
+void append_cell_warning(CheckContext& ctx, const GridLine& line, int column, std::string_view cell) {
+  std::string date = date_text(line);
+  append_message(ctx.messages, MessageOrigin{over_warning_level_id, {line.cell_field(column)}, line.number},
+                 {join({"WARNING: THE HOURS (", cell, ") IN THE ", ctx.tables.grid_labels[column]}),
+                  join({"         COLUMN FOR THE SERVICE DATE ", date, " ON LINE NUMBER", line_text(line)}),
+                  join({"         ARE GREATER THAN THE WARNING LEVEL (", number_text(ctx.warning_level),
+                        " HOURS ) SELECTED"})});
+}
+
+// Checks the hour cells of a line and returns the line sum; sets `has_hours` when any cell shows hours.
+Fixed check_cells(CheckContext& ctx, const GridLine& line, bool& has_hours) {
+  Fixed sum{};
+  for (int c = 1; c <= grid_column_count; ++c) {
+    std::string_view cell = ctx.form.field(line.cell_field(c));
+    if (cell.find_first_not_of(no_hours_set) != std::string_view::npos) has_hours = true;
+    if (!consists_of(cell, numeric_set)) {
+      append_cell_error(ctx, line, c, cell, non_numeric_id, " ARE",
+                        "       NON-NUMERIC.  MATH CALCULATIONS ON THE BILL WILL BE INCORRECT");
+      continue;
+    }
+    Fixed hours = to_fixed(text_to_number(cell));
+    sum = sum + hours;
+    // At most one message per cell; 24 and the warning level itself pass.
+    if (hours > day_hours)
+      append_cell_error(ctx, line, c, cell, over_24_id, "", "       EXCEED 24 HOURS");
+    else if (hours < Fixed{})
+      append_cell_error(ctx, line, c, cell, negative_id, "", "       ARE LESS THAN 0.0");
+    else if (!is_quarter_hour(hours))
+      append_cell_error(ctx, line, c, cell, not_quarter_hour_id, "",
+                        "       ARE NOT IN QUARTER HOUR (.25) INCREMENTS");
+    else if (hours > ctx.warning_level)
+      append_cell_warning(ctx, line, c, cell);
+  }
+  return sum;
+}
+
+void append_date_part_error(CheckContext& ctx, const GridLine& line, std::string_view id, std::string_view label,
+                            std::string_view part) {
+  append_message(ctx.messages, MessageOrigin{id, date_fields(line), line.number},
+                 {join({label, part, ") IN THE DATE OF SERVICE (", date_text(line), ")"}),
+                  join({"       ON LINE NUMBER ", line_text(line), " IS INCORRECT"})});
+}
+
+// A date is needed on a line that shows hours or whose date is partly filled in.
+void check_date_of_service(CheckContext& ctx, const GridLine& line, bool has_hours) {
+  DatePartClasses c = classify_date_parts(line.month, line.day, line.year);
+  if (!has_hours && c.sum() == all_parts_blank) return;
+  if (c.month != part_valid) append_date_part_error(ctx, line, date_month_id, "ERROR: THE MONTH (", line.month);
+  if (c.day != part_valid) append_date_part_error(ctx, line, date_day_id, "ERROR: THE DAY (", line.day);
+  if (c.year != part_valid) append_date_part_error(ctx, line, date_year_id, "ERROR: THE YEAR (", line.year);
+}
+
+void check_waiting_time(CheckContext& ctx, const GridLine& line) {
+  int wait_field = line.cell_field(field::grid_wait_column);
+  Fixed wait = to_fixed(text_to_number(ctx.form.field(wait_field)));
+  if (wait <= wait_limit) return;
+  append_message(ctx.messages, MessageOrigin{wait_over_1_id, {wait_field}, line.number},
+                 {join({"ERROR: THE WAIT TIME (", number_text(wait), " )FOR THE SERVICE DATE "}),
+                  join({"       ", date_text(line), " ON LINE NUMBER ", line_text(line), " EXCEEDS ONE HOUR"})});
+}
+
+// TOTAL A plus TOTAL B against 24 hours, the other columns' sum and the warning level.
+void check_day_totals(CheckContext& ctx, const GridLine& line, Fixed line_sum) {
+  // Both totals count from their texts, numeric or not, and are rounded once together.
+  double total_a = text_to_number(ctx.form.field(line.cell_field(field::grid_total_a_column)));
+  double total_b = text_to_number(ctx.form.field(line.cell_field(field::grid_total_b_column)));
+  Fixed totals = to_fixed(total_b + total_a);
+  Fixed grid_sum = line_sum - totals;
+  bool serious = false;
+
+  if (totals > day_hours) {
+    append_message(ctx.messages, MessageOrigin{total_a_b_over_24_id, total_fields(line), line.number},
+                   {join({"ERROR: THE TOTAL A AND B HOURS (", number_text(totals), " )FOR THE SERVICE DATE "}),
+                    join({"       ", date_text(line), " ON LINE NUMBER ", line_text(line), " EXCEEDS 24 HOURS"})});
+    serious = true;
+  }
+  if (grid_sum > day_hours) {
+    append_message(ctx.messages, MessageOrigin{sum_over_24_id, grid_sum_fields(line), line.number},
+                   {join({"ERROR: THE SUM OF THE HOURS IN THE GRID (", number_text(grid_sum), " )"}),
+                    join({"       IS GREATER THAN 24 HOURS FOR THE SERVICE DATE ", date_text(line)}),
+                    join({"       ON LINE NUMBER ", line_text(line)})});
+    serious = true;
+  }
+  if (line_sum - 2 * totals != Fixed{}) {
+    append_message(ctx.messages, MessageOrigin{sum_not_equal_id, all_cell_fields(line), line.number},
+                   {join({"ERROR: THE SUM OF THE HOURS IN THE GRID (", number_text(grid_sum), " ) DOESN'T EQUAL"}),
+                    join({"       THE TOTAL A AND B HOURS (", number_text(totals), " ) FOR THE SERVICE DATE "}),
+                    join({"       ", date_text(line), " ON LINE NUMBER ", std::to_string(line.number),
+                          ". MOST LIKELY MATH (F6)"}),
+                    "       WAS NOT PERFORMED PRIOR TO DATA CHECKING"});
+  }
+  // A day over 24 hours is reported once, without the warnings on top.
+  if (serious) return;
+  if (totals > ctx.warning_level) {
+    append_message(ctx.messages, MessageOrigin{total_a_b_over_warning_level_id, total_fields(line), line.number},
+                   {join({"WARNING: THE TOTAL A AND B HOURS (", number_text(totals), " ) FOR THE SERVICE DATE "}),
+                    join({"         ", date_text(line), " ON LINE NUMBER", line_text(line), " ARE GREATER THAN THE"}),
+                    join({"         WARNING LEVEL (", number_text(ctx.warning_level), " HOURS ) SELECTED"})});
+  }
+  if (grid_sum > ctx.warning_level) {
+    append_message(ctx.messages, MessageOrigin{sum_over_warning_level_id, grid_sum_fields(line), line.number},
+                   {join({"WARNING: THE SUM OF THE GRID HOURS (", number_text(grid_sum), " ) FOR THE SERVICE DATE"}),
+                    join({"         ", date_text(line), " ON LINE NUMBER", line_text(line), " IS GREATER THAN THE"}),
+                    join({"         WARNING LEVEL (", number_text(ctx.warning_level), " HOURS ) SELECTED"})});
+  }
+}
+
+}  // namespace
+
+void check_service_grid(CheckContext& ctx) {
+  GridLayout layout = layout_for(ctx.form_kind);
+  for (int l = 1; l <= layout.lines; ++l) {
+    GridLine line{l, layout.first_field + field::grid_line_width * (l - 1), {}, {}, {}};
+    line.month = ctx.form.field(line.month_field());
+    line.day = ctx.form.field(line.day_field());
+    line.year = ctx.form.field(line.year_field());
+
+    bool has_hours = false;
+    Fixed line_sum = check_cells(ctx, line, has_hours);
+    check_date_of_service(ctx, line, has_hours);
+    check_waiting_time(ctx, line);
+    check_day_totals(ctx, line, line_sum);
+  }
+}
