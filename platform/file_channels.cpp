@@ -18,6 +18,7 @@
 #include "platform/device_line.h"
 #include "platform/failure.h"
 #include "platform/output_target.h"
+#include "platform/termination.h"
 
 namespace {
 
@@ -265,6 +266,8 @@ void FileChannels::write_bytes(int channel, std::string_view bytes) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count() + 1;
     pollfd p{c.fd, POLLOUT, 0};
     int ready = ::poll(&p, 1, static_cast<int>(std::min<long long>(left, poll_step_ms)));
+    // A signal that asks the program to end ends the wait for the device too.
+    if (termination_requested()) throw ProgramEnd{};
     ready_but_refused = ready > 0;
   }
 }

@@ -46,8 +46,14 @@ e2e_wait_exit() {
 
 e2e_fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Ends the window and its program, so the next e2e_start begins afresh.
-e2e_stop() { e2e_tmux kill-server 2>/dev/null || true; }
+# Ends the window and its program, so the next e2e_start begins afresh, on a server of its
+# own: a new one on the old socket could meet the old one still going away.
+E2E_RUNS=0
+e2e_stop() {
+  e2e_tmux kill-server 2>/dev/null || true
+  E2E_RUNS=$((E2E_RUNS + 1))
+  E2E_SOCKET="bxq-e2e-$$-$E2E_RUNS"
+}
 
 # Waits until a file exists in the scratch folder, up to 5 seconds.
 e2e_wait_file() {

@@ -33,16 +33,36 @@ e2e_wait_for "$menu"
 e2e_keys x
 signal_and_check TERM "SIGTERM during the beep"
 
-# While the alignment waits for a printer that does not take the data: a FIFO nobody reads.
+# While the alignment waits for a printer that takes nothing: a FIFO whose reader holds it
+# full and reads no more, so the write waits for room until the device's time-out.
+hold_full_fifo() {
+  python3 - "$1" <<'PY' &
+import fcntl, os, sys, time
+fd = os.open(sys.argv[1], os.O_RDWR | os.O_NONBLOCK)
+fcntl.fcntl(fd, 1031, 4096)  # F_SETPIPE_SZ: the smallest pipe
+try:
+    while True:
+        os.write(fd, b"x" * 512)
+except BlockingIOError:
+    pass
+open(sys.argv[1] + ".full", "w").write("full")
+time.sleep(60)
+PY
+  holder=$!
+}
 mkfifo "$E2E_DIR/printer.fifo"
 for sig in TERM HUP INT; do
+  hold_full_fifo "$E2E_DIR/printer.fifo"
+  e2e_wait_file printer.fifo.full
   e2e_start_bxq PXCNFG=PRINT:LPT1 "BXQ_LPT1=$E2E_DIR/printer.fifo"
   e2e_wait_for "$menu"
   e2e_keys a
   e2e_wait_for "press any key"
   e2e_keys Space
-  sleep 0.2  # the program is now held in the printer's open
+  e2e_wait_for "WAITING TO PRINT LPT1"  # and the program is held in the write
   signal_and_check "$sig" "SIG$sig while printing"
+  kill "$holder"
+  rm -f "$E2E_DIR/printer.fifo.full"
 done
 
 # A crash signal: the terminal's modes and screen are restored before the default action.

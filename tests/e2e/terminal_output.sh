@@ -4,5 +4,5 @@
 # and a lone Esc ends the program at once. The script prints the Esc latency it measured.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-python3 "$root/scripts/bench-terminal.py" "$root/build/bxq"
+python3 "$root/scripts/bench-terminal.py" "${E2E_BXQ:-$root/build/bxq}"
 echo "terminal output: ok"
