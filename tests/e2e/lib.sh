@@ -11,9 +11,9 @@ trap 'tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true; rm -rf "$E2E_DIR"' 
 
 e2e_tmux() { tmux -L "$E2E_SOCKET" "$@"; }
 
-# Starts a command in an 80x25 window inside the scratch folder.
+# Starts a command in an 80x25 window (E2E_COLS x E2E_ROWS when set) inside the scratch folder.
 e2e_start() {
-  e2e_tmux -f /dev/null new-session -d -s "$E2E_SESSION" -x 80 -y 25 -c "$E2E_DIR" "$@"
+  e2e_tmux -f /dev/null new-session -d -s "$E2E_SESSION" -x "${E2E_COLS:-80}" -y "${E2E_ROWS:-25}" -c "$E2E_DIR" "$@"
   e2e_tmux set-option -t "$E2E_SESSION" remain-on-exit on >/dev/null
 }
 

@@ -38,4 +38,20 @@ check_menu() {
 
 check_menu tmux-256color 97  # bright white of 16 colours
 check_menu screen 1          # bold, for want of bright colours
+
+# A locale that is not UTF-8: bxq takes C.UTF-8 for its characters and draws the same screen.
+e2e_start_bxq LC_ALL=C LANG=C
+e2e_wait_for "$menu"
+diff <(e2e_screen) "$golden" >&2 || e2e_fail "LC_ALL=C: the main menu differs from $golden"
+e2e_keys Escape
+e2e_assert_restored "LC_ALL=C: Esc"
+e2e_stop
+
+# A terminal type without a description: bxq says what to set and leaves the terminal alone.
+e2e_start_bxq TERM=no-such-terminal
+e2e_wait_file status.txt
+[ "$(cat "$E2E_DIR/status.txt")" = 1 ] || e2e_fail "an unknown TERM ended with status $(cat "$E2E_DIR/status.txt")"
+e2e_wait_for 'bxq: cannot use the terminal type "no-such-terminal"; set TERM to'
+e2e_assert_restored "unknown TERM"
+e2e_stop
 echo "main menu: ok"

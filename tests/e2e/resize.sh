@@ -37,4 +37,16 @@ sleep 0.3
 # The program still answers keys: Esc ends it.
 e2e_keys Escape
 e2e_assert_restored "Esc after resizing"
+e2e_stop
+
+# Started in a window too small: the notice first, then the menu once there is room.
+E2E_COLS=79 E2E_ROWS=30 e2e_start_bxq
+e2e_wait_for "Please make it wider."
+e2e_keys Escape  # not acted on: the program goes on
+sleep 0.3
+e2e_tmux resize-window -t "$E2E_SESSION" -x 80 -y 25
+e2e_wait_for "$menu"
+[ "$(e2e_screen)" = "$before" ] || e2e_fail "the menu shown after the notice at start differs"
+e2e_keys Escape
+e2e_assert_restored "Esc after starting small"
 echo "resize: ok"
