@@ -6,7 +6,7 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
 cp "$E2E_ROOT/examples/PX.SAV" "$E2E_DIR/PX.SAV"
-e2e_start sh -c "PXCNFG=NOBEEP '$E2E_BXQ'; echo done > ended.txt"
+e2e_start_bxq PXCNFG=NOBEEP
 e2e_wait_for "PRESS A TO ALIGN FORM, C TO CHECK DATA"
 e2e_keys c
 e2e_wait_for "MATH (F6) SHOULD BE PERFORMED PRIOR TO DATA CHECK"
@@ -43,6 +43,5 @@ e2e_wait_for "M TO DISPLAY ERROR MESSAGES ON SCREEN"
 e2e_keys Escape
 e2e_wait_for "PRESS A TO ALIGN FORM, C TO CHECK DATA"
 e2e_keys Escape
-for i in $(seq 1 100); do [ -f "$E2E_DIR/ended.txt" ] && break; sleep 0.05; done
-[ -f "$E2E_DIR/ended.txt" ] || e2e_fail "Esc did not end the program"
+e2e_assert_restored "Esc after two checks"
 echo "data check: ok"
