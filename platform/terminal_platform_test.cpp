@@ -342,3 +342,14 @@ TEST(TerminalPlatform, ShellThatCannotStartRaisesAFailureWithTheTerminalTakenBac
   EXPECT_EQ(child.wait_exit(), 0);
   EXPECT_TRUE(canonical_with_echo(child.modes()));
 }
+
+TEST(TerminalPlatform, EndingSignalIgnoredAtStartStaysIgnored) {
+  TerminalChild child([](int out) {
+    ::signal(SIGHUP, SIG_IGN);  // as nohup starts a program
+    TerminalPlatform io;
+    ::raise(SIGHUP);
+    report(out, termination_requested() ? "asked to end" : "going on");
+  });
+  EXPECT_EQ(child.report_line(), "going on");
+  EXPECT_EQ(child.wait_exit(), 0);
+}

@@ -21,6 +21,9 @@ constexpr std::array crash_signals = {SIGSEGV, SIGBUS, SIGFPE,  SIGILL, SIGABRT,
                                       SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ};
 
 int wakeup_pipe[2] = {-1, -1};
+// Ending signals the program was started with ignored (as nohup does); they stay ignored, for
+// the program and for the programs it starts.
+sigset_t ignored_at_start;
 volatile sig_atomic_t resize_pending = 0;
 
 // The crash restore; written before it is armed, read only by handlers.
@@ -114,7 +117,15 @@ void install_signal_handlers() {
   if (wakeup_pipe[0] < 0 && ::pipe2(wakeup_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
     wakeup_pipe[0] = wakeup_pipe[1] = -1;
   }
-  for (int s : ending_signals) handle(s, on_ending_signal);
+  sigemptyset(&ignored_at_start);
+  for (int s : ending_signals) {
+    struct sigaction found {};
+    ::sigaction(s, nullptr, &found);
+    if (found.sa_handler == SIG_IGN)
+      sigaddset(&ignored_at_start, s);
+    else
+      handle(s, on_ending_signal);
+  }
   for (int s : crash_signals) handle(s, on_crash_signal);
   handle(SIGWINCH, on_resize);
   set_disposition(SIGPIPE, SIG_IGN);
@@ -156,18 +167,22 @@ void end_by_requested_signal() {
 sigset_t child_default_signals() {
   sigset_t set;
   sigemptyset(&set);
-  for (int s : ending_signals) sigaddset(&set, s);
+  for (int s : ending_signals)
+    if (!sigismember(&ignored_at_start, s)) sigaddset(&set, s);
   for (int s : crash_signals) sigaddset(&set, s);
   for (int s : {SIGWINCH, SIGPIPE, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD}) sigaddset(&set, s);
   return set;
 }
 
 ChildSignalScope::ChildSignalScope() {
-  set_disposition(SIGINT, SIG_IGN);
-  set_disposition(SIGQUIT, SIG_IGN);
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGINT, &ignore, &interrupt_);
+  ::sigaction(SIGQUIT, &ignore, &quit_);
 }
 
 ChildSignalScope::~ChildSignalScope() {
-  handle(SIGINT, on_ending_signal);
-  handle(SIGQUIT, on_ending_signal);
+  ::sigaction(SIGINT, &interrupt_, nullptr);
+  ::sigaction(SIGQUIT, &quit_, nullptr);
 }

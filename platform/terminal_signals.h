@@ -10,6 +10,7 @@
 #include <termios.h>
 
 // Installs the handlers; SIGPIPE is ignored, so a write to a closed pipe fails with EPIPE.
+// An ending signal that the program was started with ignored stays ignored.
 void install_signal_handlers();
 // Readable after a handled signal has arrived; watched beside the keyboard.
 int signal_wakeup_fd();
@@ -40,6 +41,10 @@ class ChildSignalScope {
   ~ChildSignalScope();
   ChildSignalScope(const ChildSignalScope&) = delete;
   ChildSignalScope& operator=(const ChildSignalScope&) = delete;
+
+ private:
+  struct sigaction interrupt_ {};
+  struct sigaction quit_ {};
 };
 
 #endif

@@ -70,12 +70,13 @@ e2e_wait_file() {
 # Starts bxq through a wrapper that records its process id in bxq.pid before it becomes bxq,
 # and after it has ended its exit status in status.txt, the terminal's modes in stty.txt and
 # a line of text written in the colours the terminal was left in; then the window stays
-# open. Arguments are VAR=value
-# settings for bxq's environment.
+# open. Arguments go to env(1) for bxq's environment: -u NAME options first, then VAR=value.
 e2e_start_bxq() {
   rm -f "$E2E_DIR"/bxq.pid "$E2E_DIR"/status.txt "$E2E_DIR"/stty.txt
   {
     echo '#!/bin/sh'
+    # A Ctrl-C typed in bxq's command shell reaches this shell too; it must go on to report.
+    echo 'trap : INT QUIT'
     printf "env %s sh -c 'echo \$\$ > bxq.pid; exec \"\$0\"' '%s'\n" "$*" "$E2E_BXQ"
     echo 'echo $? > status.txt'
     echo 'stty -a > stty.txt'
@@ -103,4 +104,24 @@ e2e_assert_restored() {
   ! e2e_screen | grep -qF "BXQ FORM PACKAGE" || e2e_fail "$what: the menu is left on the screen"
   e2e_tmux capture-pane -p -e -t "$E2E_SESSION" | grep -qx 'after-bxq' ||
     e2e_fail "$what: colours or attributes not reset"
+}
+
+# From the main menu, checks the form in the scratch folder as far as the viewer: key C, the
+# math warning, the default warning level.
+e2e_check_to_viewer() {
+  e2e_keys c
+  e2e_wait_for "MATH (F6) SHOULD BE PERFORMED PRIOR TO DATA CHECK"
+  e2e_keys x
+  e2e_wait_for "ENTER THE HOUR VALUE THAT WILL TRIGGER A WARNING."
+  e2e_keys Escape
+  e2e_wait_for "THE DEFAULT VALUE 8.00 HOURS WILL BE USED."
+  e2e_keys Escape
+  e2e_wait_for "Pgup/Pgdown Home/End or <ESC> to end error msg display."
+}
+
+# From the main menu, checks the form as far as the review menu.
+e2e_check_to_review_menu() {
+  e2e_check_to_viewer
+  e2e_keys Escape
+  e2e_wait_for "M TO DISPLAY ERROR MESSAGES ON SCREEN"
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Signals to the real program: SIGTERM, SIGHUP, SIGINT and SIGQUIT end it through its normal
-# way out, in the main menu, during its beep and while it waits for the printer; a crash
+# way out, in the main menu, during its beep, in the viewer (which polls for its keys) and
+# while it waits for the printer, in the alignment and printing the messages; a crash
 # signal (SIGSEGV sent by kill) restores the terminal too. After each the terminal is sane,
 # and the program has ended by the signal it was sent.
 set -euo pipefail
@@ -61,6 +62,33 @@ for sig in TERM HUP INT; do
   e2e_keys Space
   e2e_wait_for "WAITING TO PRINT LPT1"  # and the program is held in the write
   signal_and_check "$sig" "SIG$sig while printing"
+  kill "$holder"
+  rm -f "$E2E_DIR/printer.fifo.full"
+done
+
+# In the viewer, which polls for its keys.
+cp "$E2E_ROOT/examples/PX.SAV" "$E2E_DIR/PX.SAV"
+for sig in TERM HUP INT; do
+  e2e_start_bxq PXCNFG=NOBEEP
+  e2e_wait_for "$menu"
+  e2e_check_to_viewer
+  signal_and_check "$sig" "SIG$sig in the viewer"
+done
+
+# Printing the messages to a printer that takes nothing.
+for sig in TERM HUP INT; do
+  hold_full_fifo "$E2E_DIR/printer.fifo"
+  e2e_wait_file printer.fifo.full
+  e2e_start_bxq PXCNFG=PRINT:LPT1,NOBEEP "BXQ_LPT1=$E2E_DIR/printer.fifo"
+  e2e_wait_for "$menu"
+  e2e_check_to_review_menu
+  e2e_keys p
+  e2e_wait_for "ADJUST PAPER IN PRINTER, PRESS ANY KEY WHEN READY, <ESC> TO QUIT"
+  e2e_keys Space
+  sleep 0.3  # the list is more than the full FIFO takes: the program is held in a write
+  pid=$(e2e_bxq_pid)
+  grep -q "^State:.*S" "/proc/$pid/status" || e2e_fail "SIG$sig while printing messages: bxq is not waiting"
+  signal_and_check "$sig" "SIG$sig while printing the messages"
   kill "$holder"
   rm -f "$E2E_DIR/printer.fifo.full"
 done
