@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The real program in a terminal: the main menu appears as drawn (the whole screen against its
 # golden copy, the maker's notice on the first display only, the cursor where the menu leaves
-# it, the title in bright white, or bold where the terminal has 8 colours), Esc ends it, and
-# the terminal is given back as it was found. BXQ_GOLDEN_UPDATE=1 rewrites the golden copy.
+# it, the title in bright white, or bold where the terminal has 8 colours), Esc ends it, also
+# on an error screen, and the terminal is given back as it was found; the same screen in a
+# locale that is not UTF-8; a clear message for an unknown terminal type.
+# BXQ_GOLDEN_UPDATE=1 rewrites the golden copy.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
@@ -38,6 +40,19 @@ check_menu() {
 
 check_menu tmux-256color 97  # bright white of 16 colours
 check_menu screen 1          # bold, for want of bright colours
+
+# The end after an error: the printer (a FIFO nobody reads) fails, Esc on the error screen ends.
+mkfifo "$E2E_DIR/no-reader.fifo"
+e2e_start_bxq PXCNFG=PRINT:LPT1,NOBEEP "BXQ_LPT1=$E2E_DIR/no-reader.fifo"
+e2e_wait_for "$menu"
+e2e_keys a
+e2e_wait_for "press any key"
+e2e_keys Space
+e2e_wait_for "ERROR CODE IS  68"
+e2e_keys Escape
+e2e_assert_restored "Esc on the error screen"
+[ "$(cat "$E2E_DIR/status.txt")" = 0 ] || e2e_fail "the end after an error: status $(cat "$E2E_DIR/status.txt")"
+e2e_stop
 
 # A locale that is not UTF-8: bxq takes C.UTF-8 for its characters and draws the same screen.
 e2e_start_bxq LC_ALL=C LANG=C
