@@ -49,6 +49,9 @@ e2e_keys a
 e2e_wait_for "press any key"
 e2e_keys Space
 e2e_wait_for "ERROR CODE IS  68"
+# Its heading is blinking bright white (31 on 0).
+e2e_tmux capture-pane -p -e -t "$E2E_SESSION" | grep -qF "IS${esc}[5m${esc}[97m NOT READY." ||
+  e2e_fail "the error heading does not blink in bright white"
 e2e_keys Escape
 e2e_assert_restored "Esc on the error screen"
 [ "$(cat "$E2E_DIR/status.txt")" = 0 ] || e2e_fail "the end after an error: status $(cat "$E2E_DIR/status.txt")"
