@@ -25,6 +25,7 @@ import time
 
 FIRST_PAINT_LIMIT = 8 * 1024
 ESC_BOUND_S = 1.0
+ESCAPE_DELAY_MS = 25  # how long bxq waits to tell a lone Esc from a key's sequence
 QUIET_S = 0.3  # no output for this long: the program is waiting for a key
 MENU_TEXT = "PRESS A TO ALIGN FORM, C TO CHECK DATA, <ESC> TO RETURN TO BXQ FORM"
 BELL = b"\x07"
@@ -117,7 +118,8 @@ def main():
             check(status is not None, "a lone Esc ends the program")
             if status is not None:
                 latency_ms = (t1 - t0) * 1000
-                print(f"      Esc to end of program: {latency_ms:.1f} ms")
+                print(f"      Esc to end of program: {latency_ms:.1f} ms, "
+                      f"{latency_ms / ESCAPE_DELAY_MS:.1f} times the {ESCAPE_DELAY_MS} ms escape delay")
                 check(os.WIFEXITED(status) and os.WEXITSTATUS(status) == 0, "the program ends with status 0")
                 check(latency_ms < ESC_BOUND_S * 1000, f"Esc acts within {ESC_BOUND_S:.0f} s")
                 pid = None
