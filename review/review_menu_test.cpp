@@ -239,3 +239,36 @@ TEST(ReviewMenu, NobeepSilencesWrongKeys) {
   m.run("x\0H\x1b"s);
   EXPECT_TRUE(m.io.tones.empty());
 }
+
+TEST(ReviewMenu, ACopyOntoTheSavedFormIsRefusedAndLeavesItUnchanged) {
+  const std::string form = "FIELD ONE\r\nFIELD TWO\r\n\x1a";
+  struct Case {
+    const char* name;
+    std::string on_disk;
+    std::string typed;
+    std::string keys_after;  // error screen, resume question, ..., menu
+    int error_screens;
+  };
+  const std::vector<Case> cases = {
+      {"typed in lower case", "PX.SAV", "px.sav", " \x1b\x1b", 1},
+      {"the form saved in lower case", "px.sav", "PX.SAV", " \x1b\x1b", 1},
+      {"through a drive letter", "PX.SAV", "c:\\px.sav", " \x1b\x1b", 1},
+      {"through a link", "PX.SAV", "link", " \x1b\x1b", 1},
+      {"resuming tries again and is refused again", "PX.SAV", "px.sav", " C \x1b\x1b", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Menu m;
+    m.dir.write(c.on_disk, form);
+    std::filesystem::create_symlink(c.on_disk, "LINK");
+    m.io.environment["BXQ_DRIVE_C"] = m.dir.path();
+    m.run("c" + c.typed + "\r" + c.keys_after);
+    EXPECT_EQ(m.dir.read(c.on_disk), form);
+    EXPECT_TRUE(m.shown("ERROR CODE IS  70 :  PERMISSION DENIED, WRITE PROTECTED"));
+    EXPECT_TRUE(m.shown("DATA MAY BE CORRUPT"));
+    EXPECT_EQ(m.io.tones, std::vector<RecordedTone>(static_cast<std::size_t>(c.error_screens), error_tone));
+    EXPECT_EQ(m.state.destination_label, "PRN");
+    EXPECT_EQ(m.state.copy_flag, 0);
+    EXPECT_TRUE(is_menu(m.io.snapshots.back()));
+  }
+}

@@ -239,3 +239,24 @@ TEST(WriteMessages, EscOnTheErrorScreenEndsTheProgram) {
   out.io.keys = "\x1b";
   EXPECT_THROW(write_messages(out.state, out.io, 40, "PRN"), ProgramEnd);
 }
+
+TEST(WriteMessages, AFailureAtTheCloseIsReportedAndResumingWritesAfresh) {
+  // A print command that fails at its first end: the output is only complete the second time.
+  const std::string command = "|sh -c 'cat >> paper; [ -e failed ] || { touch failed; exit 3; }'";
+  const std::vector<std::tuple<const char*, std::string, std::string, std::size_t>> cases = {
+      {"C writes the whole list again", " C", listing(1, 40) + listing(1, 40), 1},
+      {"Esc leaves it as it is", " \x1b", listing(1, 40), 1},
+  };
+  for (const auto& [name, keys, paper, screens] : cases) {
+    SCOPED_TRACE(name);
+    Output out;
+    out.io.environment["BXQ_PRN"] = command;
+    out.io.keys = keys;
+    write_messages(out.state, out.io, 40, "PRN");
+    EXPECT_TRUE(out.io.keys.empty());
+    EXPECT_TRUE(any_snapshot_holds(out.io, "ERROR CODE IS  25 :        DEVICE FAULT"));
+    EXPECT_EQ(out.io.tones, std::vector<RecordedTone>(screens, error_tone));
+    EXPECT_EQ(out.dir.read("paper"), paper);
+    EXPECT_EQ(out.state.stage, "");
+  }
+}
