@@ -28,7 +28,7 @@ check_to_review_menu() {
   e2e_wait_for "P TO PRINT ERROR MESSAGES TO PRINTER"
 }
 
-mark_line=$(printf '\030X%78sX' '' | od -An -tx1 | tr -d ' \n')$(printf '08%.0s' $(seq 80))
+mark_line=$(printf '\030X%78sX' '' | od -v -An -tx1 | tr -d ' \n')$(printf '08%.0s' $(seq 80))
 
 # Alignment: two tries send two mark lines and nothing else.
 start_with_lpt1 "$out"
@@ -39,7 +39,7 @@ e2e_keys x
 for i in $(seq 1 100); do [ "$(stat -c %s "$out" 2>/dev/null || echo 0)" -ge 322 ] && break; sleep 0.05; done
 e2e_keys Escape
 e2e_wait_for "PRESS A TO ALIGN FORM"
-[ "$(od -An -tx1 "$out" | tr -d ' \n')" = "$mark_line$mark_line" ] || e2e_fail "alignment marks: $(od -c "$out" | head)"
+[ "$(od -v -An -tx1 "$out" | tr -d ' \n')" = "$mark_line$mark_line" ] || e2e_fail "alignment marks: $(od -c "$out" | head)"
 
 # The message listing goes on after the marks, each line ended by CR LF.
 check_to_review_menu
