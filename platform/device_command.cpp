@@ -11,6 +11,7 @@
 
 #include "platform/failure.h"
 #include "platform/os_error.h"
+#include "platform/termination.h"
 
 extern char** environ;
 
@@ -30,6 +31,7 @@ bool wait_for(pid_t pid, double seconds, int& status) {
       return true;  // already reaped: nothing is left to wait for
     }
     if (waited >= seconds) return false;
+    if (termination_requested()) throw ProgramEnd{};  // the command finishes by itself
     ::nanosleep(&step, nullptr);
   }
 }

@@ -16,7 +16,8 @@ struct PrintCommand {
 // the code of a failure.
 PrintCommand start_print_command(const std::string& command_line);
 // Waits up to `seconds` for the command to end. A command still running then is ended and
-// raises 24; one that ended with a status other than 0, or by a signal, raises 25.
+// raises 24; one that ended with a status other than 0, or by a signal, raises 25. A request
+// to end the program stops the wait (ProgramEnd) and leaves the command to finish.
 void finish_print_command(pid_t pid, double seconds);
 
 #endif

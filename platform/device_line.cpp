@@ -7,7 +7,9 @@
 #include <sys/sysmacros.h>
 #include <termios.h>
 
+#include "platform/failure.h"
 #include "platform/os_error.h"
+#include "platform/termination.h"
 
 namespace {
 constexpr unsigned lp_major = 6;
@@ -48,6 +50,7 @@ bool drain_serial_line(int fd, double seconds) {
     int queued = 0;
     if (::ioctl(fd, TIOCOUTQ, &queued) != 0 || queued == 0) return true;
     if (waited >= seconds) return false;
+    if (termination_requested()) throw ProgramEnd{};
     ::nanosleep(&step, nullptr);
   }
 }

@@ -254,6 +254,8 @@ void FileChannels::write_bytes(int channel, std::string_view bytes) {
       continue;
     }
     int err = put < 0 ? errno : EAGAIN;
+    // A signal that asks the program to end cuts the wait short; the program leaves as usual.
+    if (termination_requested()) throw ProgramEnd{};
     if (err == EINTR) continue;
     if (err != EAGAIN && err != EWOULDBLOCK) raise_write_failure(c, err);
 

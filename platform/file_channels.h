@@ -1,7 +1,8 @@
 #ifndef PLATFORM_FILE_CHANNELS_H
 #define PLATFORM_FILE_CHANNELS_H
 // Numbered channels over real files, devices and print commands, shared by every platform.
-// No write waits for ever: a device that takes no data for the device timeout fails.
+// No write waits for ever: a device that takes no data for the device timeout fails, and a
+// request to end the program (a signal) cuts any wait for a device short with ProgramEnd.
 
 #include <array>
 #include <functional>

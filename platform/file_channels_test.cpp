@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "platform/failure.h"
+#include "platform/termination.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -273,4 +274,21 @@ TEST(PrinterStatus, PaperOutOffLineAndFault) {
   EXPECT_EQ(failure_code_for(ENOSPC, Access::create), failure_code::disk_full);
   EXPECT_EQ(failure_code_for(EIO, Access::printer), failure_code::device_fault);
   EXPECT_EQ(failure_code_for(EIO, Access::create), failure_code::device_io_error);
+}
+
+TEST_F(Channels, RequestToEndCutsDeviceWaitsShort) {
+  // The default timeout of 30 seconds: only the request can end these waits early.
+  mkfifo("fifo", 0600);
+  int reader = open("fifo", O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  env["BXQ_LPT1"] = dir.path() + "/fifo";
+  env["BXQ_COM1"] = "|sleep 2";
+  files.open_output("LPT1", 1);
+  files.open_output("COM1", 2);
+  files.write_bytes(2, "x");
+  request_termination(SIGTERM);
+  EXPECT_THROW(files.write_bytes(1, std::string(1 << 20, 'x')), ProgramEnd);
+  EXPECT_THROW(files.close(2), ProgramEnd);
+  request_termination(0);
+  close(reader);
 }
