@@ -1,8 +1,13 @@
 // bxq-check: runs the checks of the saved bill form over files, without a screen.
 
-#include <cstdio>
+#include <string>
+#include <vector>
 
-int main() {
-  std::fputs("usage: bxq-check [--warning-level HOURS] [--today MM-DD-YYYY] FILE...\n", stderr);
-  return 64;
+#include "formdata/batch_check.h"
+#include "platform/batch_platform.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  BatchPlatform io;
+  return bxq_check(io, arguments, BXQ_VERSION);
 }

@@ -1,14 +1,28 @@
 #include "formdata/data_check.h"
 
+#include <cassert>
+
+#include "formdata/form_data.h"
+#include "formdata/message_list.h"
+#include "formdata/warning_level_prompt.h"
+#include "platform/failure.h"
 #include "platform/platform.h"
+#include "rules/check_context.h"
+#include "rules/end_of_check.h"
+#include "rules/rule_sequence.h"
+#include "shell/error_trap.h"
 #include "shell/frame.h"
 #include "shell/shell_state.h"
 
-namespace {
-constexpr int standard_beep_wait_ticks = 8;
-}
+const char* const data_check_identification = "BXQ PROGRAM PACKAGE - REREZ2 PROGRAM";
+const char* const data_check_notice = "BXQ FORM DATA CHECK, VERSION 1.0, FOR LINUX TERMINALS";
 
-void start_data_check(ShellState& state, Platform& io) {
+namespace {
+
+constexpr int standard_beep_wait_ticks = 8;
+
+// The warning that the form's arithmetic should come first; false when the user leaves with Esc.
+bool show_math_warning(ShellState& state, Platform& io) {
   draw_frame(io);
   io.move_cursor(7, 36);
   io.set_colours(15, 0);
@@ -17,10 +31,87 @@ void start_data_check(ShellState& state, Platform& io) {
   write_at(io, 13, 16, "MATH (F6) SHOULD BE PERFORMED PRIOR TO DATA CHECK");
   write_at(io, 14, 27, "OR RESULT MAY BE INACCURATE.");
   write_at(io, 21, 12, "Press <ESC> to end data check, any other key to continue.");
-  if (state.options != "NOBEEP") {
+  if (state.options != mark::nobeep) {
     io.standard_beep();
     io.wait_ticks(standard_beep_wait_ticks);
   }
-  if (io.wait_key() == "\x1b") return;
-  // The warning-level prompt, the load and the rule groups follow here.
+  // The NUL of a function key goes on like any key; the prompt reads its scan code.
+  return io.wait_key() != "\x1b";
+}
+
+// Reads the saved form into the form data; returns the number of lines read. A failure goes
+// to the error trap, and when the user goes on the check takes the lines read so far.
+int load_saved_form(ShellState& state, Platform& io) {
+  io.close(form_channel);
+  state.stage = stage::input_px_sav;
+  int lines = 0;
+  try {
+    load_form_data(io, state.form, form_file_name, form_channel, lines);
+  } catch (const Failure& f) {
+    error_trap(state, io, f.code);
+  }
+  io.close(form_channel);
+  state.stage = stage::other_place;
+  return lines;
+}
+
+}  // namespace
+
+void show_checking_screen(Platform& io) {
+  io.set_colours(7, 0);
+  draw_frame(io);
+  io.move_cursor(13, 33);
+  io.set_colours(31, 0);
+  io.write_text("CHECKING DATA");
+  io.set_colours(7, 0);
+  write_at(io, 15, 33, " PLEASE WAIT");
+}
+
+void show_continuation_checking_screen(Platform& io) {
+  draw_frame(io);
+  io.move_cursor(13, 33);
+  io.set_colours(31, 0);
+  io.write_text("CHECKING DATA");
+  io.end_line();
+  io.set_colours(7, 0);
+  write_at(io, 15, 33, " PLEASE WAIT");
+  io.end_line();
+  write_at(io, 17, 24, "NOTE, THIS IS A CONTINUATION FORM");
+  io.end_line();
+}
+
+void start_data_check(ShellState& state, Platform& io) {
+  if (!show_math_warning(state, io)) return;
+  Fixed warning_level = ask_warning_level(io, state.options);
+
+  state.identification_line = data_check_identification;
+  state.makers_notice = data_check_notice;
+  show_checking_screen(io);
+  int lines = load_saved_form(state, io);
+  start_message_list(state.messages);
+
+  CheckContext ctx{.form = state.form,
+                   .messages = state.messages,
+                   .tables = state.tables,
+                   .form_kind = form_kind_for(lines),
+                   .warning_level = warning_level,
+                   .today = io.today()};
+  bool overflowed = false;
+  try {
+    if (ctx.form_kind == FormKind::main_form) {
+      run_main_form_rules(ctx);
+    } else {
+      show_continuation_checking_screen(io);
+      run_continuation_form_rules(ctx);
+    }
+  } catch (const Failure& f) {
+    // The trap comes back only for a full message list; anything else ends the program.
+    error_trap(state, io, f.code);
+    assert(is_message_list_overflow(state, f.code));
+    overflowed = true;
+  }
+  if (overflowed)
+    overflow_end(state, io);
+  else
+    normal_end(state, io);
 }

@@ -6,7 +6,16 @@
 class Platform;
 struct ShellState;
 
+// The identification line and the maker's notice the data check puts in place.
+extern const char* const data_check_identification;
+extern const char* const data_check_notice;
+
 // Runs a data check; returns to the main menu, which redraws itself.
 void start_data_check(ShellState& state, Platform& io);
+
+// The screen that stays up while the form is loaded and checked.
+void show_checking_screen(Platform& io);
+// The checking screen again, with the note that the form is a continuation form.
+void show_continuation_checking_screen(Platform& io);
 
 #endif

@@ -12,9 +12,12 @@ struct Fixed {
   auto operator<=>(const Fixed&) const = default;
 };
 
+// A whole number as a fixed-point value; for constants of the rules (24 hours, a rate of 50).
 constexpr Fixed whole(std::int64_t n) { return Fixed{n * 10000}; }
 
-// Stores a number: times 10,000, rounded to the nearest; raises code 6 when it does not fit.
+// Stores a number: times 10,000, rounded to the nearest, halves away from zero, judged on the
+// decimal digits the number is written with (so 2.00005 stores as 2.0001); raises code 6 when
+// the magnitude does not fit (about 9.22E+14) or the number is not finite.
 Fixed to_fixed(double value);
 // The value as a floating-point number.
 double to_double(Fixed value);
@@ -22,6 +25,7 @@ double to_double(Fixed value);
 // Checked arithmetic; raises code 6 on overflow.
 Fixed operator+(Fixed a, Fixed b);
 Fixed operator-(Fixed a, Fixed b);
+Fixed operator-(Fixed a);
 Fixed operator*(std::int64_t n, Fixed a);
 
 // Whether the truncating remainder of the value divided by 0.25 is 0.
@@ -30,8 +34,11 @@ bool is_quarter_hour(Fixed value);
 // Number text of a message: a leading space or minus sign, no zero before the point,
 // no trailing zeros, at most 15 significant digits.
 std::string number_text(Fixed value);
-// Number text of a whole number (line numbers, day numbers): " 7", "-2".
+// Number text of a whole number (line numbers, counts): " 7", "-2"; exact.
 std::string number_text(std::int64_t value);
+// Number text of a single-precision value: at most 7 significant digits; with an exponent
+// ("1E+07", "-1.5E-08") from 1E+07 up and where more than 7 places would follow the point.
+std::string single_number_text(float value);
 // The value in the pattern ##.##: two digit places before the point, two decimals, rounded.
 std::string hours_pattern(Fixed value);
 

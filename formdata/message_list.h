@@ -45,5 +45,8 @@ void append_message_line(MessageList& list, std::string_view text);
 void append_message(MessageList& list, MessageOrigin origin, std::initializer_list<std::string_view> lines);
 // The severity a message's first line gives it.
 Severity severity_of(std::string_view first_line);
+// The last line a check that ran to its end shows: the final separator line is left out, so
+// a list of the header alone shows 3 lines. After an overflow all 900 lines are shown.
+inline int last_line_to_show(const MessageList& list) { return list.next_line - 2; }
 
 #endif

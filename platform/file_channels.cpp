@@ -1,12 +1,22 @@
 #include "platform/file_channels.h"
 
 #include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
+#include <optional>
+#include <poll.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include "platform/device_command.h"
+#include "platform/device_line.h"
 #include "platform/failure.h"
-#include "platform/os_error.h"
 #include "platform/output_target.h"
 
 namespace {
@@ -15,10 +25,46 @@ constexpr char carriage_return = 13;
 constexpr char line_feed = 10;
 constexpr char end_of_file_mark = 26;
 constexpr std::size_t read_block = 1 << 16;
+constexpr int poll_step_ms = 100;
+// A driver without a wait of its own says "ready" at once; then the write is tried this often.
+constexpr long retry_pause_ns = 20'000'000;
+constexpr double longest_timeout = 24 * 60 * 60;
+
+using Clock = std::chrono::steady_clock;
 
 void check_number(int channel) {
   if (channel < 1 || channel > channel_count) throw Failure{failure_code::bad_file_number};
 }
+
+// Keeps a reader that went away from ending the program while a write runs: the write
+// fails with EPIPE instead, and the signal it raised is taken back.
+class SigpipeHeld {
+ public:
+  SigpipeHeld() {
+    sigemptyset(&pipe_);
+    sigaddset(&pipe_, SIGPIPE);
+    sigprocmask(SIG_BLOCK, &pipe_, &old_);
+    was_pending_ = pending();
+  }
+  ~SigpipeHeld() {
+    if (!was_pending_ && pending()) {
+      timespec now{0, 0};
+      sigtimedwait(&pipe_, nullptr, &now);
+    }
+    sigprocmask(SIG_SETMASK, &old_, nullptr);
+  }
+  SigpipeHeld(const SigpipeHeld&) = delete;
+  SigpipeHeld& operator=(const SigpipeHeld&) = delete;
+
+ private:
+  bool pending() const {
+    sigset_t set;
+    sigpending(&set);
+    return sigismember(&set, SIGPIPE) == 1;
+  }
+  sigset_t pipe_, old_;
+  bool was_pending_ = false;
+};
 
 }  // namespace
 
@@ -34,17 +80,30 @@ FileChannels::Channel& FileChannels::open_channel(int channel) {
   return c;
 }
 
+double FileChannels::device_timeout() const {
+  std::string setting = environment_("BXQ_DEVICE_TIMEOUT");
+  if (setting.empty()) return default_device_timeout;
+  char* end = nullptr;
+  double seconds = std::strtod(setting.c_str(), &end);
+  if (end == setting.c_str() || *end != '\0' || !std::isfinite(seconds) || seconds <= 0)
+    return default_device_timeout;
+  return std::min(seconds, longest_timeout);
+}
+
 void FileChannels::open_input(const std::string& name, int channel) {
   check_number(channel);
   if (channels_[channel].fd >= 0) throw Failure{failure_code::illegal_function_call};
   // Non-blocking, so that a FIFO without a writer cannot hold the program at the open.
   int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) raise_os_error(errno, true);
+  if (fd < 0) {
+    int err = errno;
+    throw Failure{failure_code_for_open(err, Access::read, name), err};
+  }
   struct stat st;
   if (::fstat(fd, &st) != 0) {
     int err = errno;
     ::close(fd);
-    raise_os_error(err, true);
+    raise_os_error(err, Access::read);
   }
   if (!S_ISREG(st.st_mode)) {
     ::close(fd);
@@ -55,6 +114,7 @@ void FileChannels::open_input(const std::string& name, int channel) {
   c = Channel{};
   c.fd = fd;
   c.input = true;
+  c.access = Access::read;
 }
 
 bool FileChannels::fill(Channel& c) {
@@ -72,7 +132,7 @@ bool FileChannels::fill(Channel& c) {
   if (got < 0) {
     int err = errno;
     c.buffer.resize(old);
-    raise_os_error(err, true);
+    raise_os_error(err, Access::read);
   }
   c.buffer.resize(old + static_cast<std::size_t>(got));
   if (got == 0) c.eof = true;
@@ -112,28 +172,100 @@ void FileChannels::open_output(const std::string& name, int channel) {
   check_number(channel);
   if (channels_[channel].fd >= 0) throw Failure{failure_code::illegal_function_call};
   OutputTarget target = resolve_output_target(name, environment_);
-  int fd;
-  if (target.kind == OutputTarget::Kind::file)
-    fd = ::open(target.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
-  else
-    fd = ::open(target.path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) raise_os_error(errno, false);
-  Channel& c = channels_[channel];
-  c = Channel{};
-  c.fd = fd;
-  c.is_printer = target.printer;
+  Channel opened;
+  opened.timeout = device_timeout();
+
+  if (target.kind == OutputTarget::Kind::command) {
+    PrintCommand command = start_print_command(target.path);
+    opened.fd = command.input;
+    opened.command = true;
+    opened.command_pid = command.pid;
+    opened.access = Access::device;
+    channels_[channel] = std::move(opened);
+    return;
+  }
+
+  // The saved form is never opened for output, so it cannot be emptied or added to.
+  if (names_form_file(target.path)) throw Failure{failure_code::permission_denied};
+  Access access = target.creatable ? Access::create : Access::device;
+  // Non-blocking: a FIFO without a reader fails at once (ENXIO) instead of waiting, and a
+  // serial line does not wait for its carrier. A file is emptied only once it is known
+  // not to be the saved form.
+  int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  if (target.creatable) flags |= O_CREAT;
+  if (target.kind == OutputTarget::Kind::device) flags |= O_APPEND;  // a printer goes on with its paper
+  int fd = ::open(target.path.c_str(), flags, 0666);
+  if (fd < 0) {
+    int err = errno;
+    throw Failure{failure_code_for_open(err, access, target.path), err};
+  }
+  opened.fd = fd;
+  try {
+    struct stat st;
+    if (::fstat(fd, &st) != 0) raise_os_error(errno, access);
+    if (is_form_file(st)) throw Failure{failure_code::permission_denied};
+    opened.regular = S_ISREG(st.st_mode);
+    if (target.kind == OutputTarget::Kind::file && opened.regular && ::ftruncate(fd, 0) != 0)
+      raise_os_error(errno, access);
+    if (is_printer_node(st)) {
+      ask_printer_to_report_errors(fd);
+      access = Access::printer;
+    } else if (!opened.regular) {
+      access = Access::device;
+    }
+    opened.terminal = ::isatty(fd) == 1;
+    if (opened.terminal && target.serial) set_serial_line(fd);
+  } catch (const Failure&) {
+    ::close(fd);
+    throw;
+  }
+  opened.access = access;
+  channels_[channel] = std::move(opened);
+}
+
+void FileChannels::raise_write_failure(Channel& c, int err) {
+  if (c.command && err == EPIPE) {
+    // The command stopped taking its input: what it did not take is lost.
+    pid_t pid = c.command_pid;
+    c.command_pid = -1;
+    if (pid > 0) finish_print_command(pid, c.timeout);
+    throw Failure{failure_code::device_fault, err};
+  }
+  int code = 0;
+  if (c.access == Access::printer) code = printer_status_failure(c.fd);
+  if (code == 0) code = err == ETIMEDOUT ? failure_code::device_timeout : failure_code_for(err, c.access);
+  throw Failure{code, err};
 }
 
 void FileChannels::write_bytes(int channel, std::string_view bytes) {
   Channel& c = open_channel(channel);
   if (c.input) throw Failure{failure_code::bad_file_number};
+  SigpipeHeld held;
+  auto patience = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(c.timeout));
+  Clock::time_point deadline = Clock::now() + patience;
+  bool ready_but_refused = false;
   while (!bytes.empty()) {
     ssize_t put = ::write(c.fd, bytes.data(), bytes.size());
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      raise_os_error(errno, false);
+    if (put > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(put));
+      deadline = Clock::now() + patience;  // the time runs while the device takes nothing
+      ready_but_refused = false;
+      continue;
     }
-    bytes.remove_prefix(static_cast<std::size_t>(put));
+    int err = put < 0 ? errno : EAGAIN;
+    if (err == EINTR) continue;
+    if (err != EAGAIN && err != EWOULDBLOCK) raise_write_failure(c, err);
+
+    Clock::time_point now = Clock::now();
+    if (now >= deadline) raise_write_failure(c, ETIMEDOUT);
+    if (ready_but_refused) {
+      timespec pause{0, retry_pause_ns};
+      ::nanosleep(&pause, nullptr);
+    }
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count() + 1;
+    pollfd p{c.fd, POLLOUT, 0};
+    int ready = ::poll(&p, 1, static_cast<int>(std::min<long long>(left, poll_step_ms)));
+    ready_but_refused = ready > 0;
   }
 }
 
@@ -141,17 +273,37 @@ void FileChannels::write_line_end(int channel) { write_bytes(channel, "\r\n"); }
 
 void FileChannels::close(int channel) {
   check_number(channel);
-  Channel& c = channels_[channel];
+  Channel c = std::move(channels_[channel]);
+  channels_[channel] = Channel{};
   if (c.fd < 0) return;
-  int fd = c.fd;
-  bool output = !c.input;
-  c = Channel{};
-  if (::close(fd) != 0 && output && errno != EINTR) raise_os_error(errno, false);
+  if (c.input) {
+    ::close(c.fd);
+    return;
+  }
+  // Everything is done even when a step fails; the first failure is raised.
+  std::optional<Failure> failed;
+  if (c.regular && ::fsync(c.fd) != 0) failed = Failure{failure_code_for(errno, c.access), errno};
+  if (c.terminal && !drain_serial_line(c.fd, c.timeout)) {
+    ::tcflush(c.fd, TCOFLUSH);
+    if (!failed) failed = Failure{failure_code::device_timeout, ETIMEDOUT};
+  }
+  if (::close(c.fd) != 0 && errno != EINTR && !failed) failed = Failure{failure_code_for(errno, c.access), errno};
+  if (c.command_pid > 0) {
+    try {
+      finish_print_command(c.command_pid, c.timeout);
+    } catch (const Failure& f) {
+      if (!failed) failed = f;
+    }
+  }
+  if (failed) throw *failed;
 }
 
 void FileChannels::close_all() noexcept {
   for (int i = 1; i <= channel_count; ++i) {
-    if (channels_[i].fd >= 0) ::close(channels_[i].fd);
-    channels_[i] = Channel{};
+    Channel& c = channels_[i];
+    if (c.fd >= 0) ::close(c.fd);
+    // A print command left running finishes by itself; it is only collected if it has ended.
+    if (c.command_pid > 0) ::waitpid(c.command_pid, nullptr, WNOHANG);
+    c = Channel{};
   }
 }

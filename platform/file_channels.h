@@ -1,6 +1,7 @@
 #ifndef PLATFORM_FILE_CHANNELS_H
 #define PLATFORM_FILE_CHANNELS_H
 // Numbered channels over real files, devices and print commands, shared by every platform.
+// No write waits for ever: a device that takes no data for the device timeout fails.
 
 #include <array>
 #include <functional>
@@ -8,22 +9,32 @@
 #include <string_view>
 #include <sys/types.h>
 
+#include "platform/os_error.h"
+
 constexpr int channel_count = 16;
+// Seconds a device may take no data before a write fails; BXQ_DEVICE_TIMEOUT overrides it.
+constexpr double default_device_timeout = 30;
 
 class FileChannels {
  public:
-  // `environment` looks up the settings that name devices and drives.
+  // `environment` looks up the settings that name devices and drives and the device timeout.
   explicit FileChannels(std::function<std::string(const std::string&)> environment);
   ~FileChannels();
   FileChannels(const FileChannels&) = delete;
   FileChannels& operator=(const FileChannels&) = delete;
 
+  // Opens a regular file for reading; raises 53 for a missing file, 75 for anything not a file.
   void open_input(const std::string& name, int channel);
   bool at_end(int channel);
   std::string read_line(int channel);
+  // Creates or empties a file, or opens a device path or starts a print command, for output.
+  // Raises 70 for the saved form itself before anything is opened or emptied.
   void open_output(const std::string& name, int channel);
+  // Writes the bytes as they are.
   void write_bytes(int channel, std::string_view bytes);
   void write_line_end(int channel);
+  // Closes a channel: a file is synced to disk, a serial line drained, a print command
+  // waited for; every failure of these is raised. No effect on a channel that is not open.
   void close(int channel);
   // Closes every channel without raising; for the way out of the program.
   void close_all() noexcept;
@@ -32,14 +43,20 @@ class FileChannels {
   struct Channel {
     int fd = -1;
     bool input = false;
-    pid_t command = -1;   // a print command reading the channel, -1 when none
-    bool is_printer = false;
-    std::string buffer;   // read-ahead of an input channel
+    bool command = false;  // the standard input of a print command
+    pid_t command_pid = -1;  // the command while it has not been waited for
+    Access access = Access::create;
+    bool regular = false;   // a regular file, synced at close
+    bool terminal = false;  // a terminal line, drained at close
+    double timeout = default_device_timeout;
+    std::string buffer;  // read-ahead of an input channel
     std::size_t pos = 0;
     bool eof = false;
   };
   Channel& open_channel(int channel);
   bool fill(Channel& c);
+  double device_timeout() const;
+  [[noreturn]] void raise_write_failure(Channel& c, int err);
 
   std::function<std::string(const std::string&)> environment_;
   std::array<Channel, channel_count + 1> channels_{};

@@ -1,15 +1,23 @@
 #include "platform/terminal_platform.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <chrono>
 #include <clocale>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <cwchar>
 #include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
+#include <stdexcept>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 #ifndef NCURSES_WIDECHAR
 #define NCURSES_WIDECHAR 1
@@ -19,226 +27,360 @@
 #include "platform/failure.h"
 #include "platform/os_error.h"
 #include "platform/shell_command.h"
+#include "platform/terminal_capabilities.h"
+#include "platform/terminal_keys.h"
+#include "platform/terminal_signals.h"
+#include "platform/termination.h"
 
 extern char** environ;
 
 namespace {
 
+// A lone Esc is told from the start of a key's sequence after this long.
 constexpr int escape_delay_ms = 25;
 constexpr double ticks_per_second = 18.2;
+// The PC's beep: about 800 Hz for a quarter of a second.
+constexpr int standard_beep_hz = 800;
+constexpr int standard_beep_ms = 250;
+// How long a poll that finds no key, repeated with nothing done between, waits for one.
+constexpr int idle_poll_wait_ms = 10;
 
-// DOS colour order (black, blue, green, cyan, red, magenta, brown, grey) onto the terminal's.
-constexpr short dos_to_curses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+int ticks_to_ms(int ticks) { return ticks > 0 ? static_cast<int>(ticks * 1000.0 / ticks_per_second + 0.5) : 0; }
 
-short pair_number(int fg, int bg) { return static_cast<short>(1 + (fg & 15) * 8 + (bg & 7)); }
+bool locale_is_utf8() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
 
-void sleep_ticks(int ticks) {
-  if (ticks > 0) napms(static_cast<int>(ticks * 1000.0 / ticks_per_second + 0.5));
+// The user's locale where it is UTF-8, else C.UTF-8 for the characters alone.
+void choose_locale() {
+  std::setlocale(LC_ALL, "");
+  if (locale_is_utf8()) return;
+  for (const char* name : {"C.UTF-8", "C.utf8"})
+    if (std::setlocale(LC_CTYPE, name) && locale_is_utf8()) return;
+  throw std::runtime_error(
+      "the terminal needs a UTF-8 locale, and neither the current one nor C.UTF-8 is; "
+      "set LANG to a UTF-8 locale that `locale -a` lists, for example LANG=en_US.UTF-8");
 }
 
-// The code page 437 byte of a typed character, or -1 when it has none.
-int cp437_byte_of(wchar_t wc) {
-  if (wc >= 32 && wc < 127) return static_cast<int>(wc);
-  for (int b = 128; b < 256; ++b)
-    if (cp437_code_point(static_cast<std::uint8_t>(b)) == static_cast<char32_t>(wc)) return b;
-  return -1;
+void write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t put = ::write(fd, bytes.data(), bytes.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return;  // a terminal that is gone takes nothing more
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
+}
+
+// Makes our process group the terminal's foreground again, should a shell have kept it.
+void reclaim_foreground(int fd) {
+  if (::tcgetpgrp(fd) == ::getpgrp()) return;
+  sigset_t block, old;
+  sigemptyset(&block);
+  sigaddset(&block, SIGTTOU);
+  ::sigprocmask(SIG_BLOCK, &block, &old);
+  ::tcsetpgrp(fd, ::getpgrp());
+  ::sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+// Starts the interpreter with no arguments, with the signals a program expects at start;
+// returns the system's error number, 0 when it started.
+int spawn_interpreter(const std::string& interpreter, pid_t& pid) {
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t defaults = child_default_signals();
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  char* argv[] = {const_cast<char*>(interpreter.c_str()), nullptr};
+  int err = posix_spawnp(&pid, interpreter.c_str(), nullptr, &attr, argv, environ);
+  posix_spawnattr_destroy(&attr);
+  return err;
+}
+
+std::string utf8_of(wchar_t ch) {
+  char bytes[MB_LEN_MAX];
+  std::mbstate_t state{};
+  std::size_t n = std::wcrtomb(bytes, ch, &state);
+  return n == static_cast<std::size_t>(-1) ? std::string("?") : std::string(bytes, n);
 }
 
 }  // namespace
 
 TerminalPlatform::TerminalPlatform()
-    : files_([this](const std::string& name) { return get_environment(name); }) {
-  std::setlocale(LC_ALL, "");
-  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0 && !std::setlocale(LC_CTYPE, "C.UTF-8")) {
-    std::fprintf(stderr, "bxq: the terminal needs a UTF-8 locale; set LANG=C.UTF-8\n");
-    std::exit(1);
-  }
-  set_escdelay(escape_delay_ms);
-  if (!initscr()) {
-    std::fprintf(stderr, "bxq: cannot start the terminal\n");
-    std::exit(1);
+    : tty_fd_(STDIN_FILENO),
+      files_([this](const std::string& name) { return get_environment(name); }),
+      speaker_(STDIN_FILENO) {
+  choose_locale();
+  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
+    throw std::runtime_error("needs a terminal for its screen and keyboard; start it in a terminal window");
+  ::tcgetattr(tty_fd_, &found_modes_);
+  // Before the terminal library starts, so that it leaves every signal to us.
+  install_signal_handlers();
+  use_tioctl(TRUE);  // the size comes from the terminal itself, never from stale LINES/COLUMNS
+  if (newterm(nullptr, stdout, stdin) == nullptr) {
+    const char* term = std::getenv("TERM");
+    throw std::runtime_error(std::string("cannot use the terminal type \"") + (term ? term : "") +
+                             "\"; set TERM to the type of this terminal, for example TERM=xterm-256color");
   }
   raw();
   noecho();
   nonl();
   keypad(stdscr, TRUE);
   meta(stdscr, TRUE);
+  nodelay(stdscr, TRUE);  // keys are read only when poll() says the keyboard has some
+  set_escdelay(escape_delay_ms);
   if (has_colors()) {
     start_color();
-    bold_for_bright_ = COLORS < 16;
-    for (int fg = 0; fg < 16; ++fg)
-      for (int bg = 0; bg < 8; ++bg) {
-        short f = dos_to_curses[fg & 7];
-        if (fg >= 8 && !bold_for_bright_) f = static_cast<short>(f + 8);
-        init_pair(pair_number(fg, bg), f, dos_to_curses[bg]);
-      }
+    // Pair 0 stays the terminal's own colours: the size notice, what lies beyond the 80x25
+    // cells and the screen left behind at the end are in them.
+    use_default_colors();
+    colours_ = ColourPlan(COLORS, COLOR_PAIRS);
+    for (const PairDefinition& d : colours_.definitions()) init_pair(d.pair, d.fg, d.bg);
   }
+  // Every glyph must take one cell, or the rows would shift; '?' stands in where one would not.
+  for (int b = 0; b < 256; ++b) {
+    auto ch = static_cast<wchar_t>(cp437_code_point(static_cast<std::uint8_t>(b)));
+    glyphs_[b] = ::wcwidth(ch) == 1 ? ch : L'?';
+  }
+  clear_bytes_ = capability_bytes("clear");
+  arm_crash_restore(tty_fd_, found_modes_, screen_reset_bytes());
+  fits_ = LINES >= screen_rows && COLS >= screen_cols;
 }
 
 TerminalPlatform::~TerminalPlatform() {
   files_.close_all();
+  speaker_.stop();
   if (!isendwin()) {
+    // The screen is left clean, also on a terminal that has no screen of its own to go back to.
     attrset(A_NORMAL);
     erase();
     refresh();
     endwin();
   }
+  ::tcsetattr(tty_fd_, TCSADRAIN, &found_modes_);
+  disarm_crash_restore();
 }
-
-bool TerminalPlatform::terminal_fits() const { return LINES >= screen_rows && COLS >= screen_cols; }
 
 void TerminalPlatform::show_size_notice() {
+  if (notice_shown_) return;
+  bool narrow = COLS < screen_cols, short_ = LINES < screen_rows;
+  std::string size = std::to_string(COLS) + " x " + std::to_string(LINES);
+  std::string change = narrow && short_ ? "wider and taller" : narrow ? "wider" : "taller";
+  const std::string lines[] = {"BXQ needs a window of 80 x 25.", "This one is " + size + ".",
+                               "Please make it " + change + "."};
   erase();
   attrset(A_NORMAL);
-  mvaddstr(0, 0, "BXQ needs a terminal of at least 80 columns and 25 rows.");
-  mvaddstr(1, 0, "Please make this window larger.");
+  int row = 0;
+  for (const std::string& line : lines)
+    if (row < LINES) mvaddnstr(row++, 0, line.c_str(), COLS);
+  move(std::min(row, LINES - 1), 0);
   refresh();
+  notice_shown_ = true;
   shown_valid_ = false;
-}
-
-void TerminalPlatform::repaint_all() {
-  shown_valid_ = false;
-  clearok(curscr, TRUE);
-  show();
 }
 
 void TerminalPlatform::show() {
-  if (!terminal_fits()) {
+  if (!fits_) {
     show_size_notice();
     return;
+  }
+  if (!shown_valid_) {
+    // Everything again, on a terminal cleared first: after a resize or a shell nothing that
+    // the terminal holds can be trusted.
+    erase();
+    clearok(curscr, TRUE);
   }
   for (int row = 1; row <= screen_rows; ++row)
     for (int col = 1; col <= screen_cols; ++col) {
       const Cell& c = screen.cell(row, col);
       if (shown_valid_ && shown_.cell(row, col) == c) continue;
+      CellLook look = colours_.look(c.fg, c.bg);
       attr_t attrs = A_NORMAL;
-      int fg = c.fg & 15;
-      if (c.fg & 16) attrs |= A_BLINK;
-      if (fg >= 8 && bold_for_bright_) attrs |= A_BOLD;
-      wchar_t text[2] = {static_cast<wchar_t>(cp437_code_point(c.ch)), 0};
+      if (look.bold) attrs |= A_BOLD;
+      if (look.blink) attrs |= A_BLINK;
+      if (look.reverse) attrs |= A_REVERSE;
+      wchar_t text[2] = {glyphs_[c.ch], 0};
       cchar_t cc;
-      setcchar(&cc, text, attrs, has_colors() ? pair_number(fg, c.bg) : 0, nullptr);
+      setcchar(&cc, text, attrs, look.pair, nullptr);
       mvadd_wch(row - 1, col - 1, &cc);
     }
   shown_ = screen;
   shown_valid_ = true;
-  int row = screen.cursor_row() - 1, col = screen.cursor_col() - 1;
-  move(row, col);
+  move(screen.cursor_row() - 1, screen.cursor_col() - 1);
   refresh();
 }
 
-std::string TerminalPlatform::translate_key(int status, unsigned int ch) {
-  if (status == KEY_CODE_YES) {
-    char scan = 0;
-    switch (ch) {
-      case KEY_UP: scan = 'H'; break;
-      case KEY_DOWN: scan = 'P'; break;
-      case KEY_LEFT: scan = 'K'; break;
-      case KEY_RIGHT: scan = 'M'; break;
-      case KEY_PPAGE: scan = 'I'; break;
-      case KEY_NPAGE: scan = 'Q'; break;
-      case KEY_HOME: scan = 'G'; break;
-      case KEY_END: scan = 'O'; break;
-      case KEY_IC: scan = 'R'; break;
-      case KEY_DC: scan = 'S'; break;
-      case KEY_ENTER: return "\r";
-      case KEY_BACKSPACE: return "\b";
-      default:
-        if (ch >= static_cast<unsigned>(KEY_F(1)) && ch <= static_cast<unsigned>(KEY_F(10)))
-          scan = static_cast<char>(';' + (ch - KEY_F(1)));
-        else if (ch == static_cast<unsigned>(KEY_F(11)))
-          scan = static_cast<char>(133);
-        else if (ch == static_cast<unsigned>(KEY_F(12)))
-          scan = static_cast<char>(134);
-        else
-          return "";
-    }
-    return std::string(1, '\0') + scan;
-  }
-  if (ch == 127) return "\b";
-  if (ch == '\n') return "\r";
-  int b = cp437_byte_of(static_cast<wchar_t>(ch));
-  if (ch < 32) b = static_cast<int>(ch);
-  if (b < 0) return "";
-  return std::string(1, static_cast<char>(b));
+void TerminalPlatform::follow_resize() {
+  winsize ws{};
+  if (::ioctl(tty_fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) resizeterm(ws.ws_row, ws.ws_col);
+  fits_ = LINES >= screen_rows && COLS >= screen_cols;
+  shown_valid_ = false;
+  notice_shown_ = false;
+  show();
 }
 
-std::string TerminalPlatform::wait_key() {
-  if (!pending_.empty()) {
-    std::string key = pending_;
-    pending_.clear();
-    return key;
+void TerminalPlatform::handle_signals() {
+  clear_signal_wakeups();  // before the flags are read, so a later signal wakes the next wait
+  if (termination_requested()) throw ProgramEnd{};
+  if (take_resize()) follow_resize();
+}
+
+bool TerminalPlatform::wait_for_input(int timeout_ms, bool keys) {
+  pollfd fds[2] = {{signal_wakeup_fd(), POLLIN, 0}, {tty_fd_, POLLIN, 0}};
+  int ready = ::poll(fds, keys ? 2 : 1, timeout_ms);
+  if (ready <= 0 || !keys) return false;
+  if (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+    // The terminal has gone: the program ends as it does when told so by SIGHUP.
+    if (!termination_requested()) request_termination(SIGHUP);
+    return false;
   }
-  show();
+  return (fds[1].revents & POLLIN) != 0;
+}
+
+void TerminalPlatform::read_typed_keys() {
   for (;;) {
-    wint_t ch;
+    wint_t ch = 0;
+    errno = 0;
     int status = get_wch(&ch);
-    if (status == ERR) continue;
-    if (status == KEY_CODE_YES && ch == KEY_RESIZE) {
-      repaint_all();
+    if (status == ERR) {
+      if (errno != EINTR) return;
+      handle_signals();
       continue;
     }
-    if (!terminal_fits()) continue;
-    std::string key = translate_key(status, ch);
-    if (key.empty()) continue;
-    if (key.size() == 2) {
-      pending_ = key.substr(1);
-      return key.substr(0, 1);
-    }
-    return key;
+    if (status == KEY_CODE_YES && ch == KEY_RESIZE) continue;
+    if (!fits_) continue;  // keys typed while the size notice shows are not acted on
+    std::string key = dos_key(status == KEY_CODE_YES, static_cast<unsigned>(ch));
+    if (!key.empty()) typed_.push_back(std::move(key));
   }
 }
 
-std::string TerminalPlatform::poll_key() {
-  if (!pending_.empty()) {
-    std::string key = pending_;
-    pending_.clear();
-    return key;
-  }
-  show();
-  nodelay(stdscr, TRUE);
-  std::string key;
-  for (;;) {
-    wint_t ch;
-    int status = get_wch(&ch);
-    if (status == ERR) break;
-    if (status == KEY_CODE_YES && ch == KEY_RESIZE) {
-      repaint_all();
-      continue;
-    }
-    if (!terminal_fits()) continue;
-    key = translate_key(status, ch);
-    if (!key.empty()) break;
-  }
-  nodelay(stdscr, FALSE);
-  if (key.empty()) napms(10);  // a polling caller does not spin the processor
+std::string TerminalPlatform::take_typed_key() {
+  if (typed_.empty()) return "";
+  std::string key = std::move(typed_.front());
+  typed_.pop_front();
   return key;
 }
 
-void TerminalPlatform::tone(int /*frequency*/, int ticks) {
+std::string TerminalPlatform::wait_key() {
+  ++operations_;
+  handle_signals();
+  if (!pending_.empty()) return std::exchange(pending_, "");
   show();
-  beep();
-  sleep_ticks(ticks);
+  read_typed_keys();
+  while (typed_.empty()) {
+    wait_for_input(-1, true);
+    handle_signals();
+    read_typed_keys();
+  }
+  std::string key = take_typed_key();
+  if (key.size() == 2) {
+    pending_ = key.substr(1);
+    key.resize(1);
+  }
+  return key;
+}
+
+std::string TerminalPlatform::poll_key() {
+  handle_signals();
+  if (!pending_.empty()) return std::exchange(pending_, "");
+  // A caller that only polls, again and again, waits a little at each poll instead of
+  // keeping the processor busy; one that works between its polls is never held up.
+  bool idle = last_poll_empty_ && operations_ == operations_at_poll_ && screen.changes() == changes_at_poll_;
+  show();
+  read_typed_keys();
+  if (typed_.empty() && idle) {
+    wait_for_input(idle_poll_wait_ms, true);
+    handle_signals();
+    read_typed_keys();
+  }
+  std::string key = take_typed_key();
+  last_poll_empty_ = key.empty();
+  operations_at_poll_ = operations_;
+  changes_at_poll_ = screen.changes();
+  return key;
+}
+
+void TerminalPlatform::pause(int ms) {
+  using clock = std::chrono::steady_clock;
+  clock::time_point end = clock::now() + std::chrono::milliseconds(ms);
+  for (;;) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - clock::now()).count();
+    if (left <= 0) return;
+    wait_for_input(static_cast<int>(left), false);
+    handle_signals();
+  }
+}
+
+void TerminalPlatform::sound(int frequency, int ms) {
+  if (speaker_.available()) {
+    ToneScope playing(speaker_, frequency);
+    pause(ms);
+    return;
+  }
+  if (frequency > 0) beep();
+  pause(ms);
+}
+
+void TerminalPlatform::tone(int frequency, int ticks) {
+  ++operations_;
+  handle_signals();
+  show();
+  sound(frequency, ticks_to_ms(ticks));
 }
 
 void TerminalPlatform::standard_beep() {
+  ++operations_;
+  handle_signals();
   show();
-  beep();
+  sound(standard_beep_hz, standard_beep_ms);
 }
 
 void TerminalPlatform::wait_ticks(int ticks) {
+  ++operations_;
+  handle_signals();
   show();
-  sleep_ticks(ticks);
+  pause(ticks_to_ms(ticks));
 }
 
-void TerminalPlatform::open_input(const std::string& name, int channel) { files_.open_input(name, channel); }
-bool TerminalPlatform::at_end(int channel) { return files_.at_end(channel); }
-std::string TerminalPlatform::read_line(int channel) { return files_.read_line(channel); }
-void TerminalPlatform::open_output(const std::string& name, int channel) { files_.open_output(name, channel); }
-void TerminalPlatform::write_bytes(int channel, std::string_view bytes) { files_.write_bytes(channel, bytes); }
-void TerminalPlatform::write_line_end(int channel) { files_.write_line_end(channel); }
-void TerminalPlatform::close(int channel) { files_.close(channel); }
+void TerminalPlatform::open_input(const std::string& name, int channel) {
+  ++operations_;
+  files_.open_input(name, channel);
+}
+
+bool TerminalPlatform::at_end(int channel) {
+  ++operations_;
+  return files_.at_end(channel);
+}
+
+std::string TerminalPlatform::read_line(int channel) {
+  ++operations_;
+  return files_.read_line(channel);
+}
+
+// A device may hold the program in its open or its writes (a printer that is off line), so
+// what the screen says by then ("WAITING TO PRINT") is shown first, as the PC's screen would.
+void TerminalPlatform::open_output(const std::string& name, int channel) {
+  ++operations_;
+  show();
+  files_.open_output(name, channel);
+}
+
+void TerminalPlatform::write_bytes(int channel, std::string_view bytes) {
+  ++operations_;
+  show();
+  files_.write_bytes(channel, bytes);
+}
+
+void TerminalPlatform::write_line_end(int channel) {
+  ++operations_;
+  show();
+  files_.write_line_end(channel);
+}
+
+void TerminalPlatform::close(int channel) {
+  ++operations_;
+  files_.close(channel);
+}
 
 std::string TerminalPlatform::get_environment(const std::string& name) {
   const char* value = std::getenv(name.c_str());
@@ -246,26 +388,43 @@ std::string TerminalPlatform::get_environment(const std::string& name) {
 }
 
 void TerminalPlatform::run_shell() {
+  ++operations_;
+  handle_signals();
   std::string interpreter = shell_interpreter([this](const std::string& n) { return get_environment(n); });
-  // Hand the terminal back in its normal mode, showing what the screen model's first row says.
+  std::string first_line;
+  for (int col = 1; col <= screen_cols; ++col) first_line += utf8_of(glyphs_[screen.cell(1, col).ch]);
+  while (!first_line.empty() && first_line.back() == ' ') first_line.pop_back();
+
+  // The terminal goes to the shell in its normal mode, cleared, with the first row on top.
+  disarm_crash_restore();
   def_prog_mode();
   endwin();
-  std::string first_row = row_text(screen, 1);
-  while (!first_row.empty() && first_row.back() == ' ') first_row.pop_back();
-  std::printf("\033[H\033[2J%s\n", first_row.c_str());
-  std::fflush(stdout);
-
-  char* argv[] = {const_cast<char*>(interpreter.c_str()), nullptr};
-  pid_t pid;
-  int err = posix_spawn(&pid, interpreter.c_str(), nullptr, nullptr, argv, environ);
-  if (err == 0) {
-    int status;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  write_all(STDOUT_FILENO, clear_bytes_ + first_line + "\n");
+  pid_t pid = -1;
+  int err;
+  {
+    ChildSignalScope child_owns_the_keyboard;
+    err = spawn_interpreter(interpreter, pid);
+    if (err == 0) {
+      int status;
+      while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
     }
   }
+
+  // Taken back: our modes again at once, so nothing typed now is echoed; the whole model is
+  // shown at the next wait.
+  reclaim_foreground(tty_fd_);
   reset_prog_mode();
-  repaint_all();
+  arm_crash_restore(tty_fd_, found_modes_, screen_reset_bytes());
+  winsize ws{};
+  if (::ioctl(tty_fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) resizeterm(ws.ws_row, ws.ws_col);
+  take_resize();
+  fits_ = LINES >= screen_rows && COLS >= screen_cols;
+  shown_valid_ = false;
+  notice_shown_ = false;
   if (err != 0) raise_os_error(err, true);
+  handle_signals();
 }
 
 std::string TerminalPlatform::today() {

@@ -1,22 +1,33 @@
 #ifndef PLATFORM_TERMINAL_PLATFORM_H
 #define PLATFORM_TERMINAL_PLATFORM_H
-// The real platform: the screen model shown in a terminal through ncursesw, keys as DOS key
-// codes, the bell for tones, real files and devices, the environment, the shell and the clock.
+// The real platform: the screen model shown in the top-left 80x25 cells of a terminal through
+// ncursesw, keys as DOS key codes, the bell (or a console's speaker) for tones, real files and
+// devices, the environment, the shell and the clock. The terminal is written only while the
+// program waits for or polls a key, sounds a tone or waits ticks, or is about to open or write
+// an output channel (where a device may hold it), and only what changed.
 
+#include <array>
+#include <cstdint>
+#include <deque>
 #include <string>
+#include <termios.h>
 
 #include "platform/file_channels.h"
 #include "platform/platform.h"
 #include "platform/screen_model.h"
+#include "platform/terminal_colours.h"
+#include "platform/terminal_speaker.h"
 
 class TerminalPlatform : public Platform {
  public:
-  // Takes over the terminal; the destructor gives it back as it was found.
+  // Takes over the terminal; the destructor gives it back as it was found. Raises
+  // std::runtime_error, saying what to change, when there is no usable terminal or locale.
   TerminalPlatform();
   ~TerminalPlatform() override;
   TerminalPlatform(const TerminalPlatform&) = delete;
   TerminalPlatform& operator=(const TerminalPlatform&) = delete;
 
+  // The key waits, the polls and the tones throw ProgramEnd once a signal asked for the end.
   std::string wait_key() override;
   std::string poll_key() override;
   void tone(int frequency, int ticks) override;
@@ -34,18 +45,44 @@ class TerminalPlatform : public Platform {
   std::string today() override;
 
  private:
-  // Hands the cells that changed since the last showing to the terminal.
+  // Hands the cells that changed since the last showing to the terminal, or the size notice.
   void show();
-  void repaint_all();
-  bool terminal_fits() const;
   void show_size_notice();
-  std::string translate_key(int status, unsigned int ch);
+  // Reads the window's size after a change and shows everything again.
+  void follow_resize();
+  // Acts on the signals that arrived: ProgramEnd for an ending one, a redraw for a resize.
+  void handle_signals();
+  // Waits for a signal, up to `timeout_ms` (-1: no limit), and for a key too when `keys`;
+  // returns whether the keyboard has input.
+  bool wait_for_input(int timeout_ms, bool keys);
+  // Moves what the terminal library has read into the queue of typed keys.
+  void read_typed_keys();
+  // Waits `ms` milliseconds, acting on signals meanwhile.
+  void pause(int ms);
+  // A tone of `frequency` Hz lasting `ms` milliseconds, on the speaker or as the bell.
+  void sound(int frequency, int ms);
+  // The next typed key; an extended key as both its characters.
+  std::string take_typed_key();
 
+  int tty_fd_;
+  termios found_modes_{};
+  std::string clear_bytes_;  // the terminal's own sequence that clears the screen
   FileChannels files_;
+  ColourPlan colours_{0, 0};
+  ConsoleSpeaker speaker_;
+  std::array<wchar_t, 256> glyphs_{};  // what shows each code page 437 byte
   ScreenModel shown_;
   bool shown_valid_ = false;
+  bool fits_ = false;           // whether the terminal has room for the 80x25 screen
+  bool notice_shown_ = false;   // whether the size notice is on the terminal
+  std::deque<std::string> typed_;
   std::string pending_;  // the scan code of an extended key, not yet read
-  bool bold_for_bright_ = false;
+  // What had happened at the last poll that found no key, to tell a caller waiting in a
+  // polling loop (which is slowed down) from one polling between pieces of work.
+  bool last_poll_empty_ = false;
+  std::uint64_t operations_ = 0;
+  std::uint64_t operations_at_poll_ = 0;
+  std::uint64_t changes_at_poll_ = 0;
 };
 
 #endif

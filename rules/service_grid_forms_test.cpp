@@ -31,6 +31,7 @@ int check_form_file(RuleFixture& f, const std::string& name) {
   load_form_data(io, f.form, std::string(BXQ_SOURCE_DIR) + "/tests/forms/" + name, form_channel, lines);
   io.close(form_channel);
   f.ctx.form_kind = form_kind_for(lines);
+  f.ctx.today = io.today();
   run_rules(f.ctx);
   return lines;
 }

@@ -1,0 +1,297 @@
+#include "formdata/batch_check.h"
+
+#include <cctype>
+#include <memory>
+
+#include "formdata/batch_report.h"
+#include "formdata/builtin_tables.h"
+#include "formdata/form_data.h"
+#include "formdata/message_list.h"
+#include "formdata/text.h"
+#include "platform/batch_platform.h"
+#include "platform/failure.h"
+#include "rules/check_context.h"
+#include "rules/rule_sequence.h"
+#include "shell/error_trap.h"
+#include "shell/shell_state.h"
+
+const char* const batch_synopsis =
+    "bxq-check [--warning-level HOURS] [--today MM-DD-YYYY] [--format FORMAT] FILE...";
+
+namespace {
+
+const ReportFormat* const report_formats[] = {&text_report_format};
+
+constexpr std::string_view program = "bxq-check";
+
+std::string usage_text() {
+  return std::string("usage: ") + batch_synopsis +
+         "\n"
+         "Checks saved bill forms (PX.SAV files) and prints their ERROR, WARNING and NOTE messages.\n"
+         "\n"
+         "  --warning-level HOURS  hours on one day above which the service grid warns,\n"
+         "                         0 to 24 (default 8)\n"
+         "  --today MM-DD-YYYY     the date the submission date is compared with\n"
+         "                         (default: today's local date)\n"
+         "  --format FORMAT        output format: " +
+         report_format_names() +
+         " (default text)\n"
+         "  --help                 show this help and exit\n"
+         "  --version              show the version and exit\n"
+         "\n"
+         "Exit status: 0 no ERROR message, 1 an ERROR message, 2 a check not completed,\n"
+         "64 a usage error.\n";
+}
+
+// The state one run reuses from file to file.
+struct BatchSession {
+  BuiltinTables tables;
+  FormData form;
+  MessageList messages;
+};
+
+// A failure in words: the system's reason where there is one.
+std::string failure_reason(const Failure& f) {
+  if (f.os_error != 0) return system_error_text(f.os_error);
+  if (f.code == failure_code::path_file_access_error) return "not a regular file";
+  std::string text(error_text(f.code));
+  std::size_t start = text.find_first_not_of(": ");
+  text = start == std::string::npos ? std::string() : text.substr(start);
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text + " (error code " + std::to_string(f.code) + ")";
+}
+
+bool has_error_line(const MessageList& list, int last_line) {
+  for (int k = 1; k <= last_line; ++k)
+    if (list.lines[k].starts_with("ERROR: ")) return true;
+  return false;
+}
+
+struct FileResult {
+  CheckOutcome outcome;
+  int last_line = 0;
+  int status = exit_clean;
+  std::string problem;
+};
+
+// Loads one file and runs on it the rule sequence of the data check.
+FileResult check_file(BatchPlatform& io, BatchSession& session, const BatchOptions& options,
+                      const std::string& today, const std::string& name) {
+  int lines = 0;
+  try {
+    load_form_data(io, session.form, name, form_channel, lines);
+    io.close(form_channel);
+  } catch (const Failure& f) {
+    io.close(form_channel);
+    return {CheckOutcome::unreadable, 0, exit_incomplete, failure_reason(f)};
+  }
+  start_message_list(session.messages);
+  CheckContext ctx{.form = session.form,
+                   .messages = session.messages,
+                   .tables = session.tables,
+                   .form_kind = form_kind_for(lines),
+                   .warning_level = options.warning_level,
+                   .today = today};
+  try {
+    run_rules(ctx);
+  } catch (const Failure& f) {
+    if (f.code == failure_code::message_list_full && session.messages.full())
+      return {CheckOutcome::overflowed, message_capacity, exit_incomplete,
+              "the message list is full (" + std::to_string(message_capacity) +
+                  " lines); checking may not have been completed"};
+    if (f.code == failure_code::overflow)
+      return {CheckOutcome::failed, 0, exit_incomplete,
+              "a number is too large for the fixed-point type (numeric overflow, error code 6); "
+              "the check was not completed"};
+    return {CheckOutcome::failed, 0, exit_incomplete,
+            "the check failed: " + failure_reason(f) + "; the check was not completed"};
+  }
+  int last_line = last_line_to_show(session.messages);
+  return {CheckOutcome::checked, last_line, has_error_line(session.messages, last_line) ? exit_errors : exit_clean,
+          ""};
+}
+
+// The one-line count of files done, shown only on a terminal and only for several files.
+struct Progress {
+  int total;
+  bool wanted;
+  bool visible = false;
+};
+
+void show_progress(BatchPlatform& io, Progress& progress, int done) {
+  if (!progress.wanted) return;
+  io.write_diagnostic("\r" + std::to_string(done) + " of " + std::to_string(progress.total) + " files checked\x1b[K");
+  progress.visible = true;
+}
+
+void erase_progress(BatchPlatform& io, Progress& progress) {
+  if (progress.visible) io.write_diagnostic("\r\x1b[K");
+  progress.visible = false;
+}
+
+void report_problem(BatchPlatform& io, Progress& progress, const std::string& name, const std::string& problem) {
+  io.flush_output();
+  erase_progress(io, progress);
+  io.write_diagnostic(std::string(program) + ": " + name + ": " + problem + "\n");
+}
+
+bool all_digits(std::string_view text) {
+  return !text.empty() && consists_of(text, "0123456789");
+}
+
+}  // namespace
+
+const ReportFormat* find_report_format(std::string_view name) {
+  for (const ReportFormat* format : report_formats)
+    if (format->name == name) return format;
+  return nullptr;
+}
+
+std::string report_format_names() {
+  std::string names;
+  for (const ReportFormat* format : report_formats) names += (names.empty() ? "" : "|") + std::string(format->name);
+  return names;
+}
+
+std::optional<Fixed> parse_warning_level(std::string_view text) {
+  std::string_view digits = text;
+  if (!digits.empty() && (digits[0] == '+' || digits[0] == '-')) digits.remove_prefix(1);
+  std::size_t point = digits.find('.');
+  std::string_view whole_part = digits.substr(0, point);
+  std::string_view fraction = point == std::string_view::npos ? std::string_view() : digits.substr(point + 1);
+  bool is_number = (whole_part.empty() || all_digits(whole_part)) && (fraction.empty() || all_digits(fraction)) &&
+                   !(whole_part.empty() && fraction.empty());
+  if (!is_number) return std::nullopt;
+  try {
+    Fixed level = to_fixed(text_to_number(text));
+    if (level < Fixed{} || level > highest_warning_level) return std::nullopt;
+    return level;
+  } catch (const Failure&) {
+    return std::nullopt;  // too large for the fixed-point type, so above 24 as well
+  }
+}
+
+bool is_calendar_date(std::string_view text) {
+  if (text.size() != 10 || text[2] != '-' || text[5] != '-') return false;
+  std::string_view month = text.substr(0, 2), day = text.substr(3, 2), year = text.substr(6, 4);
+  if (!all_digits(month) || !all_digits(day) || !all_digits(year)) return false;
+  int m = std::stoi(std::string(month)), d = std::stoi(std::string(day)), y = std::stoi(std::string(year));
+  if (y < 1 || m < 1 || m > 12 || d < 1) return false;
+  static constexpr int days_in_month[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  return d <= days_in_month[m - 1] + (m == 2 && leap ? 1 : 0);
+}
+
+BatchArguments parse_batch_arguments(const std::vector<std::string>& arguments) {
+  BatchArguments parsed;
+  parsed.options.format = &text_report_format;
+  auto usage_error = [&](std::string error) {
+    parsed.action = BatchAction::usage_error;
+    parsed.error = std::move(error);
+    return parsed;
+  };
+  bool options_ended = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& arg = arguments[i];
+    if (options_ended || arg == "-" || !arg.starts_with("-")) {
+      parsed.options.files.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      options_ended = true;
+      continue;
+    }
+    if (arg == "--help") {
+      parsed.action = BatchAction::help;
+      return parsed;
+    }
+    if (arg == "--version") {
+      parsed.action = BatchAction::version;
+      return parsed;
+    }
+    // The options with a value take it as the next argument or after "=".
+    std::string name = arg, value;
+    bool has_value = false;
+    if (std::size_t eq = arg.find('='); eq != std::string::npos) {
+      name = arg.substr(0, eq);
+      value = arg.substr(eq + 1);
+      has_value = true;
+    }
+    if (name != "--warning-level" && name != "--today" && name != "--format")
+      return usage_error("unknown option '" + name + "'");
+    if (!has_value) {
+      if (i + 1 >= arguments.size()) return usage_error("option '" + name + "' needs a value");
+      value = arguments[++i];
+    }
+    if (name == "--warning-level") {
+      std::optional<Fixed> level = parse_warning_level(value);
+      if (!level) return usage_error("the warning level must be a number of hours from 0 to 24, not '" + value + "'");
+      parsed.options.warning_level = *level;
+    } else if (name == "--today") {
+      if (!is_calendar_date(value)) return usage_error("the date must be a date MM-DD-YYYY, not '" + value + "'");
+      parsed.options.today = value;
+    } else {
+      parsed.options.format = find_report_format(value);
+      if (!parsed.options.format)
+        return usage_error("unknown format '" + value + "' (formats: " + report_format_names() + ")");
+    }
+  }
+  if (parsed.options.files.empty()) return usage_error("no FILE given");
+  return parsed;
+}
+
+int run_batch_check(BatchPlatform& io, const BatchOptions& options) {
+  auto session = std::make_unique<BatchSession>();
+  fill_builtin_tables(session->tables);
+  std::string today = options.today.empty() ? io.today() : options.today;
+  const ReportFormat& format = *options.format;
+  ReportRun run{static_cast<int>(options.files.size()), 0};
+  Progress progress{run.file_count, run.file_count > 1 && io.diagnostics_on_terminal()};
+  int status = exit_clean;
+  try {
+    format.begin(io, run);
+    for (std::size_t i = 0; i < options.files.size(); ++i) {
+      const std::string& name = options.files[i];
+      FileResult result = check_file(io, *session, options, today, name);
+      format.file(io, run, {name, result.outcome, session->messages, result.last_line, result.status, result.problem});
+      if (!result.problem.empty()) report_problem(io, progress, name, result.problem);
+      status = std::max(status, result.status);
+      show_progress(io, progress, static_cast<int>(i) + 1);
+    }
+    format.end(io, run);
+    io.flush_output();
+  } catch (const Failure& f) {
+    // Standard output failed: nothing more can be reported there.
+    erase_progress(io, progress);
+    io.write_diagnostic(std::string(program) + ": write error: " + failure_reason(f) + "\n");
+    return exit_incomplete;
+  }
+  erase_progress(io, progress);
+  return status;
+}
+
+int bxq_check(BatchPlatform& io, const std::vector<std::string>& arguments, std::string_view version) {
+  BatchArguments parsed = parse_batch_arguments(arguments);
+  try {
+    switch (parsed.action) {
+      case BatchAction::help:
+        io.write_output(usage_text());
+        io.flush_output();
+        return exit_clean;
+      case BatchAction::version:
+        io.write_output(std::string(program) + " " + std::string(version) + "\n");
+        io.flush_output();
+        return exit_clean;
+      case BatchAction::usage_error:
+        io.write_diagnostic(std::string(program) + ": " + parsed.error + "\nusage: " + batch_synopsis +
+                            "\nTry '" + std::string(program) + " --help' for more information.\n");
+        return exit_usage;
+      case BatchAction::check:
+        break;
+    }
+  } catch (const Failure& f) {
+    io.write_diagnostic(std::string(program) + ": write error: " + failure_reason(f) + "\n");
+    return exit_incomplete;
+  }
+  return run_batch_check(io, parsed.options);
+}

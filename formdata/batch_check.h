@@ -1,0 +1,53 @@
+#ifndef FORMDATA_BATCH_CHECK_H
+#define FORMDATA_BATCH_CHECK_H
+// The batch checker: runs the rules of the data check over saved forms named on the command
+// line, without a screen, and prints each file's message list.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formdata/fixed_point.h"
+#include "formdata/warning_level_prompt.h"
+
+class BatchPlatform;
+struct ReportFormat;
+
+// Exit statuses: no ERROR line; an ERROR line; a check not completed; a usage error.
+constexpr int exit_clean = 0;
+constexpr int exit_errors = 1;
+constexpr int exit_incomplete = 2;
+constexpr int exit_usage = 64;
+
+struct BatchOptions {
+  Fixed warning_level = default_warning_level;
+  std::string today;  // MM-DD-YYYY; empty for today's local date
+  const ReportFormat* format = nullptr;
+  std::vector<std::string> files;
+};
+
+enum class BatchAction { check, help, version, usage_error };
+
+struct BatchArguments {
+  BatchAction action = BatchAction::check;
+  BatchOptions options;
+  std::string error;  // what is wrong, for a usage error
+};
+
+// The one-line synopsis.
+extern const char* const batch_synopsis;
+
+// Reads the command line (without the program name).
+BatchArguments parse_batch_arguments(const std::vector<std::string>& arguments);
+// The warning level of a text: a decimal number from 0 to 24; nothing for anything else.
+std::optional<Fixed> parse_warning_level(std::string_view text);
+// Whether a text is a date MM-DD-YYYY that exists in the calendar.
+bool is_calendar_date(std::string_view text);
+
+// Checks every file and writes the reports; returns the highest status of all files.
+int run_batch_check(BatchPlatform& io, const BatchOptions& options);
+// The whole program: arguments, checks, reports; returns the exit status.
+int bxq_check(BatchPlatform& io, const std::vector<std::string>& arguments, std::string_view version);
+
+#endif

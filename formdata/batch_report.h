@@ -1,0 +1,52 @@
+#ifndef FORMDATA_BATCH_REPORT_H
+#define FORMDATA_BATCH_REPORT_H
+// The output formats of the batch checker. A format is three procedures, called before the
+// first file, for every file named (checked or not) and after the last; each writes to
+// standard output only. Problems go to standard error through the checker itself.
+
+#include <string>
+#include <string_view>
+
+class BatchPlatform;
+struct MessageList;
+
+enum class CheckOutcome {
+  checked,     // the rules ran through
+  overflowed,  // the message list filled up; its 900 lines stand
+  unreadable,  // the file could not be opened or read; there are no messages
+  failed,      // a failure stopped the rules, such as a number too large; no messages
+};
+
+// What one file gave.
+struct FileReport {
+  const std::string& name;
+  CheckOutcome outcome;
+  const MessageList& messages;
+  int last_line;         // lines 1 to last_line are the messages; 0 when there are none
+  int status;            // the file's exit status: 0, 1 or 2
+  std::string problem;   // why the check was not completed; empty when it was
+};
+
+// What a format knows of the run so far.
+struct ReportRun {
+  int file_count = 0;      // files named on the command line
+  int files_reported = 0;  // files whose messages a format has written
+};
+
+struct ReportFormat {
+  std::string_view name;
+  void (*begin)(BatchPlatform& io, ReportRun& run);
+  void (*file)(BatchPlatform& io, ReportRun& run, const FileReport& report);
+  void (*end)(BatchPlatform& io, ReportRun& run);
+};
+
+// Lines 1 to N, each ended by a line feed; with several files each list under a
+// "==> FILE <==" line and the lists separated by an empty line.
+extern const ReportFormat text_report_format;
+
+// The format of that name; nullptr when there is none.
+const ReportFormat* find_report_format(std::string_view name);
+// The names of every format, separated by "|", for the usage.
+std::string report_format_names();
+
+#endif

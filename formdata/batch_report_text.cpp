@@ -1,0 +1,30 @@
+#include "formdata/batch_report.h"
+
+#include "formdata/message_list.h"
+#include "platform/batch_platform.h"
+
+namespace {
+
+void text_begin(BatchPlatform&, ReportRun&) {}
+
+void text_file(BatchPlatform& io, ReportRun& run, const FileReport& report) {
+  // A file without messages is named on standard error alone.
+  if (report.outcome == CheckOutcome::unreadable || report.outcome == CheckOutcome::failed) return;
+  if (run.file_count > 1) {
+    if (run.files_reported > 0) io.write_output("\n");
+    io.write_output("==> ");
+    io.write_output(report.name);
+    io.write_output(" <==\n");
+  }
+  for (int k = 1; k <= report.last_line; ++k) {
+    io.write_output(report.messages.lines[k]);
+    io.write_output("\n");
+  }
+  ++run.files_reported;
+}
+
+void text_end(BatchPlatform&, ReportRun&) {}
+
+}  // namespace
+
+const ReportFormat text_report_format{"text", text_begin, text_file, text_end};

@@ -1,0 +1,141 @@
+#include "formdata/fixed_point.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+
+#include "platform/failure.h"
+
+namespace {
+
+constexpr std::int64_t int64_max = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t int64_min = std::numeric_limits<std::int64_t>::min();
+
+int failure_code_of(auto&& operation) {
+  try {
+    operation();
+  } catch (const Failure& f) {
+    return f.code;
+  }
+  return 0;
+}
+
+}  // namespace
+
+TEST(FixedPoint, StoringRoundsToTheNearestTenThousandth) {
+  struct Case {
+    double value;
+    std::int64_t stored;
+  } cases[] = {
+      {8, 80000},          {0.5, 5000},        {-2, -20000},     {2.00001, 20000},   {2.00004, 20000},
+      {2.00005, 20001},    {2.00006, 20001},   {-2.00005, -20001}, {0.00005, 1},     {-0.00005, -1},
+      {0.00004999, 0},     {1.23455, 12346},   {0.1 + 0.2, 3000}, {24.0049, 240049}, {-0.3, -3000},
+      {123456789.00015, 1234567890002}, {0, 0}, {-0.0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(to_fixed(c.value).ten_thousandths, c.stored);
+  }
+}
+
+TEST(FixedPoint, MagnitudesThatDoNotFitRaiseCodeSix) {
+  EXPECT_EQ(to_fixed(922337203685477.0).ten_thousandths, 9223372036854770000);
+  EXPECT_EQ(to_fixed(-922337203685477.0).ten_thousandths, -9223372036854770000);
+  EXPECT_EQ(to_fixed(922337203685477.5).ten_thousandths, 9223372036854775000);
+  EXPECT_EQ(to_fixed(123456789012.3456).ten_thousandths, 1234567890123456);
+  for (double v : {922337203685477.625, -922337203685477.625, 922337203685478.0, -922337203685478.0, 1e15, 1e300, -1e300,
+                   std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+    SCOPED_TRACE(v);
+    EXPECT_EQ(failure_code_of([&] { to_fixed(v); }), failure_code::overflow);
+  }
+}
+
+TEST(FixedPoint, ArithmeticIsCheckedWithoutWrapping) {
+  EXPECT_EQ(whole(2) + to_fixed(0.25), to_fixed(2.25));
+  EXPECT_EQ(whole(2) - to_fixed(2.25), to_fixed(-0.25));
+  EXPECT_EQ(-to_fixed(1.5), to_fixed(-1.5));
+  EXPECT_EQ(3 * to_fixed(0.75), to_fixed(2.25));
+  Fixed top{int64_max}, bottom{int64_min};
+  EXPECT_EQ(failure_code_of([&] { top + Fixed{1}; }), failure_code::overflow);
+  EXPECT_EQ(failure_code_of([&] { bottom - Fixed{1}; }), failure_code::overflow);
+  EXPECT_EQ(failure_code_of([&] { -bottom; }), failure_code::overflow);
+  EXPECT_EQ(failure_code_of([&] { 2 * top; }), failure_code::overflow);
+  EXPECT_EQ(failure_code_of([&] { -1 * bottom; }), failure_code::overflow);
+  EXPECT_EQ((top - Fixed{1}).ten_thousandths, int64_max - 1);
+}
+
+TEST(FixedPoint, QuarterHourTestUsesTheTruncatingRemainder) {
+  struct Case {
+    double hours;
+    bool quarter;
+  } cases[] = {{0, true},      {0.25, true},    {7.75, true},   {-0.25, true},  {-2.5, true},
+               {0.3, false},   {-0.3, false},   {0.0001, false}, {-0.0001, false}, {2.00001, true},
+               {1.26, false},  {100000.5, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hours);
+    EXPECT_EQ(is_quarter_hour(to_fixed(c.hours)), c.quarter);
+  }
+}
+
+TEST(FixedPoint, NumberTextOfFixedPointValues) {
+  struct Case {
+    std::int64_t stored;
+    const char* text;
+  } cases[] = {
+      {80000, " 8"},
+      {5000, " .5"},
+      {-20000, "-2"},
+      {0, " 0"},
+      {-2500, "-.25"},
+      {15000, " 1.5"},
+      {123456, " 12.3456"},
+      {1, " .0001"},
+      {-1, "-.0001"},
+      {240000, " 24"},
+      {10000000, " 1000"},
+      // 15 significant digits, the last one rounded.
+      {int64_max, " 922337203685478"},
+      {int64_min, "-922337203685478"},
+      {1234567890123454999, " 123456789012345"},
+      {1234567890123455000, " 123456789012346"},
+      {9999999999994999, " 999999999999.5"},
+      {99999999999999999, " 10000000000000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    EXPECT_EQ(number_text(Fixed{c.stored}), c.text);
+  }
+}
+
+TEST(FixedPoint, NumberTextOfWholeAndSinglePrecisionValues) {
+  EXPECT_EQ(number_text(std::int64_t{7}), " 7");
+  EXPECT_EQ(number_text(std::int64_t{0}), " 0");
+  EXPECT_EQ(number_text(std::int64_t{-2}), "-2");
+  EXPECT_EQ(number_text(std::int64_t{44}), " 44");
+  struct Case {
+    float value;
+    const char* text;
+  } cases[] = {
+      {7, " 7"},          {0, " 0"},         {-2, "-2"},           {0.5f, " .5"},       {1.5f, " 1.5"},
+      {1 / 3.0f, " .3333333"}, {2 / 3.0f, " .6666667"}, {1234567.8f, " 1234568"}, {9999999, " 9999999"},
+      {10000000, " 1E+07"}, {12345678, " 1.234568E+07"}, {0.001f, " .001"}, {1e-7f, " .0000001"},
+      {1e-8f, " 1E-08"},  {-1.5e-8f, "-1.5E-08"}, {123.25f, " 123.25"}, {-0.0f, " 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(single_number_text(c.value), c.text);
+  }
+}
+
+TEST(FixedPoint, HoursPatternHasTwoPlacesEachSide) {
+  struct Case {
+    double hours;
+    const char* text;
+  } cases[] = {{8, " 8.00"}, {12.5, "12.50"}, {0, " 0.00"}, {24, "24.00"}, {0.5, " 0.50"},
+               {9.995, "10.00"}, {9.9949, " 9.99"}, {23.999, "24.00"}, {0.0049, " 0.00"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hours);
+    EXPECT_EQ(hours_pattern(to_fixed(c.hours)), c.text);
+  }
+}

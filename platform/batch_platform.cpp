@@ -1,0 +1,94 @@
+#include "platform/batch_platform.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <unistd.h>
+
+#include "platform/failure.h"
+#include "platform/os_error.h"
+
+namespace {
+
+// Standard output is passed on in blocks of about this size.
+constexpr std::size_t output_block = 1 << 16;
+
+// Writes all bytes; returns 0 or the error number of the failed write.
+int write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t put = ::write(fd, bytes.data(), bytes.size());
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
+  return 0;
+}
+
+}  // namespace
+
+BatchPlatform::BatchPlatform(int output_fd, int diagnostic_fd)
+    : files_([this](const std::string& name) { return get_environment(name); }),
+      output_fd_(output_fd),
+      diagnostic_fd_(diagnostic_fd) {}
+
+BatchPlatform::~BatchPlatform() = default;
+
+std::string BatchPlatform::wait_key() { throw Failure{failure_code::illegal_function_call}; }
+
+std::string BatchPlatform::poll_key() { throw Failure{failure_code::illegal_function_call}; }
+
+void BatchPlatform::tone(int, int) {}
+
+void BatchPlatform::standard_beep() {}
+
+void BatchPlatform::wait_ticks(int) {}
+
+void BatchPlatform::open_input(const std::string& name, int channel) { files_.open_input(name, channel); }
+
+bool BatchPlatform::at_end(int channel) { return files_.at_end(channel); }
+
+std::string BatchPlatform::read_line(int channel) { return files_.read_line(channel); }
+
+void BatchPlatform::open_output(const std::string& name, int channel) { files_.open_output(name, channel); }
+
+void BatchPlatform::write_bytes(int channel, std::string_view bytes) { files_.write_bytes(channel, bytes); }
+
+void BatchPlatform::write_line_end(int channel) { files_.write_line_end(channel); }
+
+void BatchPlatform::close(int channel) { files_.close(channel); }
+
+std::string BatchPlatform::get_environment(const std::string& name) {
+  const char* value = std::getenv(name.c_str());
+  return value ? value : "";
+}
+
+void BatchPlatform::run_shell() { throw Failure{failure_code::illegal_function_call}; }
+
+std::string BatchPlatform::today() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char buf[16];
+  std::strftime(buf, sizeof buf, "%m-%d-%Y", &local);
+  return buf;
+}
+
+void BatchPlatform::write_output(std::string_view bytes) {
+  output_ += bytes;
+  if (output_.size() >= output_block) flush_output();
+}
+
+void BatchPlatform::flush_output() {
+  int err = write_all(output_fd_, output_);
+  output_.clear();
+  if (err != 0) raise_os_error(err, false);
+}
+
+void BatchPlatform::write_diagnostic(std::string_view text) { write_all(diagnostic_fd_, text); }
+
+bool BatchPlatform::diagnostics_on_terminal() const { return ::isatty(diagnostic_fd_) == 1; }
+
+std::string system_error_text(int err) { return std::strerror(err); }

@@ -1,0 +1,173 @@
+#include "platform/terminal_signals.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <linux/kd.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include "platform/termination.h"
+
+namespace {
+
+// Signals whose default action ends the program quietly; they end it through its normal way out.
+constexpr std::array ending_signals = {SIGTERM, SIGHUP,    SIGINT,  SIGQUIT, SIGALRM,  SIGUSR1,
+                                       SIGUSR2, SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR, SIGSTKFLT};
+// Signals of a fault; nothing but restoring the terminal is safe after them.
+constexpr std::array crash_signals = {SIGSEGV, SIGBUS, SIGFPE,  SIGILL, SIGABRT,
+                                      SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ};
+
+int wakeup_pipe[2] = {-1, -1};
+volatile sig_atomic_t resize_pending = 0;
+
+// The crash restore; written before it is armed, read only by handlers.
+int restore_fd = -1;
+termios restore_modes{};
+char restore_bytes[512];
+std::size_t restore_length = 0;
+volatile sig_atomic_t restore_armed = 0;
+volatile sig_atomic_t speaker_fd = -1;
+
+void wake() {
+  if (wakeup_pipe[1] < 0) return;
+  char byte = 1;
+  ssize_t ignored = ::write(wakeup_pipe[1], &byte, 1);  // a full pipe already wakes the wait
+  (void)ignored;
+}
+
+// Puts the terminal back as it was found, with async-signal-safe calls only.
+void restore_terminal_now() {
+  if (speaker_fd >= 0) ::ioctl(speaker_fd, KIOCSOUND, 0);
+  if (!restore_armed) return;
+  restore_armed = 0;
+  std::size_t done = 0;
+  while (done < restore_length) {
+    ssize_t put = ::write(STDOUT_FILENO, restore_bytes + done, restore_length - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) break;
+    done += static_cast<std::size_t>(put);
+  }
+  ::tcsetattr(restore_fd, TCSANOW, &restore_modes);
+}
+
+// Ends the process by `signo` with its default action.
+[[noreturn]] void raise_default(int signo) {
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  ::sigaction(signo, &dfl, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signo);
+  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  ::raise(signo);
+  ::_exit(128 + signo);  // for a signal that a default action did not end
+}
+
+void on_ending_signal(int signo) {
+  int saved_errno = errno;
+  if (termination_requested()) {
+    // Asked twice: the program did not reach a wait in time, so it ends here.
+    restore_terminal_now();
+    raise_default(signo);
+  }
+  request_termination(signo);
+  wake();
+  errno = saved_errno;
+}
+
+void on_crash_signal(int signo) {
+  restore_terminal_now();
+  raise_default(signo);
+}
+
+void on_resize(int) {
+  int saved_errno = errno;
+  resize_pending = 1;
+  wake();
+  errno = saved_errno;
+}
+
+void handle(int signo, void (*handler)(int)) {
+  struct sigaction sa {};
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  for (int s : ending_signals) sigaddset(&sa.sa_mask, s);
+  sigaddset(&sa.sa_mask, SIGWINCH);
+  sa.sa_flags = 0;  // no SA_RESTART: a blocking call returns EINTR, so its caller sees the flag
+  ::sigaction(signo, &sa, nullptr);
+}
+
+void set_disposition(int signo, void (*disposition)(int)) {
+  struct sigaction sa {};
+  sa.sa_handler = disposition;
+  sigemptyset(&sa.sa_mask);
+  ::sigaction(signo, &sa, nullptr);
+}
+
+}  // namespace
+
+void install_signal_handlers() {
+  if (wakeup_pipe[0] < 0 && ::pipe2(wakeup_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    wakeup_pipe[0] = wakeup_pipe[1] = -1;
+  }
+  for (int s : ending_signals) handle(s, on_ending_signal);
+  for (int s : crash_signals) handle(s, on_crash_signal);
+  handle(SIGWINCH, on_resize);
+  set_disposition(SIGPIPE, SIG_IGN);
+}
+
+int signal_wakeup_fd() { return wakeup_pipe[0]; }
+
+void clear_signal_wakeups() {
+  if (wakeup_pipe[0] < 0) return;
+  char buf[64];
+  while (::read(wakeup_pipe[0], buf, sizeof buf) > 0) {
+  }
+}
+
+bool take_resize() {
+  if (!resize_pending) return false;
+  resize_pending = 0;  // cleared before the size is read, so a later change is not lost
+  return true;
+}
+
+void arm_crash_restore(int tty_fd, const termios& modes, const std::string& reset) {
+  restore_armed = 0;
+  restore_fd = tty_fd;
+  restore_modes = modes;
+  restore_length = std::min(reset.size(), sizeof restore_bytes);
+  std::memcpy(restore_bytes, reset.data(), restore_length);
+  restore_armed = 1;
+}
+
+void disarm_crash_restore() { restore_armed = 0; }
+
+void set_crash_speaker(int fd) { speaker_fd = fd; }
+
+void end_by_requested_signal() {
+  int signo = termination_signal();
+  if (signo != 0) raise_default(signo);
+}
+
+sigset_t child_default_signals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int s : ending_signals) sigaddset(&set, s);
+  for (int s : crash_signals) sigaddset(&set, s);
+  for (int s : {SIGWINCH, SIGPIPE, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD}) sigaddset(&set, s);
+  return set;
+}
+
+ChildSignalScope::ChildSignalScope() {
+  set_disposition(SIGINT, SIG_IGN);
+  set_disposition(SIGQUIT, SIG_IGN);
+}
+
+ChildSignalScope::~ChildSignalScope() {
+  handle(SIGINT, on_ending_signal);
+  handle(SIGQUIT, on_ending_signal);
+}

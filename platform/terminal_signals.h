@@ -1,0 +1,45 @@
+#ifndef PLATFORM_TERMINAL_SIGNALS_H
+#define PLATFORM_TERMINAL_SIGNALS_H
+// The program's own signal handlers, installed before the terminal library starts so that it
+// installs none of its own. Signals that end a program set the termination flag and wake the
+// key wait; a second one, or a crash signal, restores the terminal at once with calls that are
+// safe in a handler and ends the program by the signal's default action.
+
+#include <signal.h>
+#include <string>
+#include <termios.h>
+
+// Installs the handlers; SIGPIPE is ignored, so a write to a closed pipe fails with EPIPE.
+void install_signal_handlers();
+// Readable after a handled signal has arrived; watched beside the keyboard.
+int signal_wakeup_fd();
+// Empties the wakeup descriptor.
+void clear_signal_wakeups();
+// Whether the window size changed since the last call.
+bool take_resize();
+
+// What a crash restores: the terminal's modes as found and the bytes that reset the screen.
+void arm_crash_restore(int tty_fd, const termios& modes, const std::string& reset);
+// No restore while another program owns the terminal or after it has been given back.
+void disarm_crash_restore();
+// The console whose speaker a crash switches off; -1 for none.
+void set_crash_speaker(int fd);
+
+// Ends the program by the signal that asked for the end, with its default action, once the
+// terminal has been given back; returns when no signal asked.
+void end_by_requested_signal();
+
+// The signals a child program starts with at their default action.
+sigset_t child_default_signals();
+
+// While a child program owns the terminal, a Ctrl-C or Ctrl-\ typed there is the child's:
+// SIGINT and SIGQUIT are ignored here for the lifetime of the scope.
+class ChildSignalScope {
+ public:
+  ChildSignalScope();
+  ~ChildSignalScope();
+  ChildSignalScope(const ChildSignalScope&) = delete;
+  ChildSignalScope& operator=(const ChildSignalScope&) = delete;
+};
+
+#endif

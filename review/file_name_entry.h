@@ -1,0 +1,14 @@
+#ifndef REVIEW_FILE_NAME_ENTRY_H
+#define REVIEW_FILE_NAME_ENTRY_H
+// The one-line editor that asks for the name of the file the messages are copied to.
+
+#include <string>
+
+class Platform;
+
+// Lets the user type a file name of up to 69 characters valid in a DOS path, in upper case.
+// Enter gives the name and the cancel mark "0"; Esc an empty name and the cancel mark "1".
+// Refused keys beep through the options ("NOBEEP" silences them).
+void enter_file_name(Platform& io, std::string& name, const std::string& options, std::string& cancel_mark);
+
+#endif

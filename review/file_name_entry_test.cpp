@@ -1,0 +1,129 @@
+#include "review/file_name_entry.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "formdata/text.h"
+#include "platform/scripted_platform.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+const RecordedTone short_beep{196, 2};
+
+struct Entry {
+  ScriptedPlatform io;
+  std::string name = "OLD";
+  std::string cancel_mark;
+  explicit Entry(std::string keys, const std::string& options = "") {
+    io.keys = std::move(keys);
+    enter_file_name(io, name, options, cancel_mark);
+  }
+  // The entry field, row 14 from column 6, over its 69 columns.
+  std::string field() const {
+    std::string text;
+    for (int col = 6; col < 6 + 69; ++col) text += static_cast<char>(io.screen.cell(14, col).ch);
+    return right_trim(text);
+  }
+};
+
+// The code page 437 bytes of a row from a column on.
+std::string text_at(const ScreenModel& s, int row, int col, std::size_t length) {
+  std::string text;
+  for (std::size_t i = 0; i < length; ++i) text += static_cast<char>(s.cell(row, col + static_cast<int>(i)).ch);
+  return text;
+}
+
+struct EntryCase {
+  const char* name;
+  std::string keys;
+  std::string expected;
+  std::string cancel_mark;
+  std::size_t beeps;
+};
+
+const std::vector<EntryCase> entry_cases = {
+    {"drive, colon and extension in capitals", "a:msgs.txt\r", "A:MSGS.TXT", "0", 0},
+    {"path characters", "(){}@#$%^&!-_'/~\\:09\r", "(){}@#$%^&!-_'/~\\:09", "0", 0},
+    {"second full stop refused", "a.b.c\r", "A.BC", "0", 1},
+    {"space comma asterisk question mark refused", "a ,*?b\r", "AB", "0", 4},
+    {"extended keys beep as one key", "a\0P\0;b\r"s, "AB", "0", 2},
+    {"code page letters are upper-cased but refused", "\x82x\r", "X", "0", 1},
+    {"Enter on an empty field", "\r", "", "0", 0},
+    {"Esc cancels and empties the name", "abc\x1b", "", "1", 0},
+    {"Backspace shortens from the end", "abc\b\bd\r", "AD", "0", 0},
+    {"Backspace on an empty field", "\b\b\bx\r", "X", "0", 0},
+    {"full stop can be typed again after Backspace", "a.\b.\r", "A.", "0", 0},
+};
+
+}  // namespace
+
+TEST(FileNameEntry, AcceptsPathCharactersInUpperCase) {
+  for (const EntryCase& c : entry_cases) {
+    SCOPED_TRACE(c.name);
+    Entry e(c.keys);
+    EXPECT_TRUE(e.io.keys.empty());
+    EXPECT_EQ(e.name, c.expected);
+    EXPECT_EQ(e.cancel_mark, c.cancel_mark);
+    EXPECT_EQ(e.io.tones, std::vector<RecordedTone>(c.beeps, short_beep));
+    if (c.cancel_mark == "0") {
+      EXPECT_EQ(e.field(), c.expected);
+    }
+  }
+}
+
+TEST(FileNameEntry, KeepsTheLastSixtyNineCharacters) {
+  std::string typed;
+  for (int i = 0; i < 70; ++i) typed += static_cast<char>('A' + i % 26);
+  Entry e(typed + "\r");
+  EXPECT_EQ(e.name, typed.substr(1));
+  EXPECT_EQ(e.field(), typed.substr(1));
+
+  Entry shortened(typed + "\b\b\r");
+  EXPECT_EQ(shortened.name, typed.substr(1, 67));
+  EXPECT_EQ(shortened.field(), typed.substr(1, 67));
+}
+
+TEST(FileNameEntry, DrawsThePromptAndTheField) {
+  Entry e("ab\r");
+  const std::vector<std::tuple<int, int, std::string>> texts = {
+      {8, 16, "ENTER THE FILENAME TO SAVE THE ERROR MESSAGES TO"},
+      {9, 28, "(DRIVE AND PATH OPTIONAL)"},
+      {20, 9, " Type A-Z, 0-9, ( ) { } @ # $ % ^ & ! - _ ' / ~ : or \\ to enter"},
+      {21, 7, "the filename, <ENTER> when finished, <ESC> to return to option menu."},
+  };
+  for (const auto& [row, col, text] : texts) EXPECT_EQ(text_at(e.io.screen, row, col, text.size()), text) << row;
+  EXPECT_EQ(text_at(e.io.screen, 2, 5, 22), " < BXQ FORM PACKAGE > ");
+  // The field is black on white over 69 columns from column 6.
+  EXPECT_EQ(row_backgrounds(e.io.screen, 14), std::string(5, '0') + std::string(69, '7') + std::string(6, '0'));
+  EXPECT_EQ(row_foregrounds(e.io.screen, 14).substr(5, 69), std::string(69, '0'));
+  EXPECT_EQ(e.io.screen.foreground(), 7);
+  EXPECT_EQ(e.io.screen.background(), 0);
+}
+
+TEST(FileNameEntry, NobeepSilencesRefusedKeys) {
+  Entry e("a..*\0P\r"s, "NOBEEP");
+  EXPECT_EQ(e.name, "A.");
+  EXPECT_TRUE(e.io.tones.empty());
+}
+
+TEST(FileNameEntry, AnEmptyPollIsIgnoredSilently) {
+  // A platform whose keyboard is empty at every other poll.
+  class SlowKeyboard : public ScriptedPlatform {
+   public:
+    bool empty_next = true;
+    std::string poll_key() override {
+      empty_next = !empty_next;
+      return empty_next ? std::string() : ScriptedPlatform::poll_key();
+    }
+  } io;
+  io.keys = "ab\r";
+  std::string name, cancel_mark;
+  enter_file_name(io, name, "", cancel_mark);
+  EXPECT_EQ(name, "AB");
+  EXPECT_TRUE(io.tones.empty());
+}

@@ -1,0 +1,241 @@
+#include "review/review_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/scripted_platform.h"
+#include "shell/shell_state.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+const RecordedTone short_beep{196, 2};
+const RecordedTone error_tone{196, 6};
+const std::string paper_prompt = "ADJUST PAPER IN PRINTER, PRESS ANY KEY WHEN READY, <ESC> TO QUIT";
+
+std::string listing(int from, int to) {
+  std::string out;
+  for (int i = from; i <= to; ++i) out += "LINE " + std::to_string(i) + "\r\n";
+  return out;
+}
+
+// The code page 437 bytes of a row from a column on.
+std::string text_at(const ScreenModel& s, int row, int col, std::size_t length) {
+  std::string text;
+  for (std::size_t i = 0; i < length; ++i) text += static_cast<char>(s.cell(row, col + static_cast<int>(i)).ch);
+  return text;
+}
+
+// Records, at every key read, the stage and how many cells had changed; and the screen
+// that the shell is started on.
+class MenuPlatform : public ScriptedPlatform {
+ public:
+  const ShellState* state = nullptr;
+  std::vector<std::string> stages;
+  std::vector<std::uint64_t> changes_at_key;
+  std::vector<std::string> opened;
+  std::string shell_first_row;
+  int shell_cursor_row = 0;
+  std::string wait_key() override {
+    stages.push_back(state->stage);
+    changes_at_key.push_back(screen.changes());
+    return ScriptedPlatform::wait_key();
+  }
+  void open_output(const std::string& name, int channel) override {
+    opened.push_back(name);
+    ScriptedPlatform::open_output(name, channel);
+  }
+  void run_shell() override {
+    shell_first_row = text_at(screen, 1, 1, 80);
+    shell_cursor_row = screen.cursor_row();
+    ScriptedPlatform::run_shell();
+  }
+};
+
+struct Menu {
+  TempDir dir;
+  MenuPlatform io;
+  ShellState state;
+  Menu() {
+    io.state = &state;
+    io.record_snapshots = true;
+    io.environment["BXQ_PRN"] = "/dev/null";
+    state.device_name = "PRN";
+    state.destination_label = "PRN";
+    state.device_status = "G";
+    for (int i = 1; i <= 40; ++i) append_message_line(state.messages, "LINE " + std::to_string(i));
+  }
+  void run(std::string keys) {
+    io.keys = std::move(keys);
+    review_menu(state, io, 40);
+    EXPECT_TRUE(io.keys.empty());
+  }
+  bool shown(const std::string& text) const {
+    for (const std::string& s : io.snapshots)
+      if (s.find(text) != std::string::npos) return true;
+    return false;
+  }
+  // Whether the whole list went to the printer, opened once.
+  bool printed() const {
+    return io.opened == std::vector<std::string>{"PRN"} && io.written.at(1) == listing(1, 40);
+  }
+};
+
+bool is_menu(const std::string& snapshot) { return snapshot.find("      D FOR DOS ACCESS") != std::string::npos; }
+
+}  // namespace
+
+TEST(ReviewMenu, DrawsTheMenuAndReturnsOnEsc) {
+  Menu m;
+  m.run("\x1b");
+  const std::vector<std::pair<int, std::string>> rows = {
+      {7, "                     Press  "},
+      {10, "      P TO PRINT ERROR MESSAGES TO PRINTER "},
+      {12, "      C TO COPY ERROR MESSAGES TO A FILE "},
+      {14, "      M TO DISPLAY ERROR MESSAGES ON SCREEN"},
+      {16, "      D FOR DOS ACCESS"},
+      {18, "      <ESC> TO END DATA CHECKING"},
+  };
+  for (const auto& [row, text] : rows) EXPECT_EQ(text_at(m.io.screen, row, 17, text.size()), text) << row;
+  EXPECT_EQ(text_at(m.io.screen, 2, 5, 22), " < BXQ FORM PACKAGE > ");
+  EXPECT_EQ(m.state.stage, "PRINTCOPYDISPLAY");
+  EXPECT_TRUE(m.io.tones.empty());
+}
+
+TEST(ReviewMenu, KeysWorkInEitherCase) {
+  struct Case {
+    const char* name;
+    std::string keys;
+    bool prompted;
+    bool printed;
+    bool copied;
+    bool viewed;
+    int shells;
+    std::size_t beeps;
+  };
+  const std::vector<Case> cases = {
+      {"P prints after the paper prompt", "P \x1b", true, true, false, false, 0, 0},
+      {"p prints", "p \x1b", true, true, false, false, 0, 0},
+      {"Esc at the paper prompt prints nothing", "p\x1b\x1b", true, false, false, false, 0, 0},
+      {"C copies", "Cab\r\x1b", false, false, true, false, 0, 0},
+      {"c copies", "cab\r\x1b", false, false, true, false, 0, 0},
+      {"M views", "M\x1b\x1b", false, false, false, true, 0, 0},
+      {"m views", "m\x1b\x1b", false, false, false, true, 0, 0},
+      {"D opens the shell", "D\x1b", false, false, false, false, 1, 0},
+      {"d opens the shell", "d\x1b", false, false, false, false, 1, 0},
+      // Extended keys are two keys here: the NUL beeps, the scan code counts by itself.
+      {"Down beeps, then prints", "\0P \x1b"s, true, true, false, false, 0, 1},
+      {"Right beeps, then views", "\0M\x1b\x1b"s, false, false, false, true, 0, 1},
+      {"Up beeps twice", "\0H\x1b"s, false, false, false, false, 0, 2},
+      {"other keys beep", "x1 \x1b", false, false, false, false, 0, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Menu m;
+    m.run(c.keys);
+    EXPECT_EQ(m.printed(), c.printed);
+    EXPECT_EQ(m.shown(paper_prompt), c.prompted);
+    EXPECT_EQ(m.io.opened == std::vector<std::string>{"AB"}, c.copied);
+    if (c.copied) {
+      EXPECT_EQ(m.dir.read("AB"), listing(1, 40));
+    }
+    EXPECT_EQ(m.shown("Pgup/Pgdown Home/End or <ESC> to end error msg display."), c.viewed);
+    EXPECT_EQ(m.io.shells_run, c.shells);
+    EXPECT_EQ(m.io.tones, std::vector<RecordedTone>(c.beeps, short_beep));
+    EXPECT_TRUE(is_menu(m.io.snapshots.back()));  // every job ends at the menu again
+  }
+}
+
+TEST(ReviewMenu, AWrongKeyIsReadAgainWithoutARedraw) {
+  Menu m;
+  m.run("x\x1b");
+  ASSERT_EQ(m.io.changes_at_key.size(), 2u);
+  EXPECT_EQ(m.io.changes_at_key[1], m.io.changes_at_key[0]);
+  EXPECT_EQ(m.io.tones, std::vector<RecordedTone>{short_beep});
+}
+
+TEST(ReviewMenu, SetsItsStageAtEveryPass) {
+  Menu m;
+  m.run("p \x1b");  // the output empties the stage when it is done
+  EXPECT_EQ(m.io.stages, (std::vector<std::string>(3, "PRINTCOPYDISPLAY")));
+}
+
+TEST(ReviewMenu, ANameThatIsNotADeviceShowsTheDeviceErrorInstead) {
+  Menu m;
+  m.state.device_name = "C:\\OUT.TXT";
+  m.state.destination_label = "C:\\OUT.TXT";
+  m.state.device_status = "B";
+  m.run("p \x1b");
+  EXPECT_TRUE(m.shown("THE DEVICE/FILE (C:\\OUT.TXT)"));
+  EXPECT_FALSE(m.shown(paper_prompt));
+  EXPECT_EQ(m.io.written.count(1), 0u);  // nothing was opened
+  EXPECT_EQ(m.io.tones, std::vector<RecordedTone>{error_tone});
+  EXPECT_TRUE(is_menu(m.io.snapshots.back()));
+}
+
+TEST(ReviewMenu, ACopyNamesTheFileInItsErrorsAndRestoresTheLabel) {
+  Menu m;
+  m.io.fail_at_write = 23;
+  m.io.fail_code = 61;
+  // The copy fails at line 12; S starts it afresh, without the paper prompt.
+  m.run("cout.txt\r S\x1b");
+  EXPECT_TRUE(m.shown("DEVICE/FILE OUT.TXT IS NOT READY."));
+  EXPECT_TRUE(m.shown("ERROR CODE IS  61 :         DISK FULL"));
+  EXPECT_FALSE(m.shown(paper_prompt));
+  EXPECT_EQ(m.dir.read("OUT.TXT"), listing(1, 40));
+  EXPECT_EQ(m.state.destination_label, "PRN");
+  EXPECT_EQ(m.state.copy_flag, 0);
+  EXPECT_EQ(m.state.stage, "PRINTCOPYDISPLAY");
+}
+
+TEST(ReviewMenu, APrinterFailureAsksForPaperOnRestart) {
+  Menu m;
+  m.io.fail_at_write = 23;
+  m.io.fail_code = 27;
+  m.run("p  S \x1b");
+  EXPECT_TRUE(m.shown("DEVICE/FILE PRN IS NOT READY."));
+  EXPECT_TRUE(m.shown(paper_prompt));
+  EXPECT_EQ(m.io.written.at(1), listing(1, 40));  // everything since the channel was opened again
+  EXPECT_EQ(m.state.copy_flag, 0);
+}
+
+TEST(ReviewMenu, CancellingTheFileNameLeavesTheLabel) {
+  Menu m;
+  m.run("cab\x1b\x1b");
+  EXPECT_EQ(m.state.destination_label, "PRN");
+  EXPECT_EQ(m.state.copy_flag, 0);
+  EXPECT_TRUE(std::filesystem::is_empty(m.dir.path()));
+  EXPECT_TRUE(is_menu(m.io.snapshots.back()));
+}
+
+TEST(ReviewMenu, TheShellStartsOnACleanScreenWithItsNote) {
+  Menu m;
+  m.run("d\x1b");
+  EXPECT_EQ(m.io.shell_first_row, "Type EXIT to return to BXQ FORM" + std::string(49, ' '));
+  EXPECT_EQ(m.io.shell_cursor_row, 2);
+  EXPECT_EQ(m.io.shells_run, 1);
+  EXPECT_TRUE(is_menu(m.io.snapshots.back()));
+}
+
+TEST(ReviewMenu, AShellThatCannotStartIsReportedAndTheMenuComesBack) {
+  Menu m;
+  m.io.shell_failure = 76;
+  m.run("d m\x1b\x1b");  // the error screen, a key, then the menu works on
+  EXPECT_TRUE(m.shown("DEVICE/FILE DOS ACCESS IS NOT READY."));
+  EXPECT_TRUE(m.shown("ERROR CODE IS  76 :     PATH NOT FOUND"));
+  EXPECT_TRUE(m.shown("Pgup/Pgdown Home/End or <ESC> to end error msg display."));
+  EXPECT_EQ(m.io.tones, std::vector<RecordedTone>{error_tone});
+  EXPECT_TRUE(is_menu(m.io.snapshots.back()));
+}
+
+TEST(ReviewMenu, NobeepSilencesWrongKeys) {
+  Menu m;
+  m.state.options = "NOBEEP";
+  m.run("x\0H\x1b"s);
+  EXPECT_TRUE(m.io.tones.empty());
+}

@@ -1,0 +1,102 @@
+#include "review/write_messages.h"
+
+#include <cassert>
+
+#include "platform/failure.h"
+#include "platform/platform.h"
+#include "shell/error_trap.h"
+#include "shell/shell_state.h"
+
+namespace {
+
+constexpr int status_row = 18, status_col = 25, status_width = 45;
+
+void show_status(Platform& io, const std::string& destination) {
+  io.set_colours(7, 0);
+  io.set_colours(23, 0);
+  io.move_cursor(status_row, status_col);
+  io.write_text("WAITING TO PRINT/COPY TO " + destination);
+  io.set_colours(7, 0);
+}
+
+void erase_status(Platform& io) {
+  io.set_colours(7, 0);
+  io.move_cursor(status_row, status_col);
+  io.write_spaces(status_width);
+}
+
+// Closes whatever channel 1 held and opens the destination on it. False when the open
+// failed; the trap has then set the print-control flag.
+bool open_destination(ShellState& state, Platform& io, const std::string& destination) {
+  try {
+    io.close(output_channel);
+    io.open_output(destination, output_channel);
+    return true;
+  } catch (const Failure& f) {
+    error_trap(state, io, f.code);
+    return false;
+  }
+}
+
+// The per-line loop. A failed line is written again when the trap answers "YES"; any other
+// answer ends the loop.
+void write_lines(ShellState& state, Platform& io, int line_count, const std::string& destination) {
+  for (int i = 1; i <= line_count && state.print_control == mark::yes;) {
+    try {
+      show_status(io, destination);
+      io.write_bytes(output_channel, state.messages.lines[static_cast<std::size_t>(i)]);
+      io.write_line_end(output_channel);
+      ++i;
+    } catch (const Failure& f) {
+      error_trap(state, io, f.code);
+    }
+  }
+}
+
+// The empty line between two attempts. False when the user abandoned the output instead.
+bool write_separating_line(ShellState& state, Platform& io) {
+  for (;;) {
+    try {
+      io.write_line_end(output_channel);
+      return true;
+    } catch (const Failure& f) {
+      error_trap(state, io, f.code);
+      if (state.print_control == mark::no) return false;
+    }
+  }
+}
+
+// Closes channel 1, completing the output. False when closing failed; the channel is then
+// closed all the same and the trap has set the print-control flag.
+bool close_destination(ShellState& state, Platform& io) {
+  try {
+    io.close(output_channel);
+    return true;
+  } catch (const Failure& f) {
+    error_trap(state, io, f.code);
+    return false;
+  }
+}
+
+}  // namespace
+
+void write_messages(ShellState& state, Platform& io, int line_count, const std::string& destination) {
+  assert(line_count <= message_capacity);
+  for (;;) {
+    state.print_control = mark::yes;
+    state.stage = stage::print2;
+    io.set_colours(7, 0);
+    if (open_destination(state, io, destination)) {
+      write_lines(state, io, line_count, destination);
+      erase_status(io);
+      if (state.print_control == mark::reprint && write_separating_line(state, io)) continue;
+    } else if (state.print_control != mark::no) {
+      // Nothing is open to resume on: both C and S try the open again.
+      continue;
+    }
+    // A failed close leaves the output incomplete; unless abandoned it is written again.
+    if (!close_destination(state, io) && state.print_control != mark::no) continue;
+    break;
+  }
+  state.stage.clear();
+}

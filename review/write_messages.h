@@ -1,0 +1,16 @@
+#ifndef REVIEW_WRITE_MESSAGES_H
+#define REVIEW_WRITE_MESSAGES_H
+// Writing the message list, one line per output line, to the printer device or a file.
+
+#include <string>
+
+class Platform;
+struct ShellState;
+
+// Writes message lines 1 to line_count, each ended by CR LF, to the destination opened as
+// output channel 1, under the stage "PRINT2". A failure goes to the error trap, whose answer
+// in the print-control flag resumes at the line that failed ("YES"), starts the output again
+// after one empty line ("REPRINT") or closes and returns ("NO"). Returns with the stage empty.
+void write_messages(ShellState& state, Platform& io, int line_count, const std::string& destination);
+
+#endif

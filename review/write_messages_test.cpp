@@ -1,0 +1,241 @@
+#include "review/write_messages.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <tuple>
+#include <unistd.h>
+#include <string>
+#include <vector>
+
+#include "platform/failure.h"
+#include "platform/scripted_platform.h"
+#include "shell/shell_state.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+const RecordedTone error_tone{196, 6};
+
+std::string listing(int from, int to) {
+  std::string out;
+  for (int i = from; i <= to; ++i) out += "LINE " + std::to_string(i) + "\r\n";
+  return out;
+}
+
+// The code page 437 bytes of a row from a column on.
+std::string text_at(const ScreenModel& s, int row, int col, int length) {
+  std::string text;
+  for (int i = 0; i < length; ++i) text += static_cast<char>(s.cell(row, col + i).ch);
+  return text;
+}
+
+// Whether output channel 1 has been closed: writing to it is a bad file number.
+bool channel_closed(Platform& io) {
+  try {
+    io.write_bytes(1, "x");
+  } catch (const Failure& f) {
+    return f.code == 52;
+  }
+  return false;
+}
+
+bool any_snapshot_holds(const ScriptedPlatform& io, const std::string& text) {
+  for (const std::string& s : io.snapshots)
+    if (s.find(text) != std::string::npos) return true;
+  return false;
+}
+
+// Keeps what reached channel 1 across every open, as paper in a printer keeps it.
+class PrinterPlatform : public ScriptedPlatform {
+ public:
+  std::string paper;
+  void write_bytes(int channel, std::string_view bytes) override {
+    ScriptedPlatform::write_bytes(channel, bytes);
+    if (channel == 1) paper += bytes;
+  }
+  void write_line_end(int channel) override {
+    ScriptedPlatform::write_line_end(channel);
+    if (channel == 1) paper += "\r\n";
+  }
+};
+
+struct Output {
+  TempDir dir;
+  PrinterPlatform io;
+  ShellState state;
+  Output() {
+    io.record_snapshots = true;
+    for (int i = 1; i <= 40; ++i) append_message_line(state.messages, "LINE " + std::to_string(i));
+    state.destination_label = "LPT1";
+  }
+  // A printer device: BXQ_PRN leads PRN to a device node.
+  void use_printer() { io.environment["BXQ_PRN"] = "/dev/null"; }
+};
+
+}  // namespace
+
+TEST(WriteMessages, CopiesFortyLinesEachEndedByCrLf) {
+  Output out;
+  out.state.copy_flag = 1;
+  out.state.destination_label = "OUT.TXT";
+  write_messages(out.state, out.io, 40, "OUT.TXT");
+  EXPECT_EQ(out.dir.read("OUT.TXT"), listing(1, 40));
+  EXPECT_EQ(out.state.stage, "");
+  EXPECT_EQ(out.state.print_control, "YES");
+  EXPECT_EQ(text_at(out.io.screen, 18, 25, 45), std::string(45, ' '));
+  EXPECT_TRUE(out.io.tones.empty());
+  EXPECT_TRUE(channel_closed(out.io));
+}
+
+TEST(WriteMessages, ShowsTheStatusLineWhileWriting) {
+  // Reads the screen at every write.
+  class Watching : public ScriptedPlatform {
+   public:
+    std::vector<std::string> status;
+    std::vector<std::string> stages;
+    const ShellState* state = nullptr;
+    void write_bytes(int channel, std::string_view bytes) override {
+      status.push_back(text_at(screen, 18, 25, 32) + row_foregrounds(screen, 18).substr(24, 32));
+      stages.push_back(state->stage);
+      ScriptedPlatform::write_bytes(channel, bytes);
+    }
+  };
+  TempDir dir;
+  Watching io;
+  ShellState state;
+  io.state = &state;
+  for (int i = 1; i <= 3; ++i) append_message_line(state.messages, "LINE " + std::to_string(i));
+  write_messages(state, io, 2, "OUT.TXT");
+  ASSERT_EQ(io.status.size(), 2u);
+  for (const std::string& s : io.status) EXPECT_EQ(s, "WAITING TO PRINT/COPY TO OUT.TXT" + std::string(32, 'n'));
+  EXPECT_EQ(io.stages, (std::vector<std::string>{"PRINT2", "PRINT2"}));
+  EXPECT_EQ(dir.read("OUT.TXT"), listing(1, 2));  // line count 2: line 3 is not written
+}
+
+struct FailureCase {
+  const char* name;
+  bool printer;        // else a file, copied with the copy flag 1
+  int fail_at_write;   // line i's text is write 2i - 1, its line end write 2i
+  std::string keys;    // error screen, resume question, paper prompt
+  std::string expected;
+  bool paper_prompt;
+  std::string print_control;
+};
+
+TEST(WriteMessages, ResumesRestartsOrAbandonsAfterAFailure) {
+  const std::vector<FailureCase> cases = {
+      {"printer, C rewrites line 12 and goes on", true, 23, " C", listing(1, 40), false, "YES"},
+      {"printer, lower-case c", true, 23, " c", listing(1, 40), false, "YES"},
+      {"printer, S prints an empty line and the whole list", true, 23, " S ", listing(1, 11) + "\r\n" + listing(1, 40),
+       true, "YES"},
+      {"printer, S then Esc at the paper prompt", true, 23, " S\x1b", listing(1, 11), true, "NO"},
+      {"printer, Esc at the resume question", true, 23, " \x1b", listing(1, 11), false, "NO"},
+      {"printer, other keys beep at the resume question", true, 23, " xC", listing(1, 40), false, "YES"},
+      {"printer, failure on the first line", true, 1, " C", listing(1, 40), false, "YES"},
+      {"printer, failure on the last line", true, 79, " C", listing(1, 40), false, "YES"},
+      {"file, C rewrites line 12 and goes on", false, 23, " C", listing(1, 40), false, "YES"},
+      {"file, S starts the copy afresh", false, 23, " s", listing(1, 40), false, "YES"},
+      {"file, Esc at the resume question", false, 23, " \x1b", listing(1, 11), false, "NO"},
+  };
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Output out;
+    std::string destination = "OUT.TXT";
+    if (c.printer) {
+      out.use_printer();
+      destination = "PRN";
+    } else {
+      out.state.copy_flag = 1;
+      out.state.destination_label = destination;
+    }
+    out.io.fail_at_write = c.fail_at_write;
+    out.io.fail_code = 27;
+    out.io.keys = c.keys;
+    write_messages(out.state, out.io, 40, destination);
+    EXPECT_TRUE(out.io.keys.empty());
+    EXPECT_EQ(c.printer ? out.io.paper : out.dir.read(destination), c.expected);
+    EXPECT_EQ(any_snapshot_holds(out.io, "ADJUST PAPER IN PRINTER, PRESS ANY KEY WHEN READY, <ESC> TO QUIT"),
+              c.paper_prompt);
+    EXPECT_TRUE(any_snapshot_holds(out.io, "DATA MAY BE CORRUPT"));
+    EXPECT_TRUE(any_snapshot_holds(out.io, "ERROR CODE IS  27 :            OUT OF PAPER"));
+    EXPECT_TRUE(any_snapshot_holds(out.io, "DEVICE/FILE " + out.state.destination_label + " IS NOT READY."));
+    EXPECT_EQ(out.state.print_control, c.print_control);
+    EXPECT_EQ(out.state.stage, "");
+    EXPECT_TRUE(channel_closed(out.io));
+  }
+}
+
+TEST(WriteMessages, AFailedOpenIsTriedAgainOnResume) {
+  // The user mends the fault while the error screen is up: the missing folder appears.
+  class Mending : public ScriptedPlatform {
+   public:
+    std::string wait_key() override {
+      std::filesystem::create_directory("MSGS");
+      return ScriptedPlatform::wait_key();
+    }
+  };
+  TempDir dir;
+  Mending io;
+  ShellState state;
+  for (int i = 1; i <= 40; ++i) append_message_line(state.messages, "LINE " + std::to_string(i));
+  io.keys = " C";
+  write_messages(state, io, 40, "MSGS\\OUT.TXT");
+  EXPECT_TRUE(io.keys.empty());
+  EXPECT_EQ(dir.read("MSGS/OUT.TXT"), listing(1, 40));
+  EXPECT_EQ(io.tones, std::vector<RecordedTone>{error_tone});
+}
+
+TEST(WriteMessages, AnOpenThatStillFailsIsReportedAgainUntilAbandoned) {
+  const std::vector<std::tuple<const char*, std::string, std::string>> cases = {
+      {"missing folder", "NOPE\\OUT.TXT", "ERROR CODE IS  76 :     PATH NOT FOUND"},
+      {"empty name", "", "ERROR CODE IS  64 :         BAD FILE NAME"},
+  };
+  for (const auto& [name, destination, error_line] : cases) {
+    SCOPED_TRACE(name);
+    Output out;
+    out.state.copy_flag = 1;
+    out.io.keys = " C S \x1b";
+    write_messages(out.state, out.io, 40, destination);
+    EXPECT_TRUE(out.io.keys.empty());
+    EXPECT_EQ(out.io.tones, std::vector<RecordedTone>(3, error_tone));  // three error screens
+    EXPECT_TRUE(any_snapshot_holds(out.io, error_line));
+    EXPECT_FALSE(any_snapshot_holds(out.io, "ADJUST PAPER"));
+    EXPECT_EQ(out.state.print_control, "NO");
+    EXPECT_EQ(out.state.stage, "");
+    EXPECT_TRUE(std::filesystem::is_empty(out.dir.path()));
+  }
+}
+
+TEST(WriteMessages, AFullDiskIsReportedAtEveryLineUntilAbandoned) {
+  Output out;
+  out.state.copy_flag = 1;
+  out.state.destination_label = "/dev/full";
+  out.io.keys = " C C \x1b";
+  write_messages(out.state, out.io, 40, "/dev/full");
+  EXPECT_TRUE(out.io.keys.empty());
+  EXPECT_EQ(out.io.tones, std::vector<RecordedTone>(3, error_tone));
+  EXPECT_TRUE(any_snapshot_holds(out.io, "ERROR CODE IS  61 :         DISK FULL"));
+  EXPECT_EQ(out.state.stage, "");
+}
+
+TEST(WriteMessages, AReadOnlyFileIsRefused) {
+  Output out;
+  out.dir.write("LOCKED.TXT", "kept\r\n");
+  std::filesystem::permissions(out.dir.path() + "/LOCKED.TXT", std::filesystem::perms::owner_read);
+  if (::access((out.dir.path() + "/LOCKED.TXT").c_str(), W_OK) == 0) GTEST_SKIP() << "running as root";
+  out.state.copy_flag = 1;
+  out.io.keys = " \x1b";
+  write_messages(out.state, out.io, 40, "LOCKED.TXT");
+  EXPECT_TRUE(any_snapshot_holds(out.io, "ERROR CODE IS  70 :  PERMISSION DENIED, WRITE PROTECTED"));
+  EXPECT_EQ(out.dir.read("LOCKED.TXT"), "kept\r\n");
+}
+
+TEST(WriteMessages, EscOnTheErrorScreenEndsTheProgram) {
+  Output out;
+  out.use_printer();
+  out.io.fail_at_write = 5;
+  out.io.fail_code = 25;
+  out.io.keys = "\x1b";
+  EXPECT_THROW(write_messages(out.state, out.io, 40, "PRN"), ProgramEnd);
+}

@@ -1,0 +1,77 @@
+#include "rules/additional_hours.h"
+
+#include <string>
+#include <string_view>
+
+#include "formdata/field_map.h"
+#include "formdata/fixed_point.h"
+#include "formdata/text.h"
+
+namespace {
+
+constexpr std::string_view a_negative_id = "additional-hours.a-negative";
+constexpr std::string_view a_not_quarter_id = "additional-hours.a-not-quarter";
+constexpr std::string_view b_negative_id = "additional-hours.b-negative";
+constexpr std::string_view b_not_quarter_id = "additional-hours.b-not-quarter";
+constexpr std::string_view extra_a_unchecked_id = "continuation-sheet.extra-a-unchecked";
+constexpr std::string_view extra_b_unchecked_id = "continuation-sheet.extra-b-unchecked";
+constexpr std::string_view checked_without_extra_id = "continuation-sheet.checked-without-extra";
+
+struct AdditionalHours {
+  int field;
+  char letter;  // A or B
+  std::string_view negative_id;
+  std::string_view not_quarter_id;
+  std::string_view unchecked_id;
+};
+
+constexpr AdditionalHours additional_a{field::additional_a_hours, 'A', a_negative_id, a_not_quarter_id,
+                                       extra_a_unchecked_id};
+constexpr AdditionalHours additional_b{field::additional_b_hours, 'B', b_negative_id, b_not_quarter_id,
+                                       extra_b_unchecked_id};
+
+// The negative and quarter-hour tests judge the hours as stored to four decimals.
+void check_hours(CheckContext& ctx, const AdditionalHours& extra) {
+  const std::string& text = ctx.form.field(extra.field);
+  Fixed hours = to_fixed(text_to_number(text));
+  std::string quoted = left_trim(text);
+  std::string letter(1, extra.letter);
+  if (hours < whole(0))
+    append_message(
+        ctx.messages, {extra.negative_id, {extra.field}},
+        {"ERROR: THE HOURS (" + quoted + ") IN THE", "       ADDITIONAL " + letter + " HOURS ARE LESS THAN 0.0"});
+  if (!is_quarter_hour(hours))
+    append_message(ctx.messages, {extra.not_quarter_id, {extra.field}},
+                   {"ERROR: THE HOURS (" + quoted + ") IN THE ADDITIONAL " + letter + " HOURS",
+                    "       ARE NOT IN QUARTER HOUR (.25) INCREMENTS"});
+}
+
+// Hours on a continuation sheet count when the unrounded value is above 0, however small.
+bool has_extra_hours(const CheckContext& ctx, const AdditionalHours& extra) {
+  return text_to_number(ctx.form.field(extra.field)) > 0;
+}
+
+void check_sheet_for(CheckContext& ctx, const AdditionalHours& extra, bool sheet_checked) {
+  if (!has_extra_hours(ctx, extra) || sheet_checked) return;
+  append_message(ctx.messages, {extra.unchecked_id, {extra.field, field::continuation_sheet_box}},
+                 {"ERROR: EXTRA " + std::string(1, extra.letter) + " HOURS (" + left_trim(ctx.form.field(extra.field)) +
+                      ") ARE GREATER THAN ZERO",
+                  "       BUT THE CONTINUATION SHEET BOX IS NOT CHECKED"});
+}
+
+}  // namespace
+
+void check_additional_hours(CheckContext& ctx) {
+  check_hours(ctx, additional_a);
+  check_hours(ctx, additional_b);
+
+  bool sheet_checked = is_checked(ctx.form.field(field::continuation_sheet_box));
+  check_sheet_for(ctx, additional_a, sheet_checked);
+  check_sheet_for(ctx, additional_b, sheet_checked);
+  if (sheet_checked && !has_extra_hours(ctx, additional_a) && !has_extra_hours(ctx, additional_b))
+    append_message(ctx.messages,
+                   {checked_without_extra_id,
+                    {field::additional_a_hours, field::additional_b_hours, field::continuation_sheet_box}},
+                   {"ERROR: NEITHER THE EXTRA A NOR THE EXTRA B HOURS ARE GREATER",
+                    "       THAN ZERO BUT THE CONTINUATION SHEET BOX IS CHECKED"});
+}

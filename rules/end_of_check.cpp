@@ -1,0 +1,40 @@
+#include "rules/end_of_check.h"
+
+#include <cstdint>
+
+#include "formdata/fixed_point.h"
+#include "formdata/message_list.h"
+#include "platform/platform.h"
+#include "shell/frame.h"
+#include "shell/shell_state.h"
+
+void show_overflow_screen(ShellState& state, Platform& io) {
+  draw_frame(io);
+  io.set_colours(7, 0);
+  // A number on the screen by itself has a trailing space as well.
+  write_at(io, 10, 7, "THE NUMBER OF LINES OF ERROR MESSAGES FOUND IN YOUR FORM EXCEED" +
+                          number_text(std::int64_t{state.message_capacity}) + " ");
+  io.end_line();
+  write_at(io, 12, 16, "ERROR CHECKING MAY NOT HAVE BEEN COMPLETED. AFTER");
+  io.end_line();
+  write_at(io, 14, 8, "VIEWING/PRINTING/SAVING THE MESSAGES, PLEASE RETURN TO BXQ FORM AND");
+  io.end_line();
+  write_at(io, 16, 20, "CORRECT THE ERRORS. THEN CHECK YOUR FORM AGAIN");
+  io.end_line();
+  write_at(io, 21, 27, "Press any key to continue.");
+  io.end_line();
+}
+
+void normal_end(ShellState& state, Platform& io) {
+  int line_count = last_line_to_show(state.messages);
+  (void)line_count;
+  (void)io;
+}
+
+void overflow_end(ShellState& state, Platform& io) {
+  show_overflow_screen(state, io);
+  int line_count = message_capacity;
+  (void)line_count;
+  beep(io, state.options);
+  io.wait_key();  // any key goes on; Esc does not leave the program here
+}

@@ -1,0 +1,69 @@
+#include "rules/end_of_check.h"
+
+#include <gtest/gtest.h>
+
+#include "formdata/message_list.h"
+#include "platform/failure.h"
+#include "platform/scripted_platform.h"
+#include "shell/error_trap.h"
+#include "shell/shell_state.h"
+
+namespace {
+
+std::string cells(const ScreenModel& screen, int row, int col, std::size_t length) {
+  std::string out;
+  for (std::size_t i = 0; i < length; ++i) out += static_cast<char>(screen.cell(row, col + static_cast<int>(i)).ch);
+  return out;
+}
+
+// Fills the list to its 900 lines; returns the code the next append raised.
+int fill_until_full(MessageList& list) {
+  start_message_list(list);
+  try {
+    for (;;) append_message(list, {"test.line", {}, 0}, {"ERROR: LINE " + std::to_string(list.next_line)});
+  } catch (const Failure& f) {
+    return f.code;
+  }
+}
+
+}  // namespace
+
+TEST(EndOfCheck, OverflowScreen) {
+  ScriptedPlatform io;
+  ShellState state;
+  show_overflow_screen(state, io);
+  EXPECT_EQ(cells(io.screen, 10, 7, 68), "THE NUMBER OF LINES OF ERROR MESSAGES FOUND IN YOUR FORM EXCEED 900 ");
+  EXPECT_EQ(cells(io.screen, 12, 16, 49), "ERROR CHECKING MAY NOT HAVE BEEN COMPLETED. AFTER");
+  EXPECT_EQ(cells(io.screen, 14, 8, 67), "VIEWING/PRINTING/SAVING THE MESSAGES, PLEASE RETURN TO BXQ FORM AND");
+  EXPECT_EQ(cells(io.screen, 16, 20, 46), "CORRECT THE ERRORS. THEN CHECK YOUR FORM AGAIN");
+  EXPECT_EQ(cells(io.screen, 21, 27, 26), "Press any key to continue.");
+  EXPECT_EQ(row_foregrounds(io.screen, 10).substr(6, 68), std::string(68, '7'));
+}
+
+TEST(EndOfCheck, AFullListPassesTheTrapWithoutAScreenAndShowsTheOverflowEnd) {
+  ScriptedPlatform io;
+  ShellState state;
+  state.stage = stage::other_place;
+  ASSERT_EQ(fill_until_full(state.messages), failure_code::message_list_full);
+  EXPECT_EQ(state.messages.lines[900], std::string(70, ' '));
+  EXPECT_EQ(state.messages.lines[899], "ERROR: LINE 899");
+  // no key is scripted: the trap must neither draw nor wait
+  error_trap(state, io, failure_code::message_list_full);
+  EXPECT_TRUE(io.tones.empty());
+  EXPECT_EQ(io.screen.changes(), 0u);
+
+  io.keys = "\x1b";  // Esc counts as any key here
+  overflow_end(state, io);
+  EXPECT_EQ(cells(io.screen, 10, 7, 63), "THE NUMBER OF LINES OF ERROR MESSAGES FOUND IN YOUR FORM EXCEED");
+  EXPECT_EQ(io.tones, (std::vector<RecordedTone>{RecordedTone{196, 2}}));
+  EXPECT_EQ(io.keys_read, "\x1b");
+}
+
+TEST(EndOfCheck, OverflowEndIsSilentUnderNobeep) {
+  ScriptedPlatform io;
+  ShellState state;
+  state.options = "NOBEEP";
+  io.keys = "q";
+  overflow_end(state, io);
+  EXPECT_TRUE(io.tones.empty());
+}

@@ -1,0 +1,12 @@
+#ifndef RULES_SUMMARY_HOURS_H
+#define RULES_SUMMARY_HOURS_H
+// The TOTAL A and TOTAL B hours of the bill summary: not negative, whole quarter hours.
+
+#include "rules/check_context.h"
+
+// Checks the TOTAL A hours of the bill summary; a value too large raises code 6.
+void check_summary_a_hours(CheckContext& ctx);
+// Checks the TOTAL B hours of the bill summary; a value too large raises code 6.
+void check_summary_b_hours(CheckContext& ctx);
+
+#endif

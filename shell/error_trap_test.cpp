@@ -1,0 +1,223 @@
+#include "shell/error_trap.h"
+
+#include <gtest/gtest.h>
+
+#include "formdata/message_list.h"
+#include "platform/failure.h"
+#include "platform/scripted_platform.h"
+#include "shell/shell_state.h"
+
+namespace {
+
+// A row inside the frame with a text starting at a column (5 to 76).
+std::string framed(int col, std::string_view text) {
+  std::string inside(72, ' ');
+  inside.replace(static_cast<std::size_t>(col - 5), text.size(), text);
+  inside.resize(72);
+  return "║░ │" + inside + "│ ░║";
+}
+
+const RecordedTone error_tone_played{196, 6};
+const RecordedTone short_beep{196, 2};
+const std::string internal_error = "BXQ FORM INTERNAL ERROR, NOTIFY SUPPORT, PRESS ANY KEY";
+
+struct Trap {
+  ScriptedPlatform io;
+  ShellState state;
+  Trap(std::string stage_name, std::string keys) {
+    state.stage = std::move(stage_name);
+    io.keys = std::move(keys);
+    io.record_snapshots = true;
+  }
+  // Runs the trap; true when it returned to a continuation point, false when the program ended.
+  bool run(int code) {
+    try {
+      error_trap(state, io, code);
+      return true;
+    } catch (const ProgramEnd&) {
+      return false;
+    }
+  }
+  std::string row(int r) const { return row_text(io.screen, r); }
+  std::string snapshot_row(std::size_t snapshot, int r) const {
+    const std::string& text = io.snapshots.at(snapshot);
+    std::size_t start = 0;
+    for (int i = 1; i < r; ++i) start = text.find('\n', start) + 1;
+    return text.substr(start, text.find('\n', start) - start);
+  }
+};
+
+}  // namespace
+
+TEST(ErrorTrap, MissingFormFileScreen) {
+  Trap t(std::string(stage::input_px_sav), "x");
+  t.state.job_mark = mark::not_set;
+  EXPECT_TRUE(t.run(failure_code::file_not_found));
+  ASSERT_EQ(t.io.snapshots.size(), 1u);
+  EXPECT_EQ(t.snapshot_row(0, 8), framed(25, "DEVICE/FILE PX.SAV IS NOT READY."));
+  EXPECT_EQ(t.snapshot_row(0, 13), framed(24, "PLEASE CORRECT BEFORE CONTINUING."));
+  EXPECT_EQ(t.snapshot_row(0, 15), framed(19, "ERROR CODE IS  53 :        FILE NOT FOUND"));
+  EXPECT_EQ(t.snapshot_row(0, 21), framed(10, "Press <ESC> to return to BXQ FORM, any other key to continue."));
+  // " NOT READY." blinks, the rest is light grey.
+  EXPECT_EQ(row_foregrounds(t.io.screen, 8), std::string(45, '7') + std::string(11, 'v') + std::string(24, '7'));
+  EXPECT_EQ(row_foregrounds(t.io.screen, 15), std::string(80, '7'));
+  EXPECT_EQ(t.io.tones, std::vector<RecordedTone>{error_tone_played});
+  EXPECT_EQ(t.state.reported_name, "PX.SAV");
+  EXPECT_EQ(t.state.header_mark, mark::set);
+  EXPECT_EQ(t.row(8), framed(25, "DEVICE/FILE PX.SAV IS NOT READY."));  // not cleared: the job mark is not "SET"
+}
+
+TEST(ErrorTrap, ReportedNameByStage) {
+  struct Case {
+    std::string stage;
+    std::string reported;
+    bool continues;
+  } cases[] = {
+      {std::string(stage::print1), "LPT1", true},
+      {std::string(stage::input_px_sav), "PX.SAV", true},
+      {std::string(stage::print_copy_display), "DOS ACCESS", true},
+      {std::string(stage::read_data), "COURT DATA READ STATEMENT", false},
+      {std::string(stage::other_place), "BEGIN", false},
+      {"", "BEGIN", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stage);
+    Trap t(c.stage, "xy");
+    t.state.destination_label = "LPT1";
+    EXPECT_EQ(t.run(failure_code::device_fault), c.continues);
+    EXPECT_EQ(t.snapshot_row(0, 8), framed(25, "DEVICE/FILE " + c.reported + " IS NOT READY."));
+    EXPECT_EQ(t.io.keys_read, c.continues ? "x" : "xy");
+  }
+}
+
+TEST(ErrorTrap, UnknownCodeThenInternalErrorEnd) {
+  Trap t(std::string(stage::other_place), "xy");
+  t.state.job_mark = mark::not_set;
+  EXPECT_FALSE(t.run(failure_code::overflow));
+  ASSERT_EQ(t.io.snapshots.size(), 2u);
+  EXPECT_EQ(t.snapshot_row(0, 8), framed(25, "DEVICE/FILE BEGIN IS NOT READY."));
+  EXPECT_EQ(t.snapshot_row(0, 15), framed(19, "ERROR CODE IS  6 :            UNKNOWN ERROR"));
+  // The message stands below the prompt, at row 22, column 1, over the frame.
+  std::string message_row = t.snapshot_row(1, 22);
+  EXPECT_EQ(message_row.substr(0, internal_error.size()), internal_error);
+  EXPECT_EQ(t.snapshot_row(1, 21), framed(10, "Press <ESC> to return to BXQ FORM, any other key to continue."));
+}
+
+TEST(ErrorTrap, InternalErrorOnClearedScreenDuringAlignment) {
+  Trap t(std::string(stage::other_place), "xy");
+  t.state.job_mark = mark::set;
+  EXPECT_FALSE(t.run(failure_code::divide_by_zero));
+  EXPECT_EQ(t.snapshot_row(0, 15), framed(19, "ERROR CODE IS  11 :      DIVIDE BY ZERO"));
+  EXPECT_EQ(t.snapshot_row(1, 1), internal_error + std::string(80 - internal_error.size(), ' '));
+  for (int r = 2; r <= 25; ++r) EXPECT_EQ(t.snapshot_row(1, r), std::string(80, ' ')) << r;
+}
+
+TEST(ErrorTrap, EscEndsAtOnceClearingOnlyForTheAlignment) {
+  for (std::string job : {std::string(mark::set), std::string(mark::not_set), std::string()}) {
+    SCOPED_TRACE(job);
+    Trap t(std::string(stage::print1), "\x1b");
+    t.state.job_mark = job;
+    t.state.destination_label = "LPT1";
+    EXPECT_FALSE(t.run(failure_code::out_of_paper));
+    EXPECT_EQ(t.io.keys_read, "\x1b");
+    bool cleared = t.row(8) == std::string(80, ' ');
+    EXPECT_EQ(cleared, job == mark::set);
+  }
+}
+
+TEST(ErrorTrap, ReportedNameOutlivesTheFailure) {
+  Trap t(std::string(stage::input_px_sav), "xxy");
+  EXPECT_TRUE(t.run(failure_code::file_not_found));
+  t.state.stage = stage::other_place;
+  EXPECT_FALSE(t.run(failure_code::divide_by_zero));
+  EXPECT_EQ(t.snapshot_row(1, 8), framed(25, "DEVICE/FILE PX.SAV IS NOT READY."));
+}
+
+TEST(ErrorTrap, FullMessageListPassesWithoutScreen) {
+  Trap t(std::string(stage::other_place), "");
+  t.state.messages.next_line = message_capacity + 1;
+  EXPECT_TRUE(t.run(failure_code::message_list_full));
+  EXPECT_TRUE(t.io.snapshots.empty());
+  EXPECT_TRUE(t.io.tones.empty());
+  EXPECT_EQ(t.row(1), std::string(80, ' '));
+
+  // Code 8 from a list that is not full is an ordinary failure.
+  Trap u(std::string(stage::other_place), "xy");
+  u.state.messages.next_line = message_capacity;
+  EXPECT_FALSE(u.run(failure_code::message_list_full));
+  EXPECT_EQ(u.snapshot_row(0, 15), framed(19, "ERROR CODE IS  8 :            UNKNOWN ERROR"));
+}
+
+TEST(ErrorTrap, NobeepSilencesTheErrorTone) {
+  Trap t(std::string(stage::print_copy_display), "x");
+  t.state.options = "NOBEEP";
+  EXPECT_TRUE(t.run(failure_code::device_unavailable));
+  EXPECT_TRUE(t.io.tones.empty());
+}
+
+TEST(ErrorTrap, TextsOfTheCodes) {
+  std::pair<int, std::string_view> texts[] = {
+      {4, ":             OUT OF DATA"},
+      {5, ":   ILLEGAL FUNCTION CALL"},
+      {7, ":         OUT OF MEMORY"},
+      {9, ":     SUBSCRIPT OUT OF RANGE"},
+      {11, ":      DIVIDE BY ZERO"},
+      {24, ":        DEVICE TIMEOUT"},
+      {25, ":        DEVICE FAULT"},
+      {27, ":            OUT OF PAPER"},
+      {52, ":        BAD FILE NUMBER"},
+      {53, ":        FILE NOT FOUND"},
+      {57, ":        DEVICE I/O ERROR"},
+      {61, ":         DISK FULL"},
+      {64, ":         BAD FILE NAME"},
+      {67, ":        TOO MANY FILES"},
+      {68, ":     DEVICE UNAVAILABLE"},
+      {70, ":  PERMISSION DENIED, WRITE PROTECTED"},
+      {71, ":  DEVICE NOT READY OR INCORRECT"},
+      {72, ":  DEVICE NOT READY OR INCORRECT"},
+      {75, ":  PATH/FILE ACCESS ERROR"},
+      {76, ":     PATH NOT FOUND"},
+      {6, ":            UNKNOWN ERROR"},
+      {8, ":            UNKNOWN ERROR"},
+      {99, ":            UNKNOWN ERROR"},
+  };
+  for (auto [code, text] : texts) EXPECT_EQ(error_text(code), text) << code;
+}
+
+TEST(AskPrintResume, KeysSetTheControlFlag) {
+  struct Case {
+    std::string keys;
+    int copy_flag;
+    std::string flag;
+    int beeps;
+    bool paper_prompt;
+  } cases[] = {
+      {"C", 0, "YES", 0, false},
+      {"c", 0, "YES", 0, false},
+      {std::string("x\0Hc", 4), 0, "YES", 3, false},  // letters and both halves of an extended key beep
+      {"\x1b", 0, "NO", 0, false},
+      {"s", 1, "REPRINT", 0, false},
+      {"Sx", 0, "REPRINT", 0, true},
+      {"sx", 0, "REPRINT", 0, true},
+      {"s\x1b", 0, "NO", 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    ScriptedPlatform io;
+    ShellState state;
+    state.copy_flag = c.copy_flag;
+    io.keys = c.keys;
+    ask_print_resume(state, io);
+    EXPECT_EQ(state.print_control, c.flag);
+    EXPECT_TRUE(io.keys.empty());
+    EXPECT_EQ(io.tones, std::vector<RecordedTone>(static_cast<std::size_t>(c.beeps), short_beep));
+    if (c.paper_prompt) {
+      EXPECT_EQ(row_text(io.screen, 11), framed(31, ""));
+      EXPECT_EQ(row_text(io.screen, 13), framed(9, "ADJUST PAPER IN PRINTER, PRESS ANY KEY WHEN READY, <ESC> TO QUIT"));
+    } else {
+      EXPECT_EQ(row_text(io.screen, 11), framed(31, "DATA MAY BE CORRUPT"));
+      EXPECT_EQ(row_text(io.screen, 13),
+                framed(6, "PRESS C TO RESUME WRITE, S TO START WRITE OVER, <ESC> FOR OPTION MENU"));
+    }
+  }
+}
