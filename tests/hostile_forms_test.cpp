@@ -348,6 +348,8 @@ TEST(HostileForms, OverflowingNumberInAFixedPointFieldRaisesSix) {
   };
   const std::vector<Case> cases = {
       {field::total_a_block, 344}, {field::total_b_block, 344}, {field::non_travel_expenses, 344},
+      {field::summary_total_a_hours, 344}, {field::a_rate, 344}, {field::summary_total_b_hours, 344},
+      {field::b_rate, 344}, {field::additional_a_hours, 344}, {field::additional_b_hours, 344},
       {field::continuation_total_a_block, 900}, {field::continuation_total_b_block, 900},
   };
   std::vector<std::string> main_form = example_fields();
