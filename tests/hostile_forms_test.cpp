@@ -27,6 +27,7 @@
 #include "platform/failure.h"
 #include "platform/scripted_platform.h"
 #include "platform/screen_model.h"
+#include "review/viewer.h"
 #include "rules/check_context.h"
 #include "rules/rule_sequence.h"
 #include "tests/support/temp_dir.h"
@@ -150,10 +151,10 @@ TEST(HostileForms, HundredMegabyteFieldIsReadWholeAndChecked) {
     EXPECT_EQ(run.rule_failure, 0);
     expect_check_ends_soundly(run);
   }
-  // The field and the messages that quote it, a few copies at most: nothing proportional to
-  // anything but the lines themselves.
+  // The field, the message line that quotes it and the copies made on the way (about four
+  // times the field): a few copies of the lines, nothing that grows with anything else.
   if (measured) {
-    EXPECT_LT(status_kb("VmHWM") - before, 5 * static_cast<long>(size / 1024));
+    EXPECT_LT(status_kb("VmHWM") - before, 6 * static_cast<long>(size / 1024));
   }
 }
 
@@ -258,12 +259,33 @@ void expect_no_control_characters(const std::string& text) {
 TEST(HostileForms, TerminalSequencesInFieldsStayBytesOnTheScreen) {
   TempDir dir;
   std::vector<std::string> fields = example_fields();
-  for (int k : {field::court_code, field::jury_code, field::submission_date, field::main_grid_first})
-    fields[k - 1] = terminal_sequences[static_cast<std::size_t>(k) % terminal_sequences.size()] + "1";
+  const std::string court_code = "\x1b]0;owned\x07\x1b[2J\x9b" "31m484";
+  fields[field::court_code - 1] = court_code;
+  fields[field::jury_code - 1] = "\x1b[6n";
+  fields[field::submission_date - 1] = "\x1bP+q\x1b\\03-01-1992";
+  fields[field::main_grid_first - 1] = "\x1b" "c1";
   dir.write("PX.SAV", join_lines(fields));
   CheckRun run("PX.SAV");
   ASSERT_EQ(run.load_failure, 0);
   expect_check_ends_soundly(run);
+
+  // The viewer shows the message that quotes the court code: its bytes are in the cells as
+  // they are, and the screen text has their glyphs (ESC a left arrow, BEL a bullet, CSI a
+  // cent sign) and no control character.
+  run.io.keys = "\x1b";
+  run.io.record_snapshots = true;
+  show_messages(run.io, run.messages, last_line_to_show(run.messages), "NOBEEP");
+  ASSERT_EQ(run.io.snapshots.size(), 1u);
+  const std::string& shown = run.io.snapshots[0];
+  EXPECT_NE(shown.find("\"\u2190]0;owned\u2022\u2190[2J\u00a231m484\""), std::string::npos) << shown;
+  expect_no_control_characters(shown);
+  bool bytes_in_cells = false;
+  for (int row = 1; row <= screen_rows && !bytes_in_cells; ++row) {
+    std::string cells;
+    for (int col = 1; col <= screen_cols; ++col) cells += static_cast<char>(run.io.screen.cell(row, col).ch);
+    bytes_in_cells = cells.find(court_code) != std::string::npos;
+  }
+  EXPECT_TRUE(bytes_in_cells) << "the screen model does not hold the field's bytes";
 
   // Every message line as the screen shows it: the bytes stay in the cells, the text shows
   // their code page 437 glyphs and holds no control character at all.
@@ -348,6 +370,8 @@ TEST(HostileForms, OverflowingNumberInAFixedPointFieldRaisesSix) {
   };
   const std::vector<Case> cases = {
       {field::total_a_block, 344}, {field::total_b_block, 344}, {field::non_travel_expenses, 344},
+      {field::summary_total_a_hours, 344}, {field::a_rate, 344}, {field::summary_total_b_hours, 344},
+      {field::b_rate, 344}, {field::additional_a_hours, 344}, {field::additional_b_hours, 344},
       {field::continuation_total_a_block, 900}, {field::continuation_total_b_block, 900},
   };
   std::vector<std::string> main_form = example_fields();

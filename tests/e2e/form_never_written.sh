@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# The real program never writes the saved form. A whole session in a terminal: a check of a
+# form whose fields hold terminal control sequences (shown as code page 437 glyphs, never
+# acted on), the viewer, printing to a printer that is a file, a copy to a file, copies
+# onto the form itself (refused with code 70), the viewer again, the command shell. PX.SAV
+# keeps its bytes, its inode and its modification time.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+
+# The sample form with a court code that would clear the screen and retitle the window.
+{
+  head -n 10 "$E2E_ROOT/examples/PX.SAV"
+  printf '\033]2;owned\007\033[2J\033[31m484\r\n'
+  tail -n +12 "$E2E_ROOT/examples/PX.SAV"
+} > "$E2E_DIR/PX.SAV"
+ln -s PX.SAV "$E2E_DIR/LINK.TXT"
+touch -d '2001-09-09 01:46:40' "$E2E_DIR/PX.SAV"
+identity() { stat -c '%i %s %Y %y' "$E2E_DIR/PX.SAV"; sha256sum < "$E2E_DIR/PX.SAV"; }
+before=$(identity)
+
+e2e_start_bxq PXCNFG=PRINT:LPT1,NOBEEP BXQ_LPT1="$E2E_DIR/printer.txt" COMSPEC=/bin/sh
+title=$(e2e_pane pane_title)
+e2e_wait_for "PRESS A TO ALIGN FORM, C TO CHECK DATA"
+e2e_keys C
+e2e_wait_for "MATH (F6) SHOULD BE PERFORMED PRIOR TO DATA CHECK"
+e2e_keys x
+e2e_wait_for "ENTER THE HOUR VALUE THAT WILL TRIGGER A WARNING."
+e2e_keys Escape
+e2e_wait_for "THE DEFAULT VALUE 8.00 HOURS WILL BE USED."
+e2e_keys Escape
+e2e_wait_for "Pgup/Pgdown Home/End or <ESC> to end error msg display."
+screen=$(e2e_screen)
+grep -qF "NOTE: THE LINE NUMBERS IN THE ERROR MESSAGES BELOW" <<<"$screen" || e2e_fail "the screen was cleared"
+grep -qF '"←]2;owned•←[2J←[31m484"' <<<"$screen" || e2e_fail "the court code is not shown as its glyphs"
+[ "$(e2e_pane pane_title)" = "$title" ] || e2e_fail "a field retitled the window"
+e2e_tmux capture-pane -p -e -t "$E2E_SESSION" | grep -q $'\033\\[31m' && e2e_fail "a field set a colour"
+e2e_keys Escape
+e2e_wait_for "M TO DISPLAY ERROR MESSAGES ON SCREEN"
+
+e2e_keys P
+e2e_wait_for "ADJUST PAPER IN PRINTER"
+e2e_keys x
+e2e_wait_for "M TO DISPLAY ERROR MESSAGES ON SCREEN"
+e2e_wait_file printer.txt
+
+e2e_keys C
+e2e_wait_for "ENTER THE FILENAME TO SAVE THE ERROR MESSAGES TO"
+e2e_keys COPY.TXT Enter
+e2e_wait_for "M TO DISPLAY ERROR MESSAGES ON SCREEN"
+e2e_wait_file COPY.TXT
+
+for name in PX.SAV px.sav LINK.TXT; do
+  e2e_keys C
+  e2e_wait_for "ENTER THE FILENAME TO SAVE THE ERROR MESSAGES TO"
+  e2e_keys "$name" Enter
+  e2e_wait_for "ERROR CODE IS  70 :"
+  e2e_keys x
+  e2e_wait_for "PRESS C TO RESUME WRITE, S TO START WRITE OVER, <ESC> FOR OPTION MENU"
+  e2e_keys Escape
+  e2e_wait_for "M TO DISPLAY ERROR MESSAGES ON SCREEN"
+done
+
+e2e_keys M
+e2e_wait_for "Pgup/Pgdown Home/End or <ESC> to end error msg display."
+e2e_keys Escape
+e2e_wait_for "M TO DISPLAY ERROR MESSAGES ON SCREEN"
+
+e2e_keys D
+e2e_wait_for "Type EXIT to return to BXQ FORM"
+e2e_keys "exit" Enter
+e2e_wait_for "M TO DISPLAY ERROR MESSAGES ON SCREEN"
+e2e_keys Escape
+e2e_wait_for "PRESS A TO ALIGN FORM, C TO CHECK DATA"
+e2e_keys Escape
+e2e_assert_restored "Esc after the session"
+
+[ "$(identity)" = "$before" ] || e2e_fail "PX.SAV changed: $before -> $(identity)"
+grep -qF "NOTE: THE LINE NUMBERS IN THE ERROR MESSAGES BELOW" "$E2E_DIR/printer.txt" || e2e_fail "nothing printed"
+grep -qF "NOTE: THE LINE NUMBERS IN THE ERROR MESSAGES BELOW" "$E2E_DIR/COPY.TXT" || e2e_fail "nothing copied"
+echo "form never written: ok"
