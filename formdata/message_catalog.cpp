@@ -42,37 +42,14 @@ static_assert(severities_agree_with_first_lines(), "a first line does not open w
 static_assert(identifiers_are_unique(), "two messages share an identifier");
 static_assert(identifiers_are_well_formed(), "an identifier is not group.message");
 
-// Whether `line` matches `pattern` from here on; a {part} takes any text, shortest first.
-bool matches_from(std::string_view pattern, std::string_view line) {
-  std::size_t open = pattern.find('{');
-  if (open == std::string_view::npos) return pattern == line;
-  if (!line.starts_with(pattern.substr(0, open))) return false;
-  std::size_t close = pattern.find('}', open);
-  std::string_view rest = pattern.substr(close == std::string_view::npos ? pattern.size() : close + 1);
-  line.remove_prefix(open);
-  for (std::size_t taken = 0; taken <= line.size(); ++taken)
-    if (matches_from(rest, line.substr(taken))) return true;
-  return false;
-}
-
 // A cell of the markdown table as code, so that spaces and signs stand as they are.
 std::string code_cell(std::string_view text) { return "`" + std::string(text) + "`"; }
 
 }  // namespace
 
-const MessageEntry* find_message(std::string_view id) {
-  for (const MessageEntry* entry : message_catalog)
-    if (entry->id == id) return entry;
-  return nullptr;
-}
-
 std::string_view severity_name(Severity severity) {
   std::string_view prefix = severity_prefix(severity);
   return prefix.substr(0, prefix.find(':'));
-}
-
-bool matches_first_line(const MessageEntry& entry, std::string_view line) {
-  return matches_from(entry.first_line, line);
 }
 
 std::string message_table_markdown() {

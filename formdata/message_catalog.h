@@ -306,12 +306,8 @@ inline constexpr std::array message_catalog{
     &message::submission_date_warning,
 };
 
-// The entry of an identifier; nullptr when the catalog has none.
-const MessageEntry* find_message(std::string_view id);
 // The word a severity is written with: ERROR, WARNING or NOTE.
 std::string_view severity_name(Severity severity);
-// Whether a line is the first line of an entry: its literal parts in place, each {part} any text.
-bool matches_first_line(const MessageEntry& entry, std::string_view line);
 // The catalog as a markdown document with one table row per message.
 std::string message_table_markdown();
 
