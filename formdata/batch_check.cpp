@@ -26,6 +26,7 @@ const ReportFormat* const report_formats[] = {&text_report_format, &json_report_
 
 constexpr std::string_view program = "bxq-check";
 
+// The usage with every option, for --help.
 std::string usage_text() {
   return std::string("usage: ") + batch_synopsis +
          "\n"
@@ -64,12 +65,14 @@ std::string failure_reason(const Failure& f) {
   return text + " (error code " + std::to_string(f.code) + ")";
 }
 
+// Whether a printed line begins an ERROR message.
 bool has_error_line(const MessageList& list, int last_line) {
   for (int k = 1; k <= last_line; ++k)
     if (list.lines[k].starts_with("ERROR: ")) return true;
   return false;
 }
 
+// What checking one file gave, before it is reported.
 struct FileResult {
   CheckOutcome outcome;
   int last_line = 0;
@@ -125,23 +128,27 @@ struct Progress {
   bool visible = false;
 };
 
+// Writes the count of files done over the last one.
 void show_progress(BatchPlatform& io, Progress& progress, int done) {
   if (!progress.wanted) return;
   io.write_diagnostic("\r" + std::to_string(done) + " of " + std::to_string(progress.total) + " files checked\x1b[K");
   progress.visible = true;
 }
 
+// Takes the progress line off the terminal.
 void erase_progress(BatchPlatform& io, Progress& progress) {
   if (progress.visible) io.write_diagnostic("\r\x1b[K");
   progress.visible = false;
 }
 
+// Names the file and why its check was not completed on standard error.
 void report_problem(BatchPlatform& io, Progress& progress, const std::string& name, const std::string& problem) {
   io.flush_output();
   erase_progress(io, progress);
   io.write_diagnostic(std::string(program) + ": " + name + ": " + problem + "\n");
 }
 
+// Whether a text is one or more digits.
 bool all_digits(std::string_view text) {
   return !text.empty() && consists_of(text, "0123456789");
 }

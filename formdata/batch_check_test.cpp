@@ -14,6 +14,10 @@
 #include <vector>
 
 #include "formdata/batch_report.h"
+#include "formdata/data_check.h"
+#include "platform/scripted_platform.h"
+#include "shell/shell_state.h"
+#include "tests/support/saved_form.h"
 #include "tests/support/temp_dir.h"
 
 extern char** environ;
@@ -22,46 +26,21 @@ using namespace std::string_literals;
 
 namespace {
 
-const std::string sep(70, ' ');
 const std::string header =
     "NOTE: THE LINE NUMBERS IN THE ERROR MESSAGES BELOW\n"
     "      REFER TO THE DATE OF SERVICE LINE NUMBER ON THE\n"
     "      ACTUAL BXQ OR BXQ CONTINUATION FORM\n";
 
-// A saved form of `lines` lines ended by CR LF, empty but for the fields given.
-std::string form_text(int lines, const std::map<int, std::string>& fields) {
-  std::string out;
-  for (int k = 1; k <= lines; ++k) {
-    auto it = fields.find(k);
-    if (it != fields.end()) out += it->second;
-    out += "\r\n";
-  }
-  return out;
-}
-
-const std::map<int, std::string> assignment{{3, "01"}, {4, "15"}, {5, "2026"}};
+const std::map<int, std::string>& assignment = assignment_date_fields;
 
 std::map<int, std::string> with(std::map<int, std::string> fields, int k, std::string text) {
   fields[k] = std::move(text);
   return fields;
 }
 
-// A continuation form whose 44 grid lines hold nothing but non-numeric hours.
-std::string overflowing_form() {
-  std::map<int, std::string> fields = assignment;
-  for (int line = 0; line < 44; ++line) {
-    int first = 11 + 18 * line;
-    fields[first] = "02";
-    fields[first + 1] = "03";
-    fields[first + 2] = "2026";
-    for (int column = 0; column < 15; ++column) fields[first + 3 + column] = "X";
-  }
-  return form_text(810, fields);
-}
-
 // A main form with nine hours of TRIAL on one day.
 std::string nine_hour_day() {
-  return form_text(344, {{3, "01"}, {4, "15"}, {5, "2026"}, {23, "02"}, {24, "03"}, {25, "2026"},
+  return saved_form(344, {{3, "01"}, {4, "15"}, {5, "2026"}, {23, "02"}, {24, "03"}, {25, "2026"},
                          {28, "9"}, {32, "9"}, {311, "9"}, {321, "9"}});
 }
 
@@ -177,14 +156,14 @@ TEST(BatchArguments, WarningLevelsAndDates) {
 
 TEST(BxqCheck, PrintsTheMessageListOfOneFile) {
   TempDir dir;
-  dir.write("ok.sav", form_text(345, assignment));
+  dir.write("ok.sav", saved_form(345, assignment));
   Ran clean = run_checker({"ok.sav"});
   EXPECT_EQ(clean.status, 0);
   EXPECT_EQ(clean.out, header);
   EXPECT_EQ(clean.err, "");
 
   // the field is quoted byte for byte, its line feed and its byte 255 included
-  dir.write("bad.sav", form_text(810, with(assignment, 803, "-1\n\xff")));
+  dir.write("bad.sav", saved_form(810, with(assignment, 803, "-1\n\xff")));
   Ran errors = run_checker({"bad.sav"});
   EXPECT_EQ(errors.status, 1);
   EXPECT_EQ(errors.out, header + "\n" +
@@ -195,8 +174,8 @@ TEST(BxqCheck, PrintsTheMessageListOfOneFile) {
 
 TEST(BxqCheck, SeveralFilesAreListedAsHeadDoes) {
   TempDir dir;
-  dir.write("ok.sav", form_text(345, assignment));
-  dir.write("bad.sav", form_text(810, with(assignment, 804, "1.1")));
+  dir.write("ok.sav", saved_form(345, assignment));
+  dir.write("bad.sav", saved_form(810, with(assignment, 804, "1.1")));
   std::string bad_list = header + "\n" +
                          "ERROR: THE HOURS (1.1) IN THE \n"
                          "       TOTAL B HOURS BLOCK ARE NOT IN QUARTER HOUR (.25) INCREMENTS\n";
@@ -216,8 +195,8 @@ TEST(BxqCheck, SeveralFilesAreListedAsHeadDoes) {
 
 TEST(BxqCheck, AFullMessageListPrintsItsNineHundredLines) {
   TempDir dir;
-  dir.write("over.sav", overflowing_form());
-  dir.write("ok.sav", form_text(345, assignment));
+  dir.write("over.sav", overflowing_continuation_form());
+  dir.write("ok.sav", saved_form(345, assignment));
   Ran over = run_checker({"over.sav"});
   EXPECT_EQ(over.status, 2);
   EXPECT_EQ(count_lines(over.out), 900u);
@@ -233,7 +212,7 @@ TEST(BxqCheck, AFullMessageListPrintsItsNineHundredLines) {
 
 TEST(BxqCheck, ANumberTooLargeStopsTheCheckOfThatFile) {
   TempDir dir;
-  dir.write("big.sav", form_text(810, with(assignment, 803, "1E300")));
+  dir.write("big.sav", saved_form(810, with(assignment, 803, "1E300")));
   Ran big = run_checker({"big.sav"});
   EXPECT_EQ(big.status, 2);
   EXPECT_EQ(big.out, "");
@@ -273,7 +252,7 @@ TEST(BxqCheck, UsageHelpAndVersion) {
 
 TEST(BxqCheck, AFullDiskOnStandardOutputIsReported) {
   TempDir dir;
-  dir.write("ok.sav", form_text(345, assignment));
+  dir.write("ok.sav", saved_form(345, assignment));
   Ran ran = run_checker({"ok.sav"}, "/dev/full");
   EXPECT_EQ(ran.status, 2);
   EXPECT_EQ(ran.err, "bxq-check: write error: No space left on device\n");
@@ -281,7 +260,7 @@ TEST(BxqCheck, AFullDiskOnStandardOutputIsReported) {
 
 TEST(BxqCheck, ProgressOnATerminalOnly) {
   TempDir dir;
-  dir.write("ok.sav", form_text(345, assignment));
+  dir.write("ok.sav", saved_form(345, assignment));
   Ran to_file = run_checker({"ok.sav", "ok.sav"});
   EXPECT_EQ(to_file.err, "");
 
@@ -300,4 +279,27 @@ TEST(BxqCheck, ProgressOnATerminalOnly) {
   EXPECT_NE(shown.find("\r\x1b[Kbxq-check: missing.sav: No such file or directory"), std::string::npos);
   EXPECT_TRUE(shown.ends_with("\r\x1b[K")) << shown;
   EXPECT_EQ(to_file.out, "==> ok.sav <==\n" + header + "\n==> ok.sav <==\n" + header);
+}
+
+TEST(BxqCheck, PrintsTheSameListAsKeyC) {
+  TempDir dir;
+  std::map<int, std::string> fields{{3, "01"}, {4, "15"}, {5, "2026"}, {11, "999"}, {23, "02"}, {24, "31"},
+                                    {25, "2026"}, {28, "9"}, {32, "9"}, {311, "9.1"}, {321, "9"}, {322, "40"},
+                                    {343, "12-01-2026"}};
+  dir.write("PX.SAV", saved_form(344, fields));
+  ScriptedPlatform io;
+  ShellState state;
+  fill_builtin_tables(state.tables);
+  io.date = "12-22-2026";
+  io.keys = "x8.5\r\r\x1b\x1b";  // the warning level 8.5, then out of the viewer and the review menu
+  start_data_check(state, io);
+  std::string key_c;
+  for (int k = 1; k <= state.messages.next_line - 2; ++k) key_c += state.messages.lines[static_cast<std::size_t>(k)] + "\n";
+
+  Ran batch = run_checker({"--warning-level", "8.5", "--today", "12-22-2026", "PX.SAV"});
+  EXPECT_EQ(batch.status, 1);
+  EXPECT_EQ(batch.out, key_c);
+  EXPECT_NE(batch.out.find("( 8.5 HOURS )"), std::string::npos);
+  EXPECT_NE(batch.out.find("(DEC 22, 2026)"), std::string::npos);  // the date of --today
+  EXPECT_GT(count_lines(batch.out), 20u);
 }

@@ -5,6 +5,8 @@
 #include "formdata/fixed_point.h"
 #include "formdata/message_list.h"
 #include "platform/platform.h"
+#include "review/review_menu.h"
+#include "review/viewer.h"
 #include "shell/frame.h"
 #include "shell/shell_state.h"
 
@@ -27,14 +29,15 @@ void show_overflow_screen(ShellState& state, Platform& io) {
 
 void normal_end(ShellState& state, Platform& io) {
   int line_count = last_line_to_show(state.messages);
-  (void)line_count;
-  (void)io;
+  show_messages(io, state.messages, line_count, state.options);
+  review_menu(state, io, line_count);
 }
 
 void overflow_end(ShellState& state, Platform& io) {
   show_overflow_screen(state, io);
+  // All lines of the full list, the last one included.
   int line_count = message_capacity;
-  (void)line_count;
   beep(io, state.options);
   io.wait_key();  // any key goes on; Esc does not leave the program here
+  review_menu(state, io, line_count);
 }

@@ -52,18 +52,20 @@ TEST(EndOfCheck, AFullListPassesTheTrapWithoutAScreenAndShowsTheOverflowEnd) {
   EXPECT_TRUE(io.tones.empty());
   EXPECT_EQ(io.screen.changes(), 0u);
 
-  io.keys = "\x1b";  // Esc counts as any key here
+  io.keys = "\x1b\x1b";  // Esc counts as any key on the overflow screen; the second leaves the menu
+  io.record_snapshots = true;
   overflow_end(state, io);
-  EXPECT_EQ(cells(io.screen, 10, 7, 63), "THE NUMBER OF LINES OF ERROR MESSAGES FOUND IN YOUR FORM EXCEED");
+  ASSERT_EQ(io.snapshots.size(), 2u);
+  EXPECT_NE(io.snapshots[0].find("THE NUMBER OF LINES OF ERROR MESSAGES FOUND IN YOUR FORM EXCEED 900 "), std::string::npos);
+  EXPECT_NE(io.snapshots[1].find("M TO DISPLAY ERROR MESSAGES ON SCREEN"), std::string::npos);
   EXPECT_EQ(io.tones, (std::vector<RecordedTone>{RecordedTone{196, 2}}));
-  EXPECT_EQ(io.keys_read, "\x1b");
 }
 
 TEST(EndOfCheck, OverflowEndIsSilentUnderNobeep) {
   ScriptedPlatform io;
   ShellState state;
   state.options = "NOBEEP";
-  io.keys = "q";
+  io.keys = "q\x1b";
   overflow_end(state, io);
   EXPECT_TRUE(io.tones.empty());
 }

@@ -1,10 +1,56 @@
 #!/usr/bin/env bash
-# Builds and runs every test: unit tests, then the real program in tmux.
+# Builds and runs every test: the unit tests; the same tests built with the address, leak and
+# undefined-behaviour checkers; a short run of each fuzz target; then the real program in tmux,
+# on the plain build and once more on the checked build. Any failure fails the command.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+jobs=${BXQ_JOBS:-$(nproc)}
+fuzz_seconds=${BXQ_FUZZ_SECONDS:-15}
+
+echo "== unit tests"
 scripts/build.sh
-(cd build && ctest --output-on-failure -j"$(nproc)")
-for t in tests/e2e/*.sh; do
-  echo "== $t"
-  bash "$t"
-done
+(cd build && ctest --output-on-failure -j"$jobs")
+
+echo "== unit tests with the address and undefined-behaviour checkers"
+(
+  source scripts/sanitizer-env.sh
+  CC=clang CXX=clang++ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBXQ_SANITIZE=ON >/dev/null
+  cmake --build build-asan -j"$jobs"
+  cd build-asan && ctest --output-on-failure -j"$jobs"
+)
+
+echo "== fuzz targets, ${fuzz_seconds}s each"
+scripts/fuzz.sh "$fuzz_seconds"
+
+# Every script runs, so that one failure does not hide another; any failure fails the command.
+run_e2e() {
+  local label=$1 passed=0 failed=0 t
+  for t in tests/e2e/*.sh; do
+    [ "$t" = tests/e2e/lib.sh ] && continue
+    echo "== $label: $t"
+    if bash "$t"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $t" >&2; fi
+  done
+  echo "$label: $passed passed, $failed failed"
+  [ "$failed" -eq 0 ]
+}
+
+run_e2e e2e
+
+# The same scripts on the checked build; its reports go to files, since the terminal is the
+# program's screen, and any report fails the run.
+(
+  source scripts/sanitizer-env.sh
+  reports=$(mktemp -d "${TMPDIR:-/tmp}/bxq-e2e-reports.XXXXXX")
+  trap 'rm -rf "$reports"' EXIT
+  export ASAN_OPTIONS="$ASAN_OPTIONS:log_path=$reports/asan"
+  export UBSAN_OPTIONS="$UBSAN_OPTIONS:log_path=$reports/ubsan"
+  export E2E_BXQ="$PWD/build-asan/bxq"
+  status=0
+  run_e2e "e2e (checked build)" || status=1
+  if compgen -G "$reports/*" >/dev/null; then
+    echo "FAILED: the checked build reported faults in the terminal tests:" >&2
+    cat "$reports"/* >&2
+    status=1
+  fi
+  exit "$status"
+)

@@ -40,7 +40,7 @@ constexpr int form_channel = 2;
 
 struct ShellState {
   BuiltinTables tables;
-  int message_capacity = ::message_capacity;
+  int message_capacity = ::message_capacity;  // the constant, not this member itself
   int copy_flag = 0;
   int first_display = 0;
   std::string stage;

@@ -356,7 +356,8 @@ def check_statuses():
 def main():
     table = message_table()
     seen = set()
-    forms = sorted(glob.glob(os.path.join(ROOT, "tests", "forms", "*"))) + [os.path.join(ROOT, "examples", "PX.SAV")]
+    saved = glob.glob(os.path.join(ROOT, "tests", "forms", "*"))
+    forms = sorted(p for p in saved if p.lower().endswith(".sav")) + [os.path.join(ROOT, "examples", "PX.SAV")]
     for path in forms:
         check_whole_form(table, path, seen)
     check_cases(table, seen)

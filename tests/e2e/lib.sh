@@ -4,7 +4,8 @@
 E2E_SOCKET="bxq-e2e-$$"
 E2E_SESSION="e2e"
 E2E_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-E2E_BXQ="$E2E_ROOT/build/bxq"
+# The program under test; the test command points it at the checked build too.
+E2E_BXQ="${E2E_BXQ:-$E2E_ROOT/build/bxq}"
 E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/bxq-e2e.XXXXXX")
 trap 'tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true; rm -rf "$E2E_DIR"' EXIT
 

@@ -1,0 +1,176 @@
+// The cost of checking a saved form beside the cost of reading the same file and splitting
+// it into its lines, measured side by side in one run; and the cost per file of a batch run
+// of many files beside a run of one.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "formdata/batch_check.h"
+#include "formdata/batch_report.h"
+#include "formdata/builtin_tables.h"
+#include "formdata/form_data.h"
+#include "formdata/message_list.h"
+#include "platform/batch_platform.h"
+#include "rules/check_context.h"
+#include "rules/rule_sequence.h"
+
+namespace {
+
+constexpr int channel = 2;
+
+std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+// A grid line of correct hours: 0.25 in every column, TOTAL A and TOTAL B their sums.
+void fill_grid_line(std::map<int, std::string>& fields, int first, int day) {
+  fields[first] = "11";
+  fields[first + 1] = two_digits(day);
+  fields[first + 2] = "2026";
+  for (int column = 1; column <= 15; ++column) fields[first + 2 + column] = ".25";
+  fields[first + 2 + 7] = "1.5";    // TOTAL A: six columns
+  fields[first + 2 + 15] = "1.75";  // TOTAL B: seven columns
+}
+
+std::string form_text(int lines, const std::map<int, std::string>& fields) {
+  std::string out;
+  for (int k = 1; k <= lines; ++k) {
+    auto it = fields.find(k);
+    if (it != fields.end()) out += it->second;
+    out += "\r\n";
+  }
+  return out;
+}
+
+// A main form of 344 lines with every one of its 16 grid lines filled.
+std::string full_main_form() {
+  std::map<int, std::string> f{{1, "SMITH, JANE A."}, {3, "10"}, {4, "27"}, {5, "2026"}, {11, "484"},
+                               {12, " "}, {17, "X"}, {311, "24.00"}, {312, "28.00"}, {320, "12.50"},
+                               {321, "24.00"}, {322, "35"}, {324, "28.00"}, {325, "25"}, {328, "1552.50"},
+                               {331, "X"}, {334, "X"}, {343, "12-22-2026"}};
+  for (int line = 1; line <= 16; ++line) fill_grid_line(f, 23 + 18 * (line - 1), line);
+  return form_text(344, f);
+}
+
+// A continuation form of 900 lines with every one of its 44 grid lines filled.
+std::string full_continuation_form() {
+  std::map<int, std::string> f{{3, "10"}, {4, "27"}, {5, "2026"}, {803, "66.00"}, {804, "77.00"}};
+  for (int line = 1; line <= 44; ++line) fill_grid_line(f, 11 + 18 * (line - 1), (line - 1) % 28 + 1);
+  return form_text(900, f);
+}
+
+// A scratch folder with the two forms, removed at the end of the run.
+struct Forms {
+  std::string folder;
+  std::string main_form, continuation_form;
+  Forms() {
+    std::string pattern = "/tmp/bxq-bench-XXXXXX";
+    folder = mkdtemp(pattern.data());
+    main_form = folder + "/main.sav";
+    continuation_form = folder + "/continuation.sav";
+    std::ofstream(main_form, std::ios::binary) << full_main_form();
+    std::ofstream(continuation_form, std::ios::binary) << full_continuation_form();
+  }
+  ~Forms() {
+    std::remove(main_form.c_str());
+    std::remove(continuation_form.c_str());
+    ::rmdir(folder.c_str());
+  }
+};
+
+const Forms& forms() {
+  static Forms f;
+  return f;
+}
+
+struct Checker {
+  BatchPlatform io;
+  BuiltinTables tables;
+  FormData form;
+  MessageList messages;
+  Checker() { fill_builtin_tables(tables); }
+
+  int read(const std::string& name) {
+    int lines = 0;
+    load_form_data(io, form, name, channel, lines);
+    io.close(channel);
+    return lines;
+  }
+  // What bxq-check does with a file: read it, then run the rules of its form kind.
+  int check(const std::string& name) {
+    int lines = read(name);
+    start_message_list(messages);
+    CheckContext ctx{.form = form, .messages = messages, .tables = tables, .form_kind = form_kind_for(lines)};
+    ctx.today = "12-22-2026";
+    run_rules(ctx);
+    return messages.next_line;
+  }
+};
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Reading and checking the same file, alternately, timed each on its own.
+void check_versus_read(benchmark::State& state, const std::string& name) {
+  auto checker = std::make_unique<Checker>();
+  double read_time = 0, check_time = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(checker->read(name));
+    read_time += seconds_since(start);
+    start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(checker->check(name));
+    check_time += seconds_since(start);
+  }
+  double n = static_cast<double>(state.iterations());
+  state.counters["read_us"] = read_time / n * 1e6;
+  state.counters["check_us"] = check_time / n * 1e6;
+  state.counters["check_per_read"] = check_time / read_time;
+  state.counters["messages"] = checker->messages.next_line - 1;
+}
+
+void BM_MainFormCheckVersusRead(benchmark::State& state) { check_versus_read(state, forms().main_form); }
+void BM_ContinuationFormCheckVersusRead(benchmark::State& state) {
+  check_versus_read(state, forms().continuation_form);
+}
+
+// Whole batch runs over one copy and over 64 copies of the main form, alternately, their
+// reports written to /dev/null: the cost per file of each.
+void BM_BatchRunPerFile(benchmark::State& state) {
+  constexpr int many = 64;
+  int null_fd = ::open("/dev/null", O_WRONLY);
+  BatchPlatform io(null_fd, null_fd);
+  BatchOptions one;
+  one.format = &text_report_format;
+  one.today = "12-22-2026";
+  one.files = {forms().main_form};
+  BatchOptions several = one;
+  several.files.assign(many, forms().main_form);
+  double one_time = 0, several_time = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(run_batch_check(io, one));
+    one_time += seconds_since(start);
+    start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(run_batch_check(io, several));
+    several_time += seconds_since(start);
+  }
+  double n = static_cast<double>(state.iterations());
+  state.counters["one_file_us"] = one_time / n * 1e6;
+  state.counters["per_file_of_64_us"] = several_time / n / many * 1e6;
+  state.counters["per_file_ratio"] = (several_time / many) / one_time;
+  ::close(null_fd);
+}
+
+}  // namespace
+
+BENCHMARK(BM_MainFormCheckVersusRead);
+BENCHMARK(BM_ContinuationFormCheckVersusRead);
+BENCHMARK(BM_BatchRunPerFile);
