@@ -6,6 +6,8 @@
 #include "formdata/batch_report.h"
 #include "formdata/builtin_tables.h"
 #include "formdata/form_data.h"
+#include "formdata/json_report.h"
+#include "formdata/message_catalog.h"
 #include "formdata/message_list.h"
 #include "formdata/text.h"
 #include "platform/batch_platform.h"
@@ -20,7 +22,7 @@ const char* const batch_synopsis =
 
 namespace {
 
-const ReportFormat* const report_formats[] = {&text_report_format};
+const ReportFormat* const report_formats[] = {&text_report_format, &json_report_format};
 
 constexpr std::string_view program = "bxq-check";
 
@@ -37,6 +39,7 @@ std::string usage_text() {
          "  --format FORMAT        output format: " +
          report_format_names() +
          " (default text)\n"
+         "  --list-messages        print the table of every message in markdown and exit\n"
          "  --help                 show this help and exit\n"
          "  --version              show the version and exit\n"
          "\n"
@@ -75,6 +78,7 @@ struct FileResult {
   int last_line = 0;
   int status = exit_clean;
   std::string problem;
+  std::optional<FormKind> form_kind = std::nullopt;
 };
 
 // Loads one file and runs on it the rule sequence of the data check.
@@ -88,11 +92,12 @@ FileResult check_file(BatchPlatform& io, BatchSession& session, const BatchOptio
     io.close(form_channel);
     return {CheckOutcome::unreadable, 0, exit_incomplete, failure_reason(f)};
   }
+  FormKind kind = form_kind_for(lines);
   start_message_list(session.messages);
   CheckContext ctx{.form = session.form,
                    .messages = session.messages,
                    .tables = session.tables,
-                   .form_kind = form_kind_for(lines),
+                   .form_kind = kind,
                    .warning_level = options.warning_level,
                    .today = today};
   try {
@@ -101,17 +106,19 @@ FileResult check_file(BatchPlatform& io, BatchSession& session, const BatchOptio
     if (f.code == failure_code::message_list_full && session.messages.full())
       return {CheckOutcome::overflowed, message_capacity, exit_incomplete,
               "the message list is full (" + std::to_string(message_capacity) +
-                  " lines); checking may not have been completed"};
+                  " lines); checking may not have been completed",
+              kind};
     if (f.code == failure_code::overflow)
-      return {CheckOutcome::failed, 0, exit_incomplete,
+      return {CheckOutcome::numeric_overflow, 0, exit_incomplete,
               "a number is too large for the fixed-point type (numeric overflow, error code 6); "
-              "the check was not completed"};
+              "the check was not completed",
+              kind};
     return {CheckOutcome::failed, 0, exit_incomplete,
-            "the check failed: " + failure_reason(f) + "; the check was not completed"};
+            "the check failed: " + failure_reason(f) + "; the check was not completed", kind};
   }
   int last_line = last_line_to_show(session.messages);
   return {CheckOutcome::checked, last_line, has_error_line(session.messages, last_line) ? exit_errors : exit_clean,
-          ""};
+          "", kind};
 }
 
 // The one-line count of files done, shown only on a terminal and only for several files.
@@ -216,6 +223,10 @@ BatchArguments parse_batch_arguments(const std::vector<std::string>& arguments) 
       parsed.action = BatchAction::version;
       return parsed;
     }
+    if (arg == "--list-messages") {
+      parsed.action = BatchAction::list_messages;
+      return parsed;
+    }
     // The options with a value take it as the next argument or after "=".
     std::string name = arg, value;
     bool has_value = false;
@@ -252,7 +263,7 @@ int run_batch_check(BatchPlatform& io, const BatchOptions& options) {
   fill_builtin_tables(session->tables);
   std::string today = options.today.empty() ? io.today() : options.today;
   const ReportFormat& format = *options.format;
-  ReportRun run{static_cast<int>(options.files.size()), 0};
+  ReportRun run{static_cast<int>(options.files.size()), 0, options.warning_level};
   Progress progress{run.file_count, run.file_count > 1 && io.diagnostics_on_terminal()};
   int status = exit_clean;
   try {
@@ -260,7 +271,9 @@ int run_batch_check(BatchPlatform& io, const BatchOptions& options) {
     for (std::size_t i = 0; i < options.files.size(); ++i) {
       const std::string& name = options.files[i];
       FileResult result = check_file(io, *session, options, today, name);
-      format.file(io, run, {name, result.outcome, session->messages, result.last_line, result.status, result.problem});
+      format.file(io, run,
+                  {name, result.outcome, session->messages, result.last_line, result.status, result.problem,
+                   result.form_kind});
       if (!result.problem.empty()) report_problem(io, progress, name, result.problem);
       status = std::max(status, result.status);
       show_progress(io, progress, static_cast<int>(i) + 1);
@@ -287,6 +300,10 @@ int bxq_check(BatchPlatform& io, const std::vector<std::string>& arguments, std:
         return exit_clean;
       case BatchAction::version:
         io.write_output(std::string(program) + " " + std::string(version) + "\n");
+        io.flush_output();
+        return exit_clean;
+      case BatchAction::list_messages:
+        io.write_output(message_table_markdown());
         io.flush_output();
         return exit_clean;
       case BatchAction::usage_error:

@@ -4,17 +4,22 @@
 // first file, for every file named (checked or not) and after the last; each writes to
 // standard output only. Problems go to standard error through the checker itself.
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "formdata/fixed_point.h"
+#include "formdata/form_data.h"
 
 class BatchPlatform;
 struct MessageList;
 
 enum class CheckOutcome {
-  checked,     // the rules ran through
-  overflowed,  // the message list filled up; its 900 lines stand
-  unreadable,  // the file could not be opened or read; there are no messages
-  failed,      // a failure stopped the rules, such as a number too large; no messages
+  checked,           // the rules ran through
+  overflowed,        // the message list filled up; its 900 lines stand
+  unreadable,        // the file could not be opened or read; there are no messages
+  numeric_overflow,  // a number too large for the fixed-point type stopped the rules; no messages
+  failed,            // another failure stopped the rules; no messages
 };
 
 // What one file gave.
@@ -25,12 +30,14 @@ struct FileReport {
   int last_line;         // lines 1 to last_line are the messages; 0 when there are none
   int status;            // the file's exit status: 0, 1 or 2
   std::string problem;   // why the check was not completed; empty when it was
+  std::optional<FormKind> form_kind = std::nullopt;  // none when the file could not be read
 };
 
 // What a format knows of the run so far.
 struct ReportRun {
   int file_count = 0;      // files named on the command line
   int files_reported = 0;  // files whose messages a format has written
+  Fixed warning_level{};   // the warning level of every check of the run
 };
 
 struct ReportFormat {

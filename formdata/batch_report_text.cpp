@@ -9,7 +9,7 @@ void text_begin(BatchPlatform&, ReportRun&) {}
 
 void text_file(BatchPlatform& io, ReportRun& run, const FileReport& report) {
   // A file without messages is named on standard error alone.
-  if (report.outcome == CheckOutcome::unreadable || report.outcome == CheckOutcome::failed) return;
+  if (report.outcome != CheckOutcome::checked && report.outcome != CheckOutcome::overflowed) return;
   if (run.file_count > 1) {
     if (run.files_reported > 0) io.write_output("\n");
     io.write_output("==> ");

@@ -1,19 +1,16 @@
 #include "formdata/message_list.h"
 
+#include "formdata/message_catalog.h"
 #include "platform/failure.h"
 
 const std::string separator_line(70, ' ');
-
-namespace {
-constexpr std::string_view header_id = "header.line-numbers";
-}
 
 void start_message_list(MessageList& list) {
   for (std::string& line : list.lines) line = std::string();
   list.records.clear();
   list.next_line = 1;
   append_message_line(list, "NOTE: THE LINE NUMBERS IN THE ERROR MESSAGES BELOW");
-  list.records.push_back({1, header_id, Severity::note, {}, 0});
+  list.records.push_back({1, message::header_line_numbers.id, Severity::note, {}, 0, 3});
   append_message_line(list, "      REFER TO THE DATE OF SERVICE LINE NUMBER ON THE");
   append_message_line(list, "      ACTUAL BXQ OR BXQ CONTINUATION FORM");
   list.next_line = 5;
@@ -33,8 +30,8 @@ Severity severity_of(std::string_view first_line) {
 
 void append_message(MessageList& list, MessageOrigin origin, std::initializer_list<std::string_view> lines) {
   if (!list.full() && lines.size() > 0)
-    list.records.push_back(
-        {list.next_line, origin.id, severity_of(*lines.begin()), std::move(origin.fields), origin.grid_line});
+    list.records.push_back({list.next_line, origin.id, severity_of(*lines.begin()), std::move(origin.fields),
+                            origin.grid_line, static_cast<int>(lines.size())});
   for (std::string_view line : lines) append_message_line(list, line);
   append_message_line(list, separator_line);
 }

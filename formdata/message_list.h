@@ -28,6 +28,7 @@ struct MessageRecord {
   Severity severity;
   std::vector<int> fields;
   int grid_line;
+  int line_count;  // lines of the message, its separator not counted; a full list may cut it short
 };
 
 struct MessageList {

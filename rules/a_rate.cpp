@@ -7,17 +7,10 @@
 
 #include "formdata/field_map.h"
 #include "formdata/fixed_point.h"
+#include "formdata/message_catalog.h"
 #include "formdata/text.h"
 
 namespace {
-
-constexpr std::string_view invalid_id = "a-rate.invalid";
-constexpr std::string_view murder_id = "a-rate.murder";
-constexpr std::string_view other_criminal_id = "a-rate.other-criminal";
-constexpr std::string_view sdp_or_review_id = "a-rate.sdp-or-review";
-constexpr std::string_view c112_s12s_id = "a-rate.c112-s12s";
-constexpr std::string_view other_non_criminal_id = "a-rate.other-non-criminal";
-constexpr std::string_view not_compared_id = "a-rate.not-compared";
 
 constexpr std::string_view short_form_line = "       (UNLESS THIS IS A SHORT FORM USED AS A CONTINUATION FORM)";
 
@@ -31,11 +24,11 @@ struct CaseRate {
 };
 
 constexpr std::array<CaseRate, 5> case_rates = {{
-    {field::murder_box, murder_id, "MURDER", 50, "50"},
-    {field::other_criminal_box, other_criminal_id, "OTHER CRIMINAL", 35, "35"},
-    {field::sdp_or_review_box, sdp_or_review_id, "SDP OR REVIEW", 35, "35"},
-    {field::c112_s12s_box, c112_s12s_id, "C.112,S.12s", 35, "35"},
-    {field::other_non_criminal_box, other_non_criminal_id, "OTHER NON-CRIMINAL", 35, "35"},
+    {field::murder_box, message::a_rate_murder.id, "MURDER", 50, "50"},
+    {field::other_criminal_box, message::a_rate_other_criminal.id, "OTHER CRIMINAL", 35, "35"},
+    {field::sdp_or_review_box, message::a_rate_sdp_or_review.id, "SDP OR REVIEW", 35, "35"},
+    {field::c112_s12s_box, message::a_rate_c112_s12s.id, "C.112,S.12s", 35, "35"},
+    {field::other_non_criminal_box, message::a_rate_other_non_criminal.id, "OTHER NON-CRIMINAL", 35, "35"},
 }};
 
 }  // namespace
@@ -50,16 +43,16 @@ void check_a_rate(CheckContext& ctx) {
     std::string first = "ERROR: THE A RATE IS INCORRECT, IT SHOULD BE $50 OR $35, NOT $ " + rate_text;
     // Only a rate that is truly nothing may be a short form; a tiny fraction is not.
     if (raw == 0)
-      append_message(ctx.messages, {invalid_id, {field::a_rate}}, {first, short_form_line});
+      append_message(ctx.messages, {message::a_rate_invalid.id, {field::a_rate}}, {first, short_form_line});
     else
-      append_message(ctx.messages, {invalid_id, {field::a_rate}}, {first});
+      append_message(ctx.messages, {message::a_rate_invalid.id, {field::a_rate}}, {first});
   }
 
   if (ctx.case_code_count != 1) {
     append_message(ctx.messages,
-                   {not_compared_id,
-                    {field::a_rate, field::murder_box, field::other_criminal_box, field::sdp_or_review_box,
-                     field::c112_s12s_box, field::other_non_criminal_box}},
+                   {message::a_rate_not_compared.id,
+                    {field::murder_box, field::other_criminal_box, field::sdp_or_review_box, field::c112_s12s_box,
+                     field::other_non_criminal_box}},
                    {"ERROR: THE A RATE HAS NOT BEEN COMPARED TO THE CASE CODES",
                     "       SINCE MORE THAN ONE OR NO CASE CODE WAS CHECKED"});
     return;

@@ -5,17 +5,10 @@
 
 #include "formdata/field_map.h"
 #include "formdata/fixed_point.h"
+#include "formdata/message_catalog.h"
 #include "formdata/text.h"
 
 namespace {
-
-constexpr std::string_view a_negative_id = "additional-hours.a-negative";
-constexpr std::string_view a_not_quarter_id = "additional-hours.a-not-quarter";
-constexpr std::string_view b_negative_id = "additional-hours.b-negative";
-constexpr std::string_view b_not_quarter_id = "additional-hours.b-not-quarter";
-constexpr std::string_view extra_a_unchecked_id = "continuation-sheet.extra-a-unchecked";
-constexpr std::string_view extra_b_unchecked_id = "continuation-sheet.extra-b-unchecked";
-constexpr std::string_view checked_without_extra_id = "continuation-sheet.checked-without-extra";
 
 struct AdditionalHours {
   int field;
@@ -25,10 +18,12 @@ struct AdditionalHours {
   std::string_view unchecked_id;
 };
 
-constexpr AdditionalHours additional_a{field::additional_a_hours, 'A', a_negative_id, a_not_quarter_id,
-                                       extra_a_unchecked_id};
-constexpr AdditionalHours additional_b{field::additional_b_hours, 'B', b_negative_id, b_not_quarter_id,
-                                       extra_b_unchecked_id};
+constexpr AdditionalHours additional_a{field::additional_a_hours, 'A', message::additional_hours_a_negative.id,
+                                       message::additional_hours_a_not_quarter.id,
+                                       message::continuation_sheet_extra_a_unchecked.id};
+constexpr AdditionalHours additional_b{field::additional_b_hours, 'B', message::additional_hours_b_negative.id,
+                                       message::additional_hours_b_not_quarter.id,
+                                       message::continuation_sheet_extra_b_unchecked.id};
 
 // The negative and quarter-hour tests judge the hours as stored to four decimals.
 void check_hours(CheckContext& ctx, const AdditionalHours& extra) {
@@ -70,7 +65,7 @@ void check_additional_hours(CheckContext& ctx) {
   check_sheet_for(ctx, additional_b, sheet_checked);
   if (sheet_checked && !has_extra_hours(ctx, additional_a) && !has_extra_hours(ctx, additional_b))
     append_message(ctx.messages,
-                   {checked_without_extra_id,
+                   {message::continuation_sheet_checked_without_extra.id,
                     {field::additional_a_hours, field::additional_b_hours, field::continuation_sheet_box}},
                    {"ERROR: NEITHER THE EXTRA A NOR THE EXTRA B HOURS ARE GREATER",
                     "       THAN ZERO BUT THE CONTINUATION SHEET BOX IS CHECKED"});

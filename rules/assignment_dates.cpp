@@ -4,16 +4,10 @@
 #include <string_view>
 
 #include "formdata/field_map.h"
+#include "formdata/message_catalog.h"
 #include "rules/date_parts.h"
 
 namespace {
-
-constexpr std::string_view first_month_id = "dates.first-assignment-month";
-constexpr std::string_view first_day_id = "dates.first-assignment-day";
-constexpr std::string_view first_year_id = "dates.first-assignment-year";
-constexpr std::string_view second_month_id = "dates.second-assignment-month";
-constexpr std::string_view second_day_id = "dates.second-assignment-day";
-constexpr std::string_view second_year_id = "dates.second-assignment-year";
 
 struct AssignmentDate {
   int month_field, day_field, year_field;
@@ -26,17 +20,17 @@ constexpr AssignmentDate first_date{field::first_assignment_month,
                                     field::first_assignment_day,
                                     field::first_assignment_year,
                                     ") IN THE FIRST ASSIGNMENT DATE (",
-                                    first_month_id,
-                                    first_day_id,
-                                    first_year_id,
+                                    message::dates_first_assignment_month.id,
+                                    message::dates_first_assignment_day.id,
+                                    message::dates_first_assignment_year.id,
                                     false};
 constexpr AssignmentDate second_date{field::second_assignment_month,
                                      field::second_assignment_day,
                                      field::second_assignment_year,
                                      ") IN THE SECOND ASSIGNMENT DATE (",
-                                     second_month_id,
-                                     second_day_id,
-                                     second_year_id,
+                                     message::dates_second_assignment_month.id,
+                                     message::dates_second_assignment_day.id,
+                                     message::dates_second_assignment_year.id,
                                      true};
 
 // Appends the message for one part of the date that is not valid.

@@ -5,19 +5,10 @@
 
 #include "formdata/field_map.h"
 #include "formdata/fixed_point.h"
+#include "formdata/message_catalog.h"
 #include "formdata/text.h"
 
 namespace {
-
-constexpr std::string_view invalid_id = "b-rate.invalid";
-constexpr std::string_view murder_id = "b-rate.murder";
-constexpr std::string_view invalid_court_id = "b-rate.invalid-court";
-constexpr std::string_view probate_court_id = "b-rate.probate-court";
-constexpr std::string_view other_criminal_id = "b-rate.other-criminal";
-constexpr std::string_view sdp_or_review_id = "b-rate.sdp-or-review";
-constexpr std::string_view c112_s12s_id = "b-rate.c112-s12s";
-constexpr std::string_view other_non_criminal_id = "b-rate.other-non-criminal";
-constexpr std::string_view not_compared_id = "b-rate.not-compared";
 
 constexpr std::string_view short_form_line = "       (UNLESS THIS IS A SHORT FORM USED AS A CONTINUATION FORM)";
 
@@ -44,18 +35,20 @@ void append_case_rate_error(CheckContext& ctx, std::string_view id, int box, std
 void check_other_criminal(CheckContext& ctx, Fixed rate, const std::string& rate_text) {
   const std::string& court_code = ctx.form.field(field::court_code);
   if (ctx.court_code_position == 0)
-    append_message(ctx.messages, {invalid_court_id, {field::other_criminal_box, field::court_code}},
+    append_message(ctx.messages, {message::b_rate_invalid_court.id, {field::other_criminal_box, field::court_code}},
                    {"WARNING: THE OTHER CRIMINAL CASE CODE BOX IS CHECKED BUT AN",
                     "         INVALID COURT CODE (" + court_code + ") HAS BEEN ENTERED. THE",
                     "         NON PROBATE COURT RATE WILL BE ASSUMED"});
   if (is_probate_court(ctx)) {
     if (rate != whole(35))
-      append_message(ctx.messages, {probate_court_id, {field::b_rate, field::other_criminal_box, field::court_code}},
+      append_message(ctx.messages,
+                     {message::b_rate_probate_court.id, {field::b_rate, field::other_criminal_box, field::court_code}},
                      {"ERROR: THE OTHER CRIMINAL CASE CODE BOX IS CHECKED BUT THE",
                       "       B RATE IS " + rate_text + " DOLLARS. THE COURT CODE (" + court_code + ") IS",
                       "       FOR A PROBATE COURT AND THE CORRECT RATE IS 35 DOLLARS"});
   } else if (rate != whole(25)) {
-    append_message(ctx.messages, {other_criminal_id, {field::b_rate, field::other_criminal_box, field::court_code}},
+    append_message(ctx.messages,
+                   {message::b_rate_other_criminal.id, {field::b_rate, field::other_criminal_box, field::court_code}},
                    {"ERROR: THE OTHER CRIMINAL CASE CODE BOX IS CHECKED BUT THE",
                     "       B RATE IS " + rate_text + " DOLLARS. THE CORRECT RATE IS 25 DOLLARS"});
   }
@@ -76,28 +69,29 @@ void check_b_rate(CheckContext& ctx) {
     std::string second = "       NOT $ " + rate_text;
     // Only a rate that is truly nothing may be a short form; a tiny fraction is not.
     if (raw == 0)
-      append_message(ctx.messages, {invalid_id, {field::b_rate}}, {first, second, short_form_line});
+      append_message(ctx.messages, {message::b_rate_invalid.id, {field::b_rate}}, {first, second, short_form_line});
     else
-      append_message(ctx.messages, {invalid_id, {field::b_rate}}, {first, second});
+      append_message(ctx.messages, {message::b_rate_invalid.id, {field::b_rate}}, {first, second});
   }
 
   if (ctx.case_code_count != 1) {
     append_message(ctx.messages,
-                   {not_compared_id,
-                    {field::b_rate, field::murder_box, field::other_criminal_box, field::sdp_or_review_box,
-                     field::c112_s12s_box, field::other_non_criminal_box}},
+                   {message::b_rate_not_compared.id,
+                    {field::murder_box, field::other_criminal_box, field::sdp_or_review_box, field::c112_s12s_box,
+                     field::other_non_criminal_box}},
                    {"ERROR: THE B RATE HAS NOT BEEN COMPARED TO THE CASE CODES",
                     "       SINCE MORE THAN ONE OR NO CASE CODE WAS CHECKED"});
     return;
   }
   if (checked(ctx, field::murder_box) && rate != whole(50))
-    append_case_rate_error(ctx, murder_id, field::murder_box, "MURDER", rate_text, "50");
+    append_case_rate_error(ctx, message::b_rate_murder.id, field::murder_box, "MURDER", rate_text, "50");
   if (checked(ctx, field::other_criminal_box)) check_other_criminal(ctx, rate, rate_text);
   if (checked(ctx, field::sdp_or_review_box) && rate != whole(25))
-    append_case_rate_error(ctx, sdp_or_review_id, field::sdp_or_review_box, "SDP OR REVIEW", rate_text, "25");
+    append_case_rate_error(ctx, message::b_rate_sdp_or_review.id, field::sdp_or_review_box, "SDP OR REVIEW", rate_text,
+                           "25");
   if (checked(ctx, field::c112_s12s_box) && rate != whole(25))
-    append_case_rate_error(ctx, c112_s12s_id, field::c112_s12s_box, "C.112,S.12s", rate_text, "25");
+    append_case_rate_error(ctx, message::b_rate_c112_s12s.id, field::c112_s12s_box, "C.112,S.12s", rate_text, "25");
   if (checked(ctx, field::other_non_criminal_box) && rate != whole(35))
-    append_case_rate_error(ctx, other_non_criminal_id, field::other_non_criminal_box, "OTHER NON-CRIMINAL", rate_text,
-                           "35");
+    append_case_rate_error(ctx, message::b_rate_other_non_criminal.id, field::other_non_criminal_box,
+                           "OTHER NON-CRIMINAL", rate_text, "35");
 }

@@ -6,12 +6,10 @@
 #include <vector>
 
 #include "formdata/field_map.h"
+#include "formdata/message_catalog.h"
 #include "formdata/text.h"
 
 namespace {
-
-constexpr std::string_view none_id = "case-codes.none";
-constexpr std::string_view more_than_one_id = "case-codes.more-than-one";
 
 struct CaseCodeBox {
   int field;
@@ -42,10 +40,10 @@ void check_case_codes(CheckContext& ctx) {
   if (ctx.case_code_count == 0) {
     std::vector<int> all;
     for (const CaseCodeBox& box : boxes) all.push_back(box.field);
-    append_message(ctx.messages, MessageOrigin{none_id, all}, {"ERROR: NO CASE CODE CHECKED"});
+    append_message(ctx.messages, MessageOrigin{message::case_codes_none.id, all}, {"ERROR: NO CASE CODE CHECKED"});
   } else if (ctx.case_code_count >= 2) {
     // The list is a line of the message, written without an indent.
-    append_message(ctx.messages, MessageOrigin{more_than_one_id, checked},
+    append_message(ctx.messages, MessageOrigin{message::case_codes_more_than_one.id, checked},
                    {"ERROR: MORE THAN ONE CASE CODE BOX IS CHECKED, THE BOXES ARE -", list});
   }
 }

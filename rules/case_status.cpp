@@ -5,12 +5,10 @@
 #include <vector>
 
 #include "formdata/field_map.h"
+#include "formdata/message_catalog.h"
 #include "formdata/text.h"
 
 namespace {
-
-constexpr std::string_view none_id = "case-status.none";
-constexpr std::string_view more_than_one_id = "case-status.more-than-one";
 
 struct StatusBox {
   int field;
@@ -30,7 +28,7 @@ constexpr std::string_view more_than_one_line = "ERROR: MORE THAN ONE CASE STATU
 void append_more_than_one(CheckContext& ctx, const std::vector<const StatusBox*>& checked) {
   std::vector<int> fields;
   for (const StatusBox* box : checked) fields.push_back(box->field);
-  MessageOrigin origin{more_than_one_id, fields};
+  MessageOrigin origin{message::case_status_more_than_one.id, fields};
   switch (checked.size()) {
     case 2:
       append_message(ctx.messages, origin, {more_than_one_line, checked[0]->list_line, checked[1]->list_line});
@@ -56,7 +54,7 @@ void check_case_status(CheckContext& ctx) {
 
   if (checked.empty())
     append_message(ctx.messages,
-                   {none_id,
+                   {message::case_status_none.id,
                     {field::end_of_fiscal_year_box, field::interim_bill_box, field::case_disposed_box,
                      field::trial_rep_concluded_box}},
                    {"ERROR: NO CASE STATUS CODE CHECKED"});

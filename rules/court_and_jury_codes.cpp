@@ -4,12 +4,9 @@
 #include <string_view>
 
 #include "formdata/field_map.h"
+#include "formdata/message_catalog.h"
 
 namespace {
-
-constexpr std::string_view invalid_court_id = "court.invalid-code";
-constexpr std::string_view small_j_id = "jury.small-j";
-constexpr std::string_view invalid_jury_id = "jury.invalid";
 
 const std::string quote = "\"";  // character 34
 
@@ -24,7 +21,7 @@ void check_court_code(CheckContext& ctx) {
   const std::string& code = ctx.form.field(field::court_code);
   ctx.court_code_position = court_code_position(ctx.tables, code);
   if (ctx.court_code_position == 0)
-    append_message(ctx.messages, MessageOrigin{invalid_court_id, {field::court_code}},
+    append_message(ctx.messages, MessageOrigin{message::court_invalid_code.id, {field::court_code}},
                    {"ERROR: " + quote + code + quote + " IS NOT A VALID COURT CODE"});
 }
 
@@ -32,12 +29,12 @@ void check_jury_code(CheckContext& ctx) {
   const std::string& jury = ctx.form.field(field::jury_code);
   if (jury == "J") return;
   if (jury == "j") {
-    append_message(ctx.messages, MessageOrigin{small_j_id, {field::jury_code}},
+    append_message(ctx.messages, MessageOrigin{message::jury_small_j.id, {field::jury_code}},
                    {"WARNING: JURY CODE IS A SMALL CASE " + quote + "j" + quote});
     return;
   }
   if (jury == " " || jury.empty()) return;
-  append_message(ctx.messages, MessageOrigin{invalid_jury_id, {field::jury_code}},
+  append_message(ctx.messages, MessageOrigin{message::jury_invalid.id, {field::jury_code}},
                  {"ERROR: JURY CODE " + quote + jury + quote + " IS NOT A " + quote + "J" + quote +
                   " OR A <SPACE>"});
 }

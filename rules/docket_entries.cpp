@@ -4,17 +4,10 @@
 #include <string_view>
 
 #include "formdata/field_map.h"
+#include "formdata/message_catalog.h"
 #include "formdata/text.h"
 
 namespace {
-
-constexpr std::string_view standing_warning_id = "docket.standing-warning";
-constexpr std::string_view one_box_of_two_id = "docket.one-box-of-two";
-constexpr std::string_view murder_threshold_id = "docket.murder-threshold";
-constexpr std::string_view superior_court_id = "docket.superior-court";
-constexpr std::string_view district_court_id = "docket.district-court";
-constexpr std::string_view juvenile_court_id = "docket.juvenile-court";
-constexpr std::string_view no_court_code_id = "docket.no-court-code";
 
 constexpr double murder_threshold = 5000;
 
@@ -39,14 +32,15 @@ struct CourtRule {
   std::string_view threshold_text;
 };
 
-constexpr CourtRule superior_rule{superior_court_id, "ERROR: A SUPERIOR COURT CODE IS ENTERED, THE OTHER CRIMINAL CASE",
-                                  1000, "$1000"};
-constexpr CourtRule district_rule{district_court_id, "ERROR: A DISTRICT COURT CODE IS ENTERED, THE OTHER CRIMINAL CASE",
-                                  500, "$500"};
-constexpr CourtRule juvenile_rule{juvenile_court_id, "ERROR: A JUVENILE COURT CODE IS ENTERED, THE OTHER CRIMINAL CASE",
-                                  500, "$500"};
-constexpr CourtRule no_court_code_rule{
-    no_court_code_id, "ERROR: WHILE NO COURT CODE HAS BEEN ENTERED, THE OTHER CRIMINAL CASE", 500, "$500"};
+constexpr CourtRule superior_rule{message::docket_superior_court.id,
+                                  "ERROR: A SUPERIOR COURT CODE IS ENTERED, THE OTHER CRIMINAL CASE", 1000, "$1000"};
+constexpr CourtRule district_rule{message::docket_district_court.id,
+                                  "ERROR: A DISTRICT COURT CODE IS ENTERED, THE OTHER CRIMINAL CASE", 500, "$500"};
+constexpr CourtRule juvenile_rule{message::docket_juvenile_court.id,
+                                  "ERROR: A JUVENILE COURT CODE IS ENTERED, THE OTHER CRIMINAL CASE", 500, "$500"};
+constexpr CourtRule no_court_code_rule{message::docket_no_court_code.id,
+                                       "ERROR: WHILE NO COURT CODE HAS BEEN ENTERED, THE OTHER CRIMINAL CASE", 500,
+                                       "$500"};
 
 const CourtRule* court_rule(CourtClass court) {
   switch (court) {
@@ -60,7 +54,7 @@ const CourtRule* court_rule(CourtClass court) {
 }
 
 void append_standing_warning(CheckContext& ctx) {
-  append_message(ctx.messages, {standing_warning_id, {}},
+  append_message(ctx.messages, {message::docket_standing_warning.id, {}},
                  {"WARNING: EVEN THOUGH AN ERROR MESSAGE IS NOT GENERATED DURING THE",
                   "         DOCKET ENTRY COMPARISONS, DOCKET ENTRIES MAY STILL BE",
                   "         REQUIRED IF PREVIOUS BILLS SUBMITTED ON THIS NAC PLUS THIS",
@@ -75,10 +69,11 @@ void check_docket_entries(CheckContext& ctx) {
   bool attached = is_checked(ctx.form.field(field::docket_entries_attached_box));
   bool none_attached = is_checked(ctx.form.field(field::no_docket_entries_box));
   if (attached == none_attached)
-    append_message(ctx.messages,
-                   {one_box_of_two_id, {field::docket_entries_attached_box, field::no_docket_entries_box}},
-                   {"ERROR: EITHER BOTH THE DOCKET ENTRIES ATTACHED AND THE NO DOCKET",
-                    "       ENTRIES ATTACHED BOXES ARE CHECKED OR NEITHER BOX IS CHECKED"});
+    append_message(
+        ctx.messages,
+        {message::docket_one_box_of_two.id, {field::docket_entries_attached_box, field::no_docket_entries_box}},
+        {"ERROR: EITHER BOTH THE DOCKET ENTRIES ATTACHED AND THE NO DOCKET",
+         "       ENTRIES ATTACHED BOXES ARE CHECKED OR NEITHER BOX IS CHECKED"});
   if (attached) return;  // no threshold rule applies once docket entries are attached
 
   // The bill is compared unrounded, and only a bill strictly above a threshold exceeds it.
@@ -88,7 +83,8 @@ void check_docket_entries(CheckContext& ctx) {
 
   if (is_checked(ctx.form.field(field::murder_box)) && bill > murder_threshold)
     append_message(ctx.messages,
-                   {murder_threshold_id, {field::total_bill, field::murder_box, field::docket_entries_attached_box}},
+                   {message::docket_murder_threshold.id,
+                    {field::total_bill, field::murder_box, field::docket_entries_attached_box}},
                    {"ERROR: THE MURDER CASE TYPE BOX IS CHECKED AND THE TOTAL",
                     "       BILL ($" + bill_text + ") EXCEEDS $5000 BUT THE DOCKET ENTRIES",
                     "       ATTACHED BOX IS NOT CHECKED"});

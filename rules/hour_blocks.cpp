@@ -5,14 +5,10 @@
 
 #include "formdata/field_map.h"
 #include "formdata/fixed_point.h"
+#include "formdata/message_catalog.h"
 #include "formdata/text.h"
 
 namespace {
-
-constexpr std::string_view total_a_negative_id = "hour-blocks.total-a-negative";
-constexpr std::string_view total_a_not_quarter_hour_id = "hour-blocks.total-a-not-quarter-hour";
-constexpr std::string_view total_b_negative_id = "hour-blocks.total-b-negative";
-constexpr std::string_view total_b_not_quarter_hour_id = "hour-blocks.total-b-not-quarter-hour";
 
 struct HourBlock {
   std::string_view negative_id;
@@ -21,10 +17,10 @@ struct HourBlock {
   std::string_view not_quarter_hour_line;
 };
 
-constexpr HourBlock total_a{total_a_negative_id, total_a_not_quarter_hour_id,
+constexpr HourBlock total_a{message::hour_blocks_total_a_negative.id, message::hour_blocks_total_a_not_quarter_hour.id,
                             "       TOTAL A HOURS BLOCK ARE LESS THAN 0.0",
                             "       TOTAL A HOURS BLOCK ARE NOT IN QUARTER HOUR (.25) INCREMENTS"};
-constexpr HourBlock total_b{total_b_negative_id, total_b_not_quarter_hour_id,
+constexpr HourBlock total_b{message::hour_blocks_total_b_negative.id, message::hour_blocks_total_b_not_quarter_hour.id,
                             "       TOTAL B HOURS BLOCK ARE LESS THAN 0.0",
                             "       TOTAL B HOURS BLOCK ARE NOT IN QUARTER HOUR (.25) INCREMENTS"};
 

@@ -7,25 +7,11 @@
 
 #include "formdata/field_map.h"
 #include "formdata/fixed_point.h"
+#include "formdata/message_catalog.h"
 #include "formdata/text.h"
 #include "rules/date_parts.h"
 
 namespace {
-
-constexpr std::string_view non_numeric_id = "grid.non-numeric";
-constexpr std::string_view over_24_id = "grid.over-24";
-constexpr std::string_view negative_id = "grid.negative";
-constexpr std::string_view not_quarter_hour_id = "grid.not-quarter-hour";
-constexpr std::string_view over_warning_level_id = "grid.over-warning-level";
-constexpr std::string_view date_month_id = "grid.date-month";
-constexpr std::string_view date_day_id = "grid.date-day";
-constexpr std::string_view date_year_id = "grid.date-year";
-constexpr std::string_view wait_over_1_id = "grid.wait-over-1";
-constexpr std::string_view total_a_b_over_24_id = "grid.total-a-b-over-24";
-constexpr std::string_view sum_over_24_id = "grid.sum-over-24";
-constexpr std::string_view sum_not_equal_id = "grid.sum-not-equal";
-constexpr std::string_view total_a_b_over_warning_level_id = "grid.total-a-b-over-warning-level";
-constexpr std::string_view sum_over_warning_level_id = "grid.sum-over-warning-level";
 
 // A numeric cell holds only these characters; an empty cell is numeric.
 constexpr std::string_view numeric_set = "0123456789+-. ";
@@ -77,14 +63,7 @@ std::vector<int> total_fields(const GridLine& line) {
   return {line.cell_field(field::grid_total_a_column), line.cell_field(field::grid_total_b_column)};
 }
 
-// The thirteen columns besides TOTAL A and TOTAL B, whose hours make the grid sum.
-std::vector<int> grid_sum_fields(const GridLine& line) {
-  std::vector<int> fields;
-  for (int c = 1; c <= grid_column_count; ++c)
-    if (c != field::grid_total_a_column && c != field::grid_total_b_column) fields.push_back(line.cell_field(c));
-  return fields;
-}
-
+// The line's 15 hour cells. The grid sum reads them all: it is the line sum less the two totals.
 std::vector<int> all_cell_fields(const GridLine& line) {
   std::vector<int> fields;
   for (int c = 1; c <= grid_column_count; ++c) fields.push_back(line.cell_field(c));
@@ -104,11 +83,11 @@ void append_cell_error(CheckContext& ctx, const GridLine& line, int column, std:
 
 void append_cell_warning(CheckContext& ctx, const GridLine& line, int column, std::string_view cell) {
   std::string date = date_text(line);
-  append_message(ctx.messages, MessageOrigin{over_warning_level_id, {line.cell_field(column)}, line.number},
-                 {join({"WARNING: THE HOURS (", cell, ") IN THE ", ctx.tables.grid_labels[column]}),
-                  join({"         COLUMN FOR THE SERVICE DATE ", date, " ON LINE NUMBER", line_text(line)}),
-                  join({"         ARE GREATER THAN THE WARNING LEVEL (", number_text(ctx.warning_level),
-                        " HOURS ) SELECTED"})});
+  append_message(
+      ctx.messages, MessageOrigin{message::grid_over_warning_level.id, {line.cell_field(column)}, line.number},
+      {join({"WARNING: THE HOURS (", cell, ") IN THE ", ctx.tables.grid_labels[column]}),
+       join({"         COLUMN FOR THE SERVICE DATE ", date, " ON LINE NUMBER", line_text(line)}),
+       join({"         ARE GREATER THAN THE WARNING LEVEL (", number_text(ctx.warning_level), " HOURS ) SELECTED"})});
 }
 
 // Checks the hour cells of a line and returns the line sum; sets `has_hours` when any cell shows hours.
@@ -118,7 +97,7 @@ Fixed check_cells(CheckContext& ctx, const GridLine& line, bool& has_hours) {
     std::string_view cell = ctx.form.field(line.cell_field(c));
     if (cell.find_first_not_of(no_hours_set) != std::string_view::npos) has_hours = true;
     if (!consists_of(cell, numeric_set)) {
-      append_cell_error(ctx, line, c, cell, non_numeric_id, " ARE",
+      append_cell_error(ctx, line, c, cell, message::grid_non_numeric.id, " ARE",
                         "       NON-NUMERIC.  MATH CALCULATIONS ON THE BILL WILL BE INCORRECT");
       continue;
     }
@@ -126,11 +105,11 @@ Fixed check_cells(CheckContext& ctx, const GridLine& line, bool& has_hours) {
     sum = sum + hours;
     // At most one message per cell; 24 and the warning level itself pass.
     if (hours > day_hours)
-      append_cell_error(ctx, line, c, cell, over_24_id, "", "       EXCEED 24 HOURS");
+      append_cell_error(ctx, line, c, cell, message::grid_over_24.id, "", "       EXCEED 24 HOURS");
     else if (hours < Fixed{})
-      append_cell_error(ctx, line, c, cell, negative_id, "", "       ARE LESS THAN 0.0");
+      append_cell_error(ctx, line, c, cell, message::grid_negative.id, "", "       ARE LESS THAN 0.0");
     else if (!is_quarter_hour(hours))
-      append_cell_error(ctx, line, c, cell, not_quarter_hour_id, "",
+      append_cell_error(ctx, line, c, cell, message::grid_not_quarter_hour.id, "",
                         "       ARE NOT IN QUARTER HOUR (.25) INCREMENTS");
     else if (hours > ctx.warning_level)
       append_cell_warning(ctx, line, c, cell);
@@ -149,16 +128,18 @@ void append_date_part_error(CheckContext& ctx, const GridLine& line, std::string
 void check_date_of_service(CheckContext& ctx, const GridLine& line, bool has_hours) {
   DatePartClasses c = classify_date_parts(line.month, line.day, line.year);
   if (!has_hours && c.sum() == all_parts_blank) return;
-  if (c.month != part_valid) append_date_part_error(ctx, line, date_month_id, "ERROR: THE MONTH (", line.month);
-  if (c.day != part_valid) append_date_part_error(ctx, line, date_day_id, "ERROR: THE DAY (", line.day);
-  if (c.year != part_valid) append_date_part_error(ctx, line, date_year_id, "ERROR: THE YEAR (", line.year);
+  if (c.month != part_valid)
+    append_date_part_error(ctx, line, message::grid_date_month.id, "ERROR: THE MONTH (", line.month);
+  if (c.day != part_valid) append_date_part_error(ctx, line, message::grid_date_day.id, "ERROR: THE DAY (", line.day);
+  if (c.year != part_valid)
+    append_date_part_error(ctx, line, message::grid_date_year.id, "ERROR: THE YEAR (", line.year);
 }
 
 void check_waiting_time(CheckContext& ctx, const GridLine& line) {
   int wait_field = line.cell_field(field::grid_wait_column);
   Fixed wait = to_fixed(text_to_number(ctx.form.field(wait_field)));
   if (wait <= wait_limit) return;
-  append_message(ctx.messages, MessageOrigin{wait_over_1_id, {wait_field}, line.number},
+  append_message(ctx.messages, MessageOrigin{message::grid_wait_over_1.id, {wait_field}, line.number},
                  {join({"ERROR: THE WAIT TIME (", number_text(wait), " )FOR THE SERVICE DATE "}),
                   join({"       ", date_text(line), " ON LINE NUMBER ", line_text(line), " EXCEEDS ONE HOUR"})});
 }
@@ -173,36 +154,38 @@ void check_day_totals(CheckContext& ctx, const GridLine& line, Fixed line_sum) {
   bool serious = false;
 
   if (totals > day_hours) {
-    append_message(ctx.messages, MessageOrigin{total_a_b_over_24_id, total_fields(line), line.number},
+    append_message(ctx.messages, MessageOrigin{message::grid_total_a_b_over_24.id, total_fields(line), line.number},
                    {join({"ERROR: THE TOTAL A AND B HOURS (", number_text(totals), " )FOR THE SERVICE DATE "}),
                     join({"       ", date_text(line), " ON LINE NUMBER ", line_text(line), " EXCEEDS 24 HOURS"})});
     serious = true;
   }
   if (grid_sum > day_hours) {
-    append_message(ctx.messages, MessageOrigin{sum_over_24_id, grid_sum_fields(line), line.number},
+    append_message(ctx.messages, MessageOrigin{message::grid_sum_over_24.id, all_cell_fields(line), line.number},
                    {join({"ERROR: THE SUM OF THE HOURS IN THE GRID (", number_text(grid_sum), " )"}),
                     join({"       IS GREATER THAN 24 HOURS FOR THE SERVICE DATE ", date_text(line)}),
                     join({"       ON LINE NUMBER ", line_text(line)})});
     serious = true;
   }
   if (line_sum - 2 * totals != Fixed{}) {
-    append_message(ctx.messages, MessageOrigin{sum_not_equal_id, all_cell_fields(line), line.number},
-                   {join({"ERROR: THE SUM OF THE HOURS IN THE GRID (", number_text(grid_sum), " ) DOESN'T EQUAL"}),
-                    join({"       THE TOTAL A AND B HOURS (", number_text(totals), " ) FOR THE SERVICE DATE "}),
-                    join({"       ", date_text(line), " ON LINE NUMBER ", std::to_string(line.number),
-                          ". MOST LIKELY MATH (F6)"}),
-                    "       WAS NOT PERFORMED PRIOR TO DATA CHECKING"});
+    append_message(
+        ctx.messages, MessageOrigin{message::grid_sum_not_equal.id, all_cell_fields(line), line.number},
+        {join({"ERROR: THE SUM OF THE HOURS IN THE GRID (", number_text(grid_sum), " ) DOESN'T EQUAL"}),
+         join({"       THE TOTAL A AND B HOURS (", number_text(totals), " ) FOR THE SERVICE DATE "}),
+         join({"       ", date_text(line), " ON LINE NUMBER ", std::to_string(line.number), ". MOST LIKELY MATH (F6)"}),
+         "       WAS NOT PERFORMED PRIOR TO DATA CHECKING"});
   }
   // A day over 24 hours is reported once, without the warnings on top.
   if (serious) return;
   if (totals > ctx.warning_level) {
-    append_message(ctx.messages, MessageOrigin{total_a_b_over_warning_level_id, total_fields(line), line.number},
+    append_message(ctx.messages,
+                   MessageOrigin{message::grid_total_a_b_over_warning_level.id, total_fields(line), line.number},
                    {join({"WARNING: THE TOTAL A AND B HOURS (", number_text(totals), " ) FOR THE SERVICE DATE "}),
                     join({"         ", date_text(line), " ON LINE NUMBER", line_text(line), " ARE GREATER THAN THE"}),
                     join({"         WARNING LEVEL (", number_text(ctx.warning_level), " HOURS ) SELECTED"})});
   }
   if (grid_sum > ctx.warning_level) {
-    append_message(ctx.messages, MessageOrigin{sum_over_warning_level_id, grid_sum_fields(line), line.number},
+    append_message(ctx.messages,
+                   MessageOrigin{message::grid_sum_over_warning_level.id, all_cell_fields(line), line.number},
                    {join({"WARNING: THE SUM OF THE GRID HOURS (", number_text(grid_sum), " ) FOR THE SERVICE DATE"}),
                     join({"         ", date_text(line), " ON LINE NUMBER", line_text(line), " IS GREATER THAN THE"}),
                     join({"         WARNING LEVEL (", number_text(ctx.warning_level), " HOURS ) SELECTED"})});

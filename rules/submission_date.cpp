@@ -8,12 +8,11 @@
 
 #include "formdata/field_map.h"
 #include "formdata/fixed_point.h"
+#include "formdata/message_catalog.h"
 #include "formdata/text.h"
 #include "platform/failure.h"
 
 namespace {
-
-constexpr std::string_view warning_id = "submission-date.warning";
 
 constexpr std::array<std::string_view, 12> month_abbreviations = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                                                   "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
@@ -39,7 +38,7 @@ std::string written_date(std::string_view today) {
 void check_submission_date(CheckContext& ctx) {
   std::string date = written_date(ctx.today);
   std::string submitted = to_upper_cp437(left_trim(ctx.form.field(field::submission_date)));
-  append_message(ctx.messages, {warning_id, {field::submission_date}},
+  append_message(ctx.messages, {message::submission_date_warning.id, {field::submission_date}},
                  {"WARNING: THE SUBMISSION DATE ON YOUR FORM IS " + submitted + ". BXQ",
                   "         FORM AUTOMATICALLY INSERTS THE CURRENT COMPUTER DATE",
                   "         (" + date + ") ON A BLANK FORM. IF YOU WANT A DIFFERENT",

@@ -5,14 +5,10 @@
 
 #include "formdata/field_map.h"
 #include "formdata/fixed_point.h"
+#include "formdata/message_catalog.h"
 #include "formdata/text.h"
 
 namespace {
-
-constexpr std::string_view total_a_negative_id = "summary-hours.total-a-negative";
-constexpr std::string_view total_a_not_quarter_id = "summary-hours.total-a-not-quarter";
-constexpr std::string_view total_b_negative_id = "summary-hours.total-b-negative";
-constexpr std::string_view total_b_not_quarter_id = "summary-hours.total-b-not-quarter";
 
 struct SummaryTotal {
   int field;
@@ -22,10 +18,12 @@ struct SummaryTotal {
   std::string_view not_quarter_line;
 };
 
-constexpr SummaryTotal total_a{field::summary_total_a_hours, total_a_negative_id, total_a_not_quarter_id,
+constexpr SummaryTotal total_a{field::summary_total_a_hours, message::summary_hours_total_a_negative.id,
+                               message::summary_hours_total_a_not_quarter.id,
                                "       TOTAL A HOURS OF THE BILL SUMMARY ARE LESS THAN 0.0",
                                "       TOTAL A HOURS OF THE BILL SUMMARY ARE NOT IN QUARTER"};
-constexpr SummaryTotal total_b{field::summary_total_b_hours, total_b_negative_id, total_b_not_quarter_id,
+constexpr SummaryTotal total_b{field::summary_total_b_hours, message::summary_hours_total_b_negative.id,
+                               message::summary_hours_total_b_not_quarter.id,
                                "       TOTAL B HOURS OF THE BILL SUMMARY ARE LESS THAN 0.0",
                                "       TOTAL B HOURS OF THE BILL SUMMARY ARE NOT IN QUARTER"};
 

@@ -1,0 +1,180 @@
+#include "formdata/json_report.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "formdata/message_catalog.h"
+#include "formdata/message_list.h"
+#include "platform/batch_platform.h"
+#include "platform/screen_model.h"
+
+namespace {
+
+// The length of the well-formed UTF-8 sequence at the start of `bytes`, 0 when there is none:
+// no overlong forms, no surrogates, nothing above U+10FFFF.
+std::size_t utf8_sequence_length(std::string_view bytes) {
+  auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(bytes[i]); };
+  std::uint8_t lead = byte(0);
+  if (lead < 0x80) return 1;
+  std::size_t length;
+  std::uint8_t low = 0x80, high = 0xBF;  // the range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (bytes.size() < length || byte(1) < low || byte(1) > high) return 0;
+  for (std::size_t i = 2; i < length; ++i)
+    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+  return length;
+}
+
+void append_utf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+void append_unicode_escape(std::string& out, unsigned code) {
+  static constexpr char hex[] = "0123456789abcdef";
+  out += "\\u00";
+  out += hex[(code >> 4) & 0xF];
+  out += hex[code & 0xF];
+}
+
+// A character of one byte: quotes and backslashes escaped, and the controls C0 and DEL.
+void append_ascii(std::string& out, char c) {
+  switch (c) {
+    case '"': out += "\\\""; return;
+    case '\\': out += "\\\\"; return;
+    case '\b': out += "\\b"; return;
+    case '\f': out += "\\f"; return;
+    case '\n': out += "\\n"; return;
+    case '\r': out += "\\r"; return;
+    case '\t': out += "\\t"; return;
+    default: break;
+  }
+  auto code = static_cast<unsigned char>(c);
+  if (code < 0x20 || code == 0x7F)
+    append_unicode_escape(out, code);
+  else
+    out += c;
+}
+
+std::string_view status_name(CheckOutcome outcome) {
+  switch (outcome) {
+    case CheckOutcome::checked: return "checked";
+    case CheckOutcome::overflowed: return "overflow";
+    case CheckOutcome::unreadable: return "unreadable";
+    case CheckOutcome::numeric_overflow: return "numeric-overflow";
+    case CheckOutcome::failed: return "failed";
+  }
+  return "failed";
+}
+
+std::string form_name(const FileReport& report) {
+  if (!report.form_kind) return "null";
+  return *report.form_kind == FormKind::continuation_form ? "\"continuation\"" : "\"main\"";
+}
+
+std::string fields_array(const std::vector<int>& fields) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < fields.size(); ++i) out += (i > 0 ? "," : "") + std::to_string(fields[i]);
+  return out + "]";
+}
+
+// One message: its lines from the first to the last stored, the separator left out.
+std::string message_object(const MessageList& list, const MessageRecord& record, int last_line) {
+  std::string out = "{\"id\":" + json_string(record.id) + ",\"severity\":\"" +
+                    std::string(severity_name(record.severity)) + "\",\"fields\":" + fields_array(record.fields);
+  if (record.grid_line != 0) out += ",\"grid_line\":" + std::to_string(record.grid_line);
+  out += ",\"lines\":[";
+  int end = std::min(record.first_line + record.line_count - 1, last_line);
+  for (int k = record.first_line; k <= end; ++k) out += (k > record.first_line ? "," : "") + json_string(list.lines[k]);
+  return out + "]}";
+}
+
+void json_begin(BatchPlatform&, ReportRun&) {}
+
+void json_file(BatchPlatform& io, ReportRun& run, const FileReport& report) {
+  io.write_output(json_file_report(report, run.warning_level));
+  ++run.files_reported;
+}
+
+void json_end(BatchPlatform&, ReportRun&) {}
+
+}  // namespace
+
+std::string json_string(std::string_view bytes) {
+  std::string out = "\"";
+  out.reserve(bytes.size() + 2);
+  while (!bytes.empty()) {
+    std::size_t length = utf8_sequence_length(bytes);
+    if (length == 1) {
+      append_ascii(out, bytes[0]);
+    } else if (length == 0) {
+      append_utf8(out, cp437_code_point(static_cast<std::uint8_t>(bytes[0])));
+      length = 1;
+    } else if (length == 2 && static_cast<std::uint8_t>(bytes[0]) == 0xC2 &&
+               static_cast<std::uint8_t>(bytes[1]) < 0xA0) {
+      append_unicode_escape(out, static_cast<std::uint8_t>(bytes[1]));  // a control of the C1 range
+    } else {
+      out.append(bytes.substr(0, length));
+    }
+    bytes.remove_prefix(length);
+  }
+  return out + "\"";
+}
+
+std::string json_number(Fixed value) {
+  std::int64_t whole_part = value.ten_thousandths / 10000;
+  std::int64_t fraction = value.ten_thousandths % 10000;
+  std::string out = std::to_string(whole_part);
+  if (fraction == 0) return out;
+  std::string digits = std::to_string(fraction);
+  digits.insert(0, 4 - digits.size(), '0');
+  return out + "." + digits.substr(0, digits.find_last_not_of('0') + 1);
+}
+
+std::string json_file_report(const FileReport& report, Fixed warning_level) {
+  std::array<int, 3> counts{};  // by severity: note, warning, error
+  std::string messages = "[";
+  // A file that was not checked to the end has no messages, whatever the list still holds.
+  if (report.outcome == CheckOutcome::checked || report.outcome == CheckOutcome::overflowed) {
+    for (const MessageRecord& record : report.messages.records) {
+      if (record.first_line > report.last_line) break;
+      if (messages.size() > 1) messages += ",";
+      messages += message_object(report.messages, record, report.last_line);
+      ++counts[static_cast<std::size_t>(record.severity)];
+    }
+  }
+  messages += "]";
+
+  std::string out = "{\"file\":" + json_string(report.name) + ",\"form\":" + form_name(report) +
+                    ",\"warning_level\":" + json_number(warning_level) + ",\"status\":\"" +
+                    std::string(status_name(report.outcome)) + "\"";
+  if (!report.problem.empty()) out += ",\"reason\":" + json_string(report.problem);
+  out += ",\"counts\":{\"ERROR\":" + std::to_string(counts[static_cast<std::size_t>(Severity::error)]) +
+         ",\"WARNING\":" + std::to_string(counts[static_cast<std::size_t>(Severity::warning)]) +
+         ",\"NOTE\":" + std::to_string(counts[static_cast<std::size_t>(Severity::note)]) + "}";
+  return out + ",\"messages\":" + messages + "}\n";
+}
+
+const ReportFormat json_report_format{"json", json_begin, json_file, json_end};

@@ -1,0 +1,142 @@
+#include "formdata/json_report.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "formdata/message_list.h"
+#include "platform/failure.h"
+
+namespace {
+
+const std::string header_json =
+    "{\"id\":\"header.line-numbers\",\"severity\":\"NOTE\",\"fields\":[],\"lines\":["
+    "\"NOTE: THE LINE NUMBERS IN THE ERROR MESSAGES BELOW\","
+    "\"      REFER TO THE DATE OF SERVICE LINE NUMBER ON THE\","
+    "\"      ACTUAL BXQ OR BXQ CONTINUATION FORM\"]}";
+
+const std::string file_name = "PX.SAV";
+
+FileReport report_of(const MessageList& list, CheckOutcome outcome, int last_line, std::string problem = "",
+                     std::optional<FormKind> kind = FormKind::main_form) {
+  return FileReport{file_name, outcome, list, last_line, 0, std::move(problem), kind};
+}
+
+}  // namespace
+
+TEST(JsonString, Utf8StandsOtherBytesAreCodePage437ControlsAreEscaped) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string json;
+  } cases[] = {
+      {"plain text", "ERROR: THE HOURS (1.1)", "\"ERROR: THE HOURS (1.1)\""},
+      {"quote and backslash", "\"J\" A\\B", "\"\\\"J\\\" A\\\\B\""},
+      {"short escapes", "a\nb\rc\td\be\ff", "\"a\\nb\\rc\\td\\be\\ff\""},
+      {"other controls, NUL and DEL", std::string("\x01\x1f", 2) + std::string(1, '\0') + "\x7f",
+       "\"\\u0001\\u001f\\u0000\\u007f\""},
+      {"two-byte UTF-8", "caf\xc3\xa9", "\"caf\xc3\xa9\""},
+      {"three-byte UTF-8", "\xe2\x82\xac", "\"\xe2\x82\xac\""},
+      {"four-byte UTF-8", "\xf0\x9f\x98\x80", "\"\xf0\x9f\x98\x80\""},
+      {"a control of the C1 range in UTF-8", "\xc2\x85", "\"\\u0085\""},
+      {"code page 437 letters", "M\x81LLER \x84", "\"M\xc3\xbcLLER \xc3\xa4\""},
+      {"byte 255 is a no-break space", "\xff", "\"\xc2\xa0\""},
+      {"a lead byte at the end", "A\xc3", "\"A\xe2\x94\x9c\""},
+      {"a lead byte before ASCII", "\xc3" "A", "\"\xe2\x94\x9c" "A\""},
+      {"an overlong form", "\xc0\xaf", "\"\xe2\x94\x94\xc2\xbb\""},
+      {"a surrogate", "\xed\xa0\x80", "\"\xcf\x86\xc3\xa1\xc3\x87\""},
+      {"above U+10FFFF", "\xf4\x90\x80\x80", "\"\xe2\x8c\xa0\xc3\x89\xc3\x87\xc3\x87\""},
+      {"empty", "", "\"\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(json_string(c.bytes), c.json);
+  }
+}
+
+TEST(JsonNumber, WarningLevels) {
+  EXPECT_EQ(json_number(whole(8)), "8");
+  EXPECT_EQ(json_number(whole(0)), "0");
+  EXPECT_EQ(json_number(whole(24)), "24");
+  EXPECT_EQ(json_number(to_fixed(8.5)), "8.5");
+  EXPECT_EQ(json_number(to_fixed(0.25)), "0.25");
+  EXPECT_EQ(json_number(to_fixed(10.05)), "10.05");
+  EXPECT_EQ(json_number(to_fixed(0.0001)), "0.0001");
+}
+
+TEST(JsonFileReport, ACheckedFileGivesEveryMessageWithItsOrigin) {
+  auto list = std::make_unique<MessageList>();
+  start_message_list(*list);
+  append_message(*list, {"grid.negative", {26}, 1},
+                 {"ERROR: THE HOURS (-1) IN THE PRE-TRIAL HEARING", "       COLUMN FOR THE SERVICE DATE 3/15/92 ON",
+                  "       ARE LESS THAN 0.0"});
+  append_message(*list, {"docket.standing-warning", {}, 0}, {"WARNING: EVEN THOUGH"});
+  EXPECT_EQ(json_file_report(report_of(*list, CheckOutcome::checked, last_line_to_show(*list)), to_fixed(8.5)),
+            "{\"file\":\"PX.SAV\",\"form\":\"main\",\"warning_level\":8.5,\"status\":\"checked\","
+            "\"counts\":{\"ERROR\":1,\"WARNING\":1,\"NOTE\":1},\"messages\":[" +
+                header_json +
+                ",{\"id\":\"grid.negative\",\"severity\":\"ERROR\",\"fields\":[26],\"grid_line\":1,\"lines\":["
+                "\"ERROR: THE HOURS (-1) IN THE PRE-TRIAL HEARING\","
+                "\"       COLUMN FOR THE SERVICE DATE 3/15/92 ON\",\"       ARE LESS THAN 0.0\"]},"
+                "{\"id\":\"docket.standing-warning\",\"severity\":\"WARNING\",\"fields\":[],"
+                "\"lines\":[\"WARNING: EVEN THOUGH\"]}]}\n");
+}
+
+TEST(JsonFileReport, AContinuationFormOfTheHeaderAlone) {
+  auto list = std::make_unique<MessageList>();
+  start_message_list(*list);
+  EXPECT_EQ(json_file_report(report_of(*list, CheckOutcome::checked, 3, "", FormKind::continuation_form), whole(8)),
+            "{\"file\":\"PX.SAV\",\"form\":\"continuation\",\"warning_level\":8,\"status\":\"checked\","
+            "\"counts\":{\"ERROR\":0,\"WARNING\":0,\"NOTE\":1},\"messages\":[" +
+                header_json + "]}\n");
+}
+
+TEST(JsonFileReport, AFullListGivesTheMessagesUpToLineNineHundredTheLastCutShort) {
+  auto list = std::make_unique<MessageList>();
+  start_message_list(*list);
+  // 447 two-line messages fill lines 5 to 898; the next one has room for two of its three lines
+  for (int k = 0; k < 447; ++k) append_message(*list, {"grid.non-numeric", {26}, 1}, {"ERROR: X"});
+  try {
+    append_message(*list, {"grid.sum-not-equal", {26, 27}, 2}, {"ERROR: ONE", "       TWO", "       THREE"});
+  } catch (const Failure&) {
+  }
+  ASSERT_TRUE(list->full());
+  std::string json = json_file_report(
+      report_of(*list, CheckOutcome::overflowed, message_capacity, "the message list is full (900 lines)"), whole(8));
+  EXPECT_NE(json.find(",\"status\":\"overflow\",\"reason\":\"the message list is full (900 lines)\","
+                      "\"counts\":{\"ERROR\":448,\"WARNING\":0,\"NOTE\":1},"),
+            std::string::npos);
+  EXPECT_TRUE(json.ends_with(
+      ",{\"id\":\"grid.sum-not-equal\",\"severity\":\"ERROR\",\"fields\":[26,27],\"grid_line\":2,"
+      "\"lines\":[\"ERROR: ONE\",\"       TWO\"]}]}\n"))
+      << json.substr(json.size() - 200);
+
+  // a message whose last line is line 900 is whole, and its separator never was
+  start_message_list(*list);
+  for (int k = 0; k < 447; ++k) append_message(*list, {"grid.non-numeric", {26}, 1}, {"ERROR: X"});
+  try {
+    append_message(*list, {"grid.wait-over-1", {33}, 3}, {"ERROR: ONE", "       TWO"});
+  } catch (const Failure&) {
+  }
+  json = json_file_report(report_of(*list, CheckOutcome::overflowed, message_capacity, "full"), whole(8));
+  EXPECT_TRUE(json.ends_with("\"lines\":[\"ERROR: ONE\",\"       TWO\"]}]}\n"));
+}
+
+TEST(JsonFileReport, AFileWithoutACompletedCheckHasNoMessages) {
+  // the list still holds the messages of the file checked before
+  auto list = std::make_unique<MessageList>();
+  start_message_list(*list);
+  append_message(*list, {"jury.invalid", {12}, 0}, {"ERROR: JURY CODE"});
+  EXPECT_EQ(json_file_report(report_of(*list, CheckOutcome::unreadable, 0, "No such file or directory", std::nullopt),
+                             whole(8)),
+            "{\"file\":\"PX.SAV\",\"form\":null,\"warning_level\":8,\"status\":\"unreadable\","
+            "\"reason\":\"No such file or directory\",\"counts\":{\"ERROR\":0,\"WARNING\":0,\"NOTE\":0},"
+            "\"messages\":[]}\n");
+  EXPECT_EQ(json_file_report(report_of(*list, CheckOutcome::numeric_overflow, 0, "a number is too large",
+                                       FormKind::continuation_form),
+                             whole(8)),
+            "{\"file\":\"PX.SAV\",\"form\":\"continuation\",\"warning_level\":8,\"status\":\"numeric-overflow\","
+            "\"reason\":\"a number is too large\",\"counts\":{\"ERROR\":0,\"WARNING\":0,\"NOTE\":0},"
+            "\"messages\":[]}\n");
+}
