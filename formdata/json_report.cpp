@@ -144,9 +144,11 @@ std::string json_string(std::string_view bytes) {
 }
 
 std::string json_number(Fixed value) {
-  std::int64_t whole_part = value.ten_thousandths / 10000;
-  std::int64_t fraction = value.ten_thousandths % 10000;
-  std::string out = std::to_string(whole_part);
+  // The magnitude as unsigned, so that the most negative value has one as well.
+  std::uint64_t magnitude = value.ten_thousandths < 0 ? 0 - static_cast<std::uint64_t>(value.ten_thousandths)
+                                                      : static_cast<std::uint64_t>(value.ten_thousandths);
+  std::uint64_t fraction = magnitude % 10000;
+  std::string out = (value.ten_thousandths < 0 ? "-" : "") + std::to_string(magnitude / 10000);
   if (fraction == 0) return out;
   std::string digits = std::to_string(fraction);
   digits.insert(0, 4 - digits.size(), '0');
