@@ -158,7 +158,7 @@ std::string json_number(Fixed value) {
 std::string json_file_report(const FileReport& report, Fixed warning_level) {
   std::array<int, 3> counts{};  // by severity: note, warning, error
   std::string messages = "[";
-  // A file that was not checked to the end has no messages, whatever the list still holds.
+  // Only a check that ran through or filled the list has messages, whatever the list still holds.
   if (report.outcome == CheckOutcome::checked || report.outcome == CheckOutcome::overflowed) {
     for (const MessageRecord& record : report.messages.records) {
       if (record.first_line > report.last_line) break;
