@@ -144,9 +144,11 @@ std::string json_string(std::string_view bytes) {
 }
 
 std::string json_number(Fixed value) {
-  std::int64_t whole_part = value.ten_thousandths / 10000;
-  std::int64_t fraction = value.ten_thousandths % 10000;
-  std::string out = std::to_string(whole_part);
+  // The magnitude as unsigned, so that the most negative value has one as well.
+  std::uint64_t magnitude = value.ten_thousandths < 0 ? 0 - static_cast<std::uint64_t>(value.ten_thousandths)
+                                                      : static_cast<std::uint64_t>(value.ten_thousandths);
+  std::uint64_t fraction = magnitude % 10000;
+  std::string out = (value.ten_thousandths < 0 ? "-" : "") + std::to_string(magnitude / 10000);
   if (fraction == 0) return out;
   std::string digits = std::to_string(fraction);
   digits.insert(0, 4 - digits.size(), '0');
@@ -156,7 +158,7 @@ std::string json_number(Fixed value) {
 std::string json_file_report(const FileReport& report, Fixed warning_level) {
   std::array<int, 3> counts{};  // by severity: note, warning, error
   std::string messages = "[";
-  // A file that was not checked to the end has no messages, whatever the list still holds.
+  // Only a check that ran through or filled the list has messages, whatever the list still holds.
   if (report.outcome == CheckOutcome::checked || report.outcome == CheckOutcome::overflowed) {
     for (const MessageRecord& record : report.messages.records) {
       if (record.first_line > report.last_line) break;

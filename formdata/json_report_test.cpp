@@ -63,6 +63,8 @@ TEST(JsonNumber, WarningLevels) {
   EXPECT_EQ(json_number(to_fixed(0.25)), "0.25");
   EXPECT_EQ(json_number(to_fixed(10.05)), "10.05");
   EXPECT_EQ(json_number(to_fixed(0.0001)), "0.0001");
+  EXPECT_EQ(json_number(to_fixed(-1.5)), "-1.5");
+  EXPECT_EQ(json_number(to_fixed(-0.25)), "-0.25");
 }
 
 TEST(JsonFileReport, ACheckedFileGivesEveryMessageWithItsOrigin) {
