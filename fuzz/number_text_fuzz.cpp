@@ -3,15 +3,19 @@
 // (6), and only when the value does not fit; the checked arithmetic matches exact 128-bit
 // arithmetic or raises 6; number text reads back as the value it shows.
 //
+// The batch checker's warning level of the same text is nothing or a level from 0 to 24.
+//
 // Input: two texts split at the first NUL; the second is the other operand.
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "formdata/batch_check.h"
 #include "formdata/fixed_point.h"
 #include "formdata/text.h"
 #include "platform/failure.h"
@@ -138,6 +142,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string expected = a.ten_thousandths < 0 ? std::to_string(a.ten_thousandths) : " " + std::to_string(a.ten_thousandths);
     if (whole_text != expected) fault("number text of a whole number", whole_text);
   }
+  std::optional<Fixed> level = parse_warning_level(first);
+  if (level && (*level < Fixed{} || *level > whole(24))) fault("warning level out of range", first);
+  if (level && !(a_fits && *level == a)) fault("warning level is not the number of its text", first);
+  is_calendar_date(first);
+
   if (a_fits && b_fits) {
     wide x = a.ten_thousandths, y = b.ten_thousandths;
     check_operation("+", [&] { return a + b; }, x + y);
