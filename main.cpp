@@ -10,7 +10,31 @@
 #include "shell/main_menu.h"
 #include "shell/shell_state.h"
 
-int main() {
+namespace {
+
+constexpr const char* help_text =
+    "usage: bxq\n"
+    "Checks the saved bill form PX.SAV in the current directory against the billing rules,\n"
+    "shows, prints or copies the messages, and aligns the paper form in the printer.\n"
+    "It takes no arguments. PXCNFG=PRINT:DEVICE[,NOBEEP] chooses the printer; BXQ_LPT1 and\n"
+    "the other BXQ_ settings say where a device name leads (see the README).\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1) {
+    std::string arg = argv[1];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(help_text, stdout);
+      return 0;
+    }
+    if (arg == "--version") {
+      std::puts("bxq " BXQ_VERSION);
+      return 0;
+    }
+    std::fprintf(stderr, "bxq: takes no arguments (see bxq --help)\n");
+    return 64;
+  }
   std::string fault;
   try {
     TerminalPlatform io;

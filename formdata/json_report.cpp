@@ -39,19 +39,6 @@ std::size_t utf8_sequence_length(std::string_view bytes) {
   return length;
 }
 
-void append_utf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 void append_unicode_escape(std::string& out, unsigned code) {
   static constexpr char hex[] = "0123456789abcdef";
   out += "\\u00";
@@ -130,7 +117,7 @@ std::string json_string(std::string_view bytes) {
     if (length == 1) {
       append_ascii(out, bytes[0]);
     } else if (length == 0) {
-      append_utf8(out, cp437_code_point(static_cast<std::uint8_t>(bytes[0])));
+      out += cp437_to_utf8(static_cast<std::uint8_t>(bytes[0]));
       length = 1;
     } else if (length == 2 && static_cast<std::uint8_t>(bytes[0]) == 0xC2 &&
                static_cast<std::uint8_t>(bytes[1]) < 0xA0) {

@@ -72,4 +72,14 @@ e2e_wait_file status.txt
 e2e_wait_for 'bxq: cannot use the terminal type "no-such-terminal"; set TERM to'
 e2e_assert_restored "unknown TERM"
 e2e_stop
+
+# Arguments: --help and --version answer without touching the terminal; anything else is refused.
+"$E2E_BXQ" --help </dev/null | grep -q '^usage: bxq$' || e2e_fail "--help"
+"$E2E_BXQ" --version </dev/null | grep -q '^bxq [0-9]' || e2e_fail "--version"
+set +e
+"$E2E_BXQ" stray </dev/null >/dev/null 2>"$E2E_DIR/stray.txt"
+status=$?
+set -e
+[ "$status" = 64 ] || e2e_fail "an argument ended with status $status"
+grep -q 'takes no arguments' "$E2E_DIR/stray.txt" || e2e_fail "no word on the stray argument"
 echo "main menu: ok"

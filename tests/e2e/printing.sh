@@ -16,15 +16,7 @@ start_with_lpt1() {
 
 # From the main menu through the data check into the review menu.
 check_to_review_menu() {
-  e2e_keys C
-  e2e_wait_for "MATH (F6) SHOULD BE PERFORMED PRIOR TO DATA CHECK"
-  e2e_keys x
-  e2e_wait_for "ENTER THE HOUR VALUE THAT WILL TRIGGER A WARNING."
-  e2e_keys Escape
-  e2e_wait_for "THE DEFAULT VALUE 8.00 HOURS WILL BE USED."
-  e2e_keys Escape
-  e2e_wait_for "Pgup/Pgdown Home/End or <ESC> to end error msg display."
-  e2e_keys Escape
+  e2e_check_to_review_menu
   e2e_wait_for "P TO PRINT ERROR MESSAGES TO PRINTER"
 }
 
