@@ -145,7 +145,7 @@ void erase_progress(BatchPlatform& io, Progress& progress) {
 void report_problem(BatchPlatform& io, Progress& progress, const std::string& name, const std::string& problem) {
   io.flush_output();
   erase_progress(io, progress);
-  io.write_diagnostic(std::string(program) + ": " + name + ": " + problem + "\n");
+  io.write_diagnostic(std::string(program) + ": " + io.shown_name(name, false) + ": " + problem + "\n");
 }
 
 // Whether a text is one or more digits.

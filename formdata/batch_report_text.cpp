@@ -13,11 +13,11 @@ void text_file(BatchPlatform& io, ReportRun& run, const FileReport& report) {
   if (run.file_count > 1) {
     if (run.files_reported > 0) io.write_output("\n");
     io.write_output("==> ");
-    io.write_output(report.name);
+    io.write_output(io.shown_name(report.name, true));
     io.write_output(" <==\n");
   }
   for (int k = 1; k <= report.last_line; ++k) {
-    io.write_output(report.messages.lines[k]);
+    io.write_form_text(report.messages.lines[k]);
     io.write_output("\n");
   }
   ++run.files_reported;

@@ -32,7 +32,8 @@ int write_all(int fd, std::string_view bytes) {
 BatchPlatform::BatchPlatform(int output_fd, int diagnostic_fd)
     : files_([this](const std::string& name) { return get_environment(name); }),
       output_fd_(output_fd),
-      diagnostic_fd_(diagnostic_fd) {}
+      diagnostic_fd_(diagnostic_fd),
+      output_on_terminal_(::isatty(output_fd) == 1) {}
 
 BatchPlatform::~BatchPlatform() = default;
 
@@ -79,6 +80,18 @@ std::string BatchPlatform::today() {
 void BatchPlatform::write_output(std::string_view bytes) {
   output_ += bytes;
   if (output_.size() >= output_block) flush_output();
+}
+
+void BatchPlatform::write_form_text(std::string_view bytes) {
+  if (output_on_terminal_)
+    write_output(terminal_safe_text(bytes, true));
+  else
+    write_output(bytes);
+}
+
+std::string BatchPlatform::shown_name(std::string_view name, bool to_output) const {
+  bool terminal = to_output ? output_on_terminal_ : diagnostics_on_terminal();
+  return terminal ? terminal_safe_text(name, false) : std::string(name);
 }
 
 void BatchPlatform::flush_output() {

@@ -39,6 +39,12 @@ class BatchPlatform : public Platform {
 
   // Adds bytes to standard output; raises the failure of a write when the buffer is passed on.
   void write_output(std::string_view bytes);
+  // Adds text holding bytes of a saved form: as they are for a file or a pipe; on a terminal as
+  // the code page 437 characters the screen shows, so that no byte can act on the terminal.
+  void write_form_text(std::string_view bytes);
+  // A name as it may go to standard output (`to_output`) or standard error: on a terminal its
+  // control characters are shown as their glyphs.
+  std::string shown_name(std::string_view name, bool to_output) const;
   // Passes everything buffered for standard output on; raises the failure of the write.
   void flush_output();
   // Writes a text to standard error at once; a failure there is not reported anywhere.
@@ -50,6 +56,7 @@ class BatchPlatform : public Platform {
   FileChannels files_;
   int output_fd_;
   int diagnostic_fd_;
+  bool output_on_terminal_;
   std::string output_;
 };
 

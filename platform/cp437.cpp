@@ -73,3 +73,16 @@ const std::array<std::string, 256>& utf8_table() {
 char32_t cp437_code_point(std::uint8_t b) { return code_points[b]; }
 
 std::string_view cp437_to_utf8(std::uint8_t b) { return utf8_table()[b]; }
+
+std::string terminal_safe_text(std::string_view bytes, bool all_bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (char c : bytes) {
+    auto b = static_cast<std::uint8_t>(c);
+    if (b < 0x20 || b == 0x7F || (all_bytes && b >= 0x80))
+      out += cp437_to_utf8(b);
+    else
+      out += c;
+  }
+  return out;
+}

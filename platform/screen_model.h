@@ -61,6 +61,10 @@ std::string_view cp437_to_utf8(std::uint8_t b);
 // Code point of code page 437 byte b.
 char32_t cp437_code_point(std::uint8_t b);
 
+// A text as a terminal may be sent it: the control characters (0 to 31 and 127) become their
+// code page 437 glyphs; with `all_bytes` every byte from 128 does too, as the screen shows it.
+std::string terminal_safe_text(std::string_view bytes, bool all_bytes);
+
 // The screen as 25 lines of 80 characters, UTF-8, joined by line feeds.
 std::string to_text(const ScreenModel& screen);
 // One row as 80 characters, UTF-8.
