@@ -7,13 +7,20 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/failure.h"
+
 struct Fixed {
   std::int64_t ten_thousandths = 0;
   auto operator<=>(const Fixed&) const = default;
 };
 
-// A whole number as a fixed-point value; for constants of the rules (24 hours, a rate of 50).
-constexpr Fixed whole(std::int64_t n) { return Fixed{n * 10000}; }
+// A whole number as a fixed-point value, for constants of the rules (24 hours, a rate of 50);
+// one that does not fit raises code 6 (and does not compile as a constant).
+constexpr Fixed whole(std::int64_t n) {
+  Fixed f;
+  if (__builtin_mul_overflow(n, std::int64_t{10000}, &f.ten_thousandths)) throw Failure{failure_code::overflow};
+  return f;
+}
 
 // Stores a number: times 10,000, rounded to the nearest, halves away from zero, judged on the
 // decimal digits the number is written with (so 2.00005 stores as 2.0001); raises code 6 when

@@ -139,3 +139,14 @@ TEST(FixedPoint, HoursPatternHasTwoPlacesEachSide) {
     EXPECT_EQ(hours_pattern(to_fixed(c.hours)), c.text);
   }
 }
+
+TEST(FixedPoint, WholeNumberThatDoesNotFitRaisesOverflow) {
+  EXPECT_EQ(whole(24).ten_thousandths, 240000);
+  volatile std::int64_t huge = 1'000'000'000'000'000;  // read at run time, not as a constant
+  try {
+    whole(huge);
+    ADD_FAILURE() << "no failure";
+  } catch (const Failure& f) {
+    EXPECT_EQ(f.code, failure_code::overflow);
+  }
+}
