@@ -21,6 +21,7 @@
 #include "platform/batch_platform.h"
 #include "rules/check_context.h"
 #include "rules/rule_sequence.h"
+#include "tests/support/saved_form.h"
 
 namespace {
 
@@ -38,16 +39,6 @@ void fill_grid_line(std::map<int, std::string>& fields, int first, int day) {
   fields[first + 2 + 15] = "1.75";  // TOTAL B: seven columns
 }
 
-std::string form_text(int lines, const std::map<int, std::string>& fields) {
-  std::string out;
-  for (int k = 1; k <= lines; ++k) {
-    auto it = fields.find(k);
-    if (it != fields.end()) out += it->second;
-    out += "\r\n";
-  }
-  return out;
-}
-
 // A main form of 344 lines with every one of its 16 grid lines filled.
 std::string full_main_form() {
   std::map<int, std::string> f{{1, "SMITH, JANE A."}, {3, "10"}, {4, "27"}, {5, "2026"}, {11, "484"},
@@ -55,14 +46,14 @@ std::string full_main_form() {
                                {321, "24.00"}, {322, "35"}, {324, "28.00"}, {325, "25"}, {328, "1552.50"},
                                {331, "X"}, {334, "X"}, {343, "12-22-2026"}};
   for (int line = 1; line <= 16; ++line) fill_grid_line(f, 23 + 18 * (line - 1), line);
-  return form_text(344, f);
+  return saved_form(344, f);
 }
 
 // A continuation form of 900 lines with every one of its 44 grid lines filled.
 std::string full_continuation_form() {
   std::map<int, std::string> f{{3, "10"}, {4, "27"}, {5, "2026"}, {803, "66.00"}, {804, "77.00"}};
   for (int line = 1; line <= 44; ++line) fill_grid_line(f, 11 + 18 * (line - 1), (line - 1) % 28 + 1);
-  return form_text(900, f);
+  return saved_form(900, f);
 }
 
 // A scratch folder with the two forms, removed at the end of the run.
