@@ -3,10 +3,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <unistd.h>
 
 #include "platform/failure.h"
+#include "platform/local_date.h"
 #include "platform/os_error.h"
 
 namespace {
@@ -68,14 +68,7 @@ std::string BatchPlatform::get_environment(const std::string& name) {
 
 void BatchPlatform::run_shell() { throw Failure{failure_code::illegal_function_call}; }
 
-std::string BatchPlatform::today() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char buf[16];
-  std::strftime(buf, sizeof buf, "%m-%d-%Y", &local);
-  return buf;
-}
+std::string BatchPlatform::today() { return local_date_text(); }
 
 void BatchPlatform::write_output(std::string_view bytes) {
   output_ += bytes;

@@ -7,7 +7,6 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <cwchar>
 #include <langinfo.h>
 #include <poll.h>
@@ -25,6 +24,7 @@
 #include <ncurses.h>
 
 #include "platform/failure.h"
+#include "platform/local_date.h"
 #include "platform/os_error.h"
 #include "platform/shell_command.h"
 #include "platform/terminal_capabilities.h"
@@ -427,11 +427,4 @@ void TerminalPlatform::run_shell() {
   handle_signals();
 }
 
-std::string TerminalPlatform::today() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char buf[16];
-  std::strftime(buf, sizeof buf, "%m-%d-%Y", &local);
-  return buf;
-}
+std::string TerminalPlatform::today() { return local_date_text(); }
