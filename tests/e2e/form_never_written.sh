@@ -21,14 +21,7 @@ before=$(identity)
 e2e_start_bxq PXCNFG=PRINT:LPT1,NOBEEP BXQ_LPT1="$E2E_DIR/printer.txt" COMSPEC=/bin/sh
 title=$(e2e_pane pane_title)
 e2e_wait_for "PRESS A TO ALIGN FORM, C TO CHECK DATA"
-e2e_keys C
-e2e_wait_for "MATH (F6) SHOULD BE PERFORMED PRIOR TO DATA CHECK"
-e2e_keys x
-e2e_wait_for "ENTER THE HOUR VALUE THAT WILL TRIGGER A WARNING."
-e2e_keys Escape
-e2e_wait_for "THE DEFAULT VALUE 8.00 HOURS WILL BE USED."
-e2e_keys Escape
-e2e_wait_for "Pgup/Pgdown Home/End or <ESC> to end error msg display."
+e2e_check_to_viewer
 screen=$(e2e_screen)
 grep -qF "NOTE: THE LINE NUMBERS IN THE ERROR MESSAGES BELOW" <<<"$screen" || e2e_fail "the screen was cleared"
 grep -qF '"←]2;owned•←[2J←[31m484"' <<<"$screen" || e2e_fail "the court code is not shown as its glyphs"
