@@ -76,8 +76,6 @@ Fixed to_fixed(double value) {
   return Fixed{scaled_by_decimal_digits(value)};
 }
 
-double to_double(Fixed value) { return static_cast<double>(value.ten_thousandths) / 10000.0; }
-
 Fixed operator+(Fixed a, Fixed b) {
   Fixed r;
   if (__builtin_add_overflow(a.ten_thousandths, b.ten_thousandths, &r.ten_thousandths)) overflow();

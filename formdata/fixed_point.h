@@ -26,8 +26,6 @@ constexpr Fixed whole(std::int64_t n) {
 // decimal digits the number is written with (so 2.00005 stores as 2.0001); raises code 6 when
 // the magnitude does not fit (about 9.22E+14) or the number is not finite.
 Fixed to_fixed(double value);
-// The value as a floating-point number.
-double to_double(Fixed value);
 
 // Checked arithmetic; raises code 6 on overflow.
 Fixed operator+(Fixed a, Fixed b);
