@@ -210,12 +210,16 @@ void TerminalPlatform::show() {
   refresh();
 }
 
-void TerminalPlatform::follow_resize() {
+void TerminalPlatform::read_window_size() {
   winsize ws{};
   if (::ioctl(tty_fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) resizeterm(ws.ws_row, ws.ws_col);
   fits_ = LINES >= screen_rows && COLS >= screen_cols;
   shown_valid_ = false;
   notice_shown_ = false;
+}
+
+void TerminalPlatform::follow_resize() {
+  read_window_size();
   show();
 }
 
@@ -417,12 +421,8 @@ void TerminalPlatform::run_shell() {
   reclaim_foreground(tty_fd_);
   reset_prog_mode();
   arm_crash_restore(tty_fd_, found_modes_, screen_reset_bytes());
-  winsize ws{};
-  if (::ioctl(tty_fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) resizeterm(ws.ws_row, ws.ws_col);
-  take_resize();
-  fits_ = LINES >= screen_rows && COLS >= screen_cols;
-  shown_valid_ = false;
-  notice_shown_ = false;
+  take_resize();  // a change while the shell ran is read now
+  read_window_size();
   if (err != 0) raise_os_error(err, true);
   handle_signals();
 }

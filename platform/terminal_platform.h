@@ -48,6 +48,8 @@ class TerminalPlatform : public Platform {
   // Hands the cells that changed since the last showing to the terminal, or the size notice.
   void show();
   void show_size_notice();
+  // Reads the window's size and marks everything to be shown again.
+  void read_window_size();
   // Reads the window's size after a change and shows everything again.
   void follow_resize();
   // Acts on the signals that arrived: ProgramEnd for an ending one, a redraw for a resize.
