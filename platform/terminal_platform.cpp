@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <chrono>
 #include <clocale>
 #include <cstdlib>
@@ -95,13 +94,6 @@ int spawn_interpreter(const std::string& interpreter, pid_t& pid) {
   int err = posix_spawnp(&pid, interpreter.c_str(), nullptr, &attr, argv, environ);
   posix_spawnattr_destroy(&attr);
   return err;
-}
-
-std::string utf8_of(wchar_t ch) {
-  char bytes[MB_LEN_MAX];
-  std::mbstate_t state{};
-  std::size_t n = std::wcrtomb(bytes, ch, &state);
-  return n == static_cast<std::size_t>(-1) ? std::string("?") : std::string(bytes, n);
 }
 
 }  // namespace
@@ -396,7 +388,11 @@ void TerminalPlatform::run_shell() {
   handle_signals();
   std::string interpreter = shell_interpreter([this](const std::string& n) { return get_environment(n); });
   std::string first_line;
-  for (int col = 1; col <= screen_cols; ++col) first_line += utf8_of(glyphs_[screen.cell(1, col).ch]);
+  for (int col = 1; col <= screen_cols; ++col) {
+    std::uint8_t b = screen.cell(1, col).ch;
+    // As the screen showed it: a glyph that would not take one cell stood as '?'.
+    first_line += glyphs_[b] == L'?' ? std::string_view("?") : cp437_to_utf8(b);
+  }
   while (!first_line.empty() && first_line.back() == ' ') first_line.pop_back();
 
   // The terminal goes to the shell in its normal mode, cleared, with the first row on top.
