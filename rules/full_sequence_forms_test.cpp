@@ -5,30 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "formdata/form_data.h"
 #include "platform/failure.h"
-#include "platform/scripted_platform.h"
-#include "rules/rule_sequence.h"
 #include "tests/support/rule_fixture.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
-constexpr int form_channel = 2;
-
-// Loads a form of tests/forms into the fixture, as the data check does, and runs its sequence.
-int check_form_file(RuleFixture& f, const std::string& name) {
-  ScriptedPlatform io;
-  io.date = "11-05-1992";
-  int lines = 0;
-  load_form_data(io, f.form, std::string(BXQ_SOURCE_DIR) + "/tests/forms/" + name, form_channel, lines);
-  io.close(form_channel);
-  f.ctx.form_kind = form_kind_for(lines);
-  f.ctx.today = io.today();
-  run_rules(f.ctx);
-  return lines;
-}
+// The day the forms are checked on.
+const std::string check_day = "11-05-1992";
 
 // The two warnings every main form gets, the docket one first.
 Lines docket_warning() {
@@ -52,13 +37,13 @@ Lines operator+(Lines a, const Lines& b) {
 
 TEST(FullSequenceForms, CorrectMainFormGivesOnlyTheTwoStandingWarnings) {
   RuleFixture f;
-  EXPECT_EQ(check_form_file(f, "correct_main.SAV"), 344);
+  EXPECT_EQ(check_form_file(f, "correct_main.SAV", check_day), 344);
   EXPECT_EQ(f.appended(), docket_warning() + submission_warning("11-02-1992"));
 }
 
 TEST(FullSequenceForms, FaultyMainFormGivesEveryMessageInOrder) {
   RuleFixture f;
-  EXPECT_EQ(check_form_file(f, "faulty_main.SAV"), 344);
+  EXPECT_EQ(check_form_file(f, "faulty_main.SAV", check_day), 344);
   Lines expected = Lines{
       "ERROR: THE DAY (31) IN THE FIRST ASSIGNMENT DATE (09/31/1992)", "       IS INCORRECT", sep,
       "ERROR: \"555\" IS NOT A VALID COURT CODE", sep,
@@ -91,7 +76,7 @@ TEST(FullSequenceForms, FaultyMainFormGivesEveryMessageInOrder) {
 
 TEST(FullSequenceForms, CorrectContinuationFormGivesOnlyTheHeader) {
   RuleFixture f;
-  EXPECT_EQ(check_form_file(f, "correct_continuation.SAV"), 804);
+  EXPECT_EQ(check_form_file(f, "correct_continuation.SAV", check_day), 804);
   EXPECT_EQ(f.ctx.form_kind, FormKind::continuation_form);
   EXPECT_EQ(f.messages.next_line - 2, 3);  // the last line to show
 }
@@ -99,7 +84,7 @@ TEST(FullSequenceForms, CorrectContinuationFormGivesOnlyTheHeader) {
 TEST(FullSequenceForms, OverflowingFormFillsTheListAndRaisesListFull) {
   RuleFixture f;
   try {
-    check_form_file(f, "overflowing_main.SAV");
+    check_form_file(f, "overflowing_main.SAV", check_day);
     FAIL() << "the list did not overflow";
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.code, failure_code::message_list_full);

@@ -6,34 +6,20 @@
 #include <string_view>
 #include <vector>
 
-#include "formdata/form_data.h"
-#include "platform/scripted_platform.h"
-#include "rules/rule_sequence.h"
 #include "tests/support/rule_fixture.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
-constexpr int form_channel = 2;
+// The day the forms are checked on: the scripted platform's own date.
+const std::string check_day = "03-05-1992";
 
 // The groups checked here; other groups' messages are left out of the comparison.
 bool from_these_groups(std::string_view id) {
   for (std::string_view prefix : {"dates.", "court.", "jury.", "case-codes.", "grid.", "hour-blocks.", "expenses."})
     if (id.starts_with(prefix)) return true;
   return false;
-}
-
-// Loads a form of tests/forms into the fixture and runs the sequence of its form kind.
-int check_form_file(RuleFixture& f, const std::string& name) {
-  ScriptedPlatform io;
-  int lines = 0;
-  load_form_data(io, f.form, std::string(BXQ_SOURCE_DIR) + "/tests/forms/" + name, form_channel, lines);
-  io.close(form_channel);
-  f.ctx.form_kind = form_kind_for(lines);
-  f.ctx.today = io.today();
-  run_rules(f.ctx);
-  return lines;
 }
 
 // The lines of the messages from the groups checked here, separators included.
@@ -49,7 +35,7 @@ Lines lines_of_these_groups(const MessageList& list) {
 
 TEST(WholeForms, CorrectMainFormGivesNoMessageFromTheseGroups) {
   RuleFixture f;
-  EXPECT_EQ(check_form_file(f, "main_correct.sav"), 344);
+  EXPECT_EQ(check_form_file(f, "main_correct.sav", check_day), 344);
   EXPECT_EQ(f.ctx.form_kind, FormKind::main_form);
   EXPECT_EQ(lines_of_these_groups(f.messages), Lines{});
   EXPECT_EQ(f.ctx.case_code_count, 1);
@@ -58,7 +44,7 @@ TEST(WholeForms, CorrectMainFormGivesNoMessageFromTheseGroups) {
 
 TEST(WholeForms, FaultyMainForm) {
   RuleFixture f;
-  EXPECT_EQ(check_form_file(f, "main_faulty.sav"), 344);
+  EXPECT_EQ(check_form_file(f, "main_faulty.sav", check_day), 344);
   const std::string m10_last = "       WAS NOT PERFORMED PRIOR TO DATA CHECKING";
   const std::string m5_last = "         ARE GREATER THAN THE WARNING LEVEL ( 8 HOURS ) SELECTED";
   const std::string level = "         WARNING LEVEL ( 8 HOURS ) SELECTED";
@@ -121,14 +107,14 @@ TEST(WholeForms, FaultyMainForm) {
 
 TEST(WholeForms, CorrectContinuationFormGivesNoMessage) {
   RuleFixture f;
-  EXPECT_EQ(check_form_file(f, "continuation_correct.sav"), 810);
+  EXPECT_EQ(check_form_file(f, "continuation_correct.sav", check_day), 810);
   EXPECT_EQ(f.ctx.form_kind, FormKind::continuation_form);
   EXPECT_EQ(f.appended(), Lines{});
 }
 
 TEST(WholeForms, FaultyContinuationForm) {
   RuleFixture f;
-  EXPECT_EQ(check_form_file(f, "continuation_faulty.sav"), 810);
+  EXPECT_EQ(check_form_file(f, "continuation_faulty.sav", check_day), 810);
   EXPECT_EQ(f.appended(),
             (Lines{"ERROR: THE MONTH () IN THE FIRST ASSIGNMENT DATE (//)", "       IS INCORRECT", sep,
                    "ERROR: THE DAY () IN THE FIRST ASSIGNMENT DATE (//)", "       IS INCORRECT", sep,

@@ -1,5 +1,9 @@
 #include "tests/support/rule_fixture.h"
 
+#include "platform/scripted_platform.h"
+#include "rules/rule_sequence.h"
+#include "shell/shell_state.h"
+
 const std::string sep(70, ' ');
 
 RuleFixture::RuleFixture() {
@@ -14,4 +18,16 @@ RuleFixture& RuleFixture::set(int k, std::string text) {
 
 std::vector<std::string> RuleFixture::appended() const {
   return std::vector<std::string>(messages.lines.begin() + 5, messages.lines.begin() + messages.next_line);
+}
+
+int check_form_file(RuleFixture& f, const std::string& name, const std::string& today) {
+  ScriptedPlatform io;
+  io.date = today;
+  int lines = 0;
+  load_form_data(io, f.form, std::string(BXQ_SOURCE_DIR) + "/tests/forms/" + name, form_channel, lines);
+  io.close(form_channel);
+  f.ctx.form_kind = form_kind_for(lines);
+  f.ctx.today = io.today();
+  run_rules(f.ctx);
+  return lines;
 }

@@ -24,6 +24,10 @@ struct RuleFixture {
   std::vector<std::string> appended() const;
 };
 
+// Loads a form of tests/forms into the fixture, as the data check does, and runs the rule
+// sequence of its form kind with `today` as today's date; returns the number of lines read.
+int check_form_file(RuleFixture& f, const std::string& name, const std::string& today);
+
 // The separator line, for spelling out expected messages.
 extern const std::string sep;
 
