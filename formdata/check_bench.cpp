@@ -5,9 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,6 +20,7 @@
 #include "rules/check_context.h"
 #include "rules/rule_sequence.h"
 #include "tests/support/saved_form.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -58,20 +57,12 @@ std::string full_continuation_form() {
 
 // A scratch folder with the two forms, removed at the end of the run.
 struct Forms {
-  std::string folder;
-  std::string main_form, continuation_form;
+  TempDir folder;
+  std::string main_form = folder.path() + "/main.sav";
+  std::string continuation_form = folder.path() + "/continuation.sav";
   Forms() {
-    std::string pattern = "/tmp/bxq-bench-XXXXXX";
-    folder = mkdtemp(pattern.data());
-    main_form = folder + "/main.sav";
-    continuation_form = folder + "/continuation.sav";
-    std::ofstream(main_form, std::ios::binary) << full_main_form();
-    std::ofstream(continuation_form, std::ios::binary) << full_continuation_form();
-  }
-  ~Forms() {
-    std::remove(main_form.c_str());
-    std::remove(continuation_form.c_str());
-    ::rmdir(folder.c_str());
+    folder.write("main.sav", full_main_form());
+    folder.write("continuation.sav", full_continuation_form());
   }
 };
 
