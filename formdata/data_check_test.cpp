@@ -10,6 +10,7 @@
 #include "platform/scripted_platform.h"
 #include "shell/shell_state.h"
 #include "tests/support/saved_form.h"
+#include "tests/support/screen_text.h"
 #include "tests/support/temp_dir.h"
 
 using namespace std::string_literals;
@@ -18,12 +19,6 @@ namespace {
 
 const RecordedTone short_beep{196, 2};
 const RecordedTone error_tone{196, 6};
-
-std::string cells(const ScreenModel& screen, int row, int col, std::size_t length) {
-  std::string out;
-  for (std::size_t i = 0; i < length; ++i) out += static_cast<char>(screen.cell(row, col + static_cast<int>(i)).ch);
-  return out;
-}
 
 std::string form_of(int lines) { return saved_form(lines, {}); }
 

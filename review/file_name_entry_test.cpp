@@ -8,6 +8,7 @@
 
 #include "formdata/text.h"
 #include "platform/scripted_platform.h"
+#include "tests/support/screen_text.h"
 
 namespace {
 
@@ -30,13 +31,6 @@ struct Entry {
     return right_trim(text);
   }
 };
-
-// The code page 437 bytes of a row from a column on.
-std::string text_at(const ScreenModel& s, int row, int col, std::size_t length) {
-  std::string text;
-  for (std::size_t i = 0; i < length; ++i) text += static_cast<char>(s.cell(row, col + static_cast<int>(i)).ch);
-  return text;
-}
 
 struct EntryCase {
   const char* name;
@@ -96,8 +90,8 @@ TEST(FileNameEntry, DrawsThePromptAndTheField) {
       {20, 9, " Type A-Z, 0-9, ( ) { } @ # $ % ^ & ! - _ ' / ~ : or \\ to enter"},
       {21, 7, "the filename, <ENTER> when finished, <ESC> to return to option menu."},
   };
-  for (const auto& [row, col, text] : texts) EXPECT_EQ(text_at(e.io.screen, row, col, text.size()), text) << row;
-  EXPECT_EQ(text_at(e.io.screen, 2, 5, 22), " < BXQ FORM PACKAGE > ");
+  for (const auto& [row, col, text] : texts) EXPECT_EQ(cells(e.io.screen, row, col, text.size()), text) << row;
+  EXPECT_EQ(cells(e.io.screen, 2, 5, 22), " < BXQ FORM PACKAGE > ");
   // The field is black on white over 69 columns from column 6.
   EXPECT_EQ(row_backgrounds(e.io.screen, 14), std::string(5, '0') + std::string(69, '7') + std::string(6, '0'));
   EXPECT_EQ(row_foregrounds(e.io.screen, 14).substr(5, 69), std::string(69, '0'));

@@ -8,6 +8,7 @@
 
 #include "platform/scripted_platform.h"
 #include "shell/shell_state.h"
+#include "tests/support/screen_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -22,13 +23,6 @@ std::string listing(int from, int to) {
   std::string out;
   for (int i = from; i <= to; ++i) out += "LINE " + std::to_string(i) + "\r\n";
   return out;
-}
-
-// The code page 437 bytes of a row from a column on.
-std::string text_at(const ScreenModel& s, int row, int col, std::size_t length) {
-  std::string text;
-  for (std::size_t i = 0; i < length; ++i) text += static_cast<char>(s.cell(row, col + static_cast<int>(i)).ch);
-  return text;
 }
 
 // Records, at every key read, the stage and how many cells had changed; and the screen
@@ -51,7 +45,7 @@ class MenuPlatform : public ScriptedPlatform {
     ScriptedPlatform::open_output(name, channel);
   }
   void run_shell() override {
-    shell_first_row = text_at(screen, 1, 1, 80);
+    shell_first_row = cells(screen, 1, 1, 80);
     shell_cursor_row = screen.cursor_row();
     ScriptedPlatform::run_shell();
   }
@@ -101,8 +95,8 @@ TEST(ReviewMenu, DrawsTheMenuAndReturnsOnEsc) {
       {16, "      D FOR DOS ACCESS"},
       {18, "      <ESC> TO END DATA CHECKING"},
   };
-  for (const auto& [row, text] : rows) EXPECT_EQ(text_at(m.io.screen, row, 17, text.size()), text) << row;
-  EXPECT_EQ(text_at(m.io.screen, 2, 5, 22), " < BXQ FORM PACKAGE > ");
+  for (const auto& [row, text] : rows) EXPECT_EQ(cells(m.io.screen, row, 17, text.size()), text) << row;
+  EXPECT_EQ(cells(m.io.screen, 2, 5, 22), " < BXQ FORM PACKAGE > ");
   EXPECT_EQ(m.state.stage, "PRINTCOPYDISPLAY");
   EXPECT_TRUE(m.io.tones.empty());
 }

@@ -8,6 +8,7 @@
 #include "formdata/message_list.h"
 #include "formdata/text.h"
 #include "platform/scripted_platform.h"
+#include "tests/support/screen_text.h"
 
 namespace {
 
@@ -18,12 +19,6 @@ constexpr std::uint8_t up_arrow = 24, down_arrow = 25, up_down_arrow = 18;
 
 const std::string down = "\0P"s, up = "\0H"s, page_down = "\0Q"s, page_up = "\0I"s, end = "\0O"s,
                   home = "\0G"s, enter = "\r", esc = "\x1b";
-
-std::string repeat(const std::string& s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
 
 MessageList numbered_list(int n) {
   MessageList list;

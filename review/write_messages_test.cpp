@@ -11,6 +11,7 @@
 #include "platform/failure.h"
 #include "platform/scripted_platform.h"
 #include "shell/shell_state.h"
+#include "tests/support/screen_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -21,13 +22,6 @@ std::string listing(int from, int to) {
   std::string out;
   for (int i = from; i <= to; ++i) out += "LINE " + std::to_string(i) + "\r\n";
   return out;
-}
-
-// The code page 437 bytes of a row from a column on.
-std::string text_at(const ScreenModel& s, int row, int col, int length) {
-  std::string text;
-  for (int i = 0; i < length; ++i) text += static_cast<char>(s.cell(row, col + i).ch);
-  return text;
 }
 
 // Whether output channel 1 has been closed: writing to it is a bad file number.
@@ -83,7 +77,7 @@ TEST(WriteMessages, CopiesFortyLinesEachEndedByCrLf) {
   EXPECT_EQ(out.dir.read("OUT.TXT"), listing(1, 40));
   EXPECT_EQ(out.state.stage, "");
   EXPECT_EQ(out.state.print_control, "YES");
-  EXPECT_EQ(text_at(out.io.screen, 18, 25, 45), std::string(45, ' '));
+  EXPECT_EQ(cells(out.io.screen, 18, 25, 45), std::string(45, ' '));
   EXPECT_TRUE(out.io.tones.empty());
   EXPECT_TRUE(channel_closed(out.io));
 }
@@ -96,7 +90,7 @@ TEST(WriteMessages, ShowsTheStatusLineWhileWriting) {
     std::vector<std::string> stages;
     const ShellState* state = nullptr;
     void write_bytes(int channel, std::string_view bytes) override {
-      status.push_back(text_at(screen, 18, 25, 32) + row_foregrounds(screen, 18).substr(24, 32));
+      status.push_back(cells(screen, 18, 25, 32) + row_foregrounds(screen, 18).substr(24, 32));
       stages.push_back(state->stage);
       ScriptedPlatform::write_bytes(channel, bytes);
     }

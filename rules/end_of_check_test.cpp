@@ -7,14 +7,9 @@
 #include "platform/scripted_platform.h"
 #include "shell/error_trap.h"
 #include "shell/shell_state.h"
+#include "tests/support/screen_text.h"
 
 namespace {
-
-std::string cells(const ScreenModel& screen, int row, int col, std::size_t length) {
-  std::string out;
-  for (std::size_t i = 0; i < length; ++i) out += static_cast<char>(screen.cell(row, col + static_cast<int>(i)).ch);
-  return out;
-}
 
 // Fills the list to its 900 lines; returns the code the next append raised.
 int fill_until_full(MessageList& list) {

@@ -7,15 +7,10 @@
 #include "platform/scripted_platform.h"
 #include "shell/main_menu.h"
 #include "shell/shell_state.h"
+#include "tests/support/screen_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
-
-std::string repeat(std::string_view s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
 
 const std::string mark_line = "\x18X" + std::string(78, ' ') + "X" + std::string(80, '\b');
 

@@ -6,16 +6,9 @@
 #include "platform/failure.h"
 #include "platform/scripted_platform.h"
 #include "shell/shell_state.h"
+#include "tests/support/screen_text.h"
 
 namespace {
-
-// A row inside the frame with a text starting at a column (5 to 76).
-std::string framed(int col, std::string_view text) {
-  std::string inside(72, ' ');
-  inside.replace(static_cast<std::size_t>(col - 5), text.size(), text);
-  inside.resize(72);
-  return "║░ │" + inside + "│ ░║";
-}
 
 const RecordedTone error_tone_played{196, 6};
 const RecordedTone short_beep{196, 2};

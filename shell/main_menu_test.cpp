@@ -4,14 +4,9 @@
 
 #include "platform/scripted_platform.h"
 #include "shell/shell_state.h"
+#include "tests/support/screen_text.h"
 
 namespace {
-
-std::string repeat(std::string_view s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
 
 const RecordedTone short_beep{196, 2};
 

@@ -11,6 +11,7 @@
 #include "platform/scripted_platform.h"
 #include "review/review_menu.h"
 #include "shell/shell_state.h"
+#include "tests/support/screen_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -30,13 +31,6 @@ std::string listing(int from, int to) {
   std::string out;
   for (int i = from; i <= to; ++i) out += message(i) + "\r\n";
   return out;
-}
-
-// A row inside the frame with a text starting at a column (5 to 76).
-std::string framed(int col, std::string_view text) {
-  std::string inside(72, ' ');
-  inside.replace(static_cast<std::size_t>(col - 5), text.size(), text);
-  return "║░ │" + inside.substr(0, 72) + "│ ░║";
 }
 
 std::string snapshot_row(const std::string& snapshot, int r) {

@@ -1,0 +1,20 @@
+#include "tests/support/screen_text.h"
+
+std::string cells(const ScreenModel& screen, int row, int col, std::size_t length) {
+  std::string out;
+  for (std::size_t i = 0; i < length; ++i) out += static_cast<char>(screen.cell(row, col + static_cast<int>(i)).ch);
+  return out;
+}
+
+std::string repeat(std::string_view s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+std::string framed(int col, std::string_view text) {
+  std::string inside(72, ' ');
+  inside.replace(static_cast<std::size_t>(col - 5), text.size(), text);
+  inside.resize(72);
+  return "║░ │" + inside + "│ ░║";
+}
