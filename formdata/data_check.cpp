@@ -6,6 +6,7 @@
 #include "formdata/message_list.h"
 #include "formdata/warning_level_prompt.h"
 #include "platform/failure.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 #include "rules/check_context.h"
 #include "rules/end_of_check.h"
@@ -36,7 +37,7 @@ bool show_math_warning(ShellState& state, Platform& io) {
     io.wait_ticks(standard_beep_wait_ticks);
   }
   // The NUL of a function key goes on like any key; the prompt reads its scan code.
-  return io.wait_key() != "\x1b";
+  return io.wait_key() != key::esc;
 }
 
 // Reads the saved form into the form data; returns the number of lines read. A failure goes

@@ -3,14 +3,12 @@
 #include <algorithm>
 
 #include "formdata/text.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 #include "shell/frame.h"
 
 namespace {
 
-constexpr std::string_view enter = "\r";
-constexpr std::string_view esc = "\x1b";
-constexpr std::string_view backspace = "\b";
 constexpr std::size_t entry_limit = 5;
 
 constexpr std::string_view ask_line = "ENTER THE HOUR VALUE THAT WILL TRIGGER A WARNING.";
@@ -118,17 +116,17 @@ void back_from_error(WarningLevelPrompt& prompt, Platform& io) {
 }
 
 void handle_entry_key(WarningLevelPrompt& prompt, Platform& io, const std::string& options, std::string_view key) {
-  if (key == enter) {
+  if (key == key::enter) {
     // An empty entry or a lone point proposes 0.
     prompt.proposed = to_fixed(text_to_number(prompt.entry));
     if (prompt.proposed > highest_warning_level)
       show_error_screen(prompt, io, options);
     else
       show_confirm_value_screen(prompt, io);
-  } else if (key == esc) {
+  } else if (key == key::esc) {
     prompt.proposed = default_warning_level;
     show_confirm_default_screen(prompt, io);
-  } else if (key == backspace) {
+  } else if (key == key::backspace) {
     prompt.count = std::max(prompt.count - 1, 0);
     prompt.entry.resize(static_cast<std::size_t>(prompt.count));
     show_entry_text(prompt, io);
@@ -158,11 +156,11 @@ bool handle_warning_level_key(WarningLevelPrompt& prompt, Platform& io, const st
                               std::string_view key) {
   switch (prompt.state) {
     case PromptState::confirm_value:
-      if (key == enter) return true;
+      if (key == key::enter) return true;
       back_from_confirm(prompt, io);
       break;
     case PromptState::confirm_default:
-      if (key == esc) return true;
+      if (key == key::esc) return true;
       back_from_confirm(prompt, io);
       break;
     case PromptState::error:

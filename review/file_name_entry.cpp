@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "formdata/text.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 #include "shell/frame.h"
 
@@ -14,7 +15,7 @@ constexpr int field_row = 14, field_col = 6;
 // Characters valid in a DOS path, besides the one full stop.
 constexpr std::string_view path_characters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890(){}@#$%^&!-_'/~\\:";
 
-constexpr std::string_view key_enter = "\r", key_esc = "\x1b", key_backspace = "\b", full_stop = ".";
+constexpr std::string_view full_stop = ".";
 
 void draw_field(Platform& io, const std::string& name) {
   io.set_colours(0, 7);
@@ -53,13 +54,13 @@ void enter_file_name(Platform& io, std::string& name, const std::string& options
   io.move_cursor(field_row, field_col);
   for (;;) {
     std::string key = to_upper_cp437(io.poll_key());
-    if (key == key_enter) break;
-    if (key == key_esc) {
+    if (key == key::enter) break;
+    if (key == key::esc) {
       name.clear();
       cancel_mark = "1";
       break;
     }
-    if (key == key_backspace) {
+    if (key == key::backspace) {
       if (count > 0) --count;
       name.resize(std::min(count, name.size()));
       draw_field(io, name);

@@ -5,6 +5,7 @@
 
 #include "formdata/text.h"
 #include "platform/failure.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 #include "review/file_name_entry.h"
 #include "review/viewer.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr std::string_view key_esc = "\x1b";
 constexpr std::string_view cancelled = "1";
 
 void draw_menu(Platform& io) {
@@ -45,7 +45,7 @@ void print_messages(ShellState& state, Platform& io, int line_count) {
   }
   for (int row : {7, 8, 10, 12, 14, 16, 18}) clear_frame_row(io, row);
   write_at(io, 13, 9, "ADJUST PAPER IN PRINTER, PRESS ANY KEY WHEN READY, <ESC> TO QUIT");
-  if (io.wait_key() == key_esc) return;
+  if (io.wait_key() == key::esc) return;
   write_messages(state, io, line_count, state.device_name);
 }
 
@@ -89,7 +89,7 @@ void review_menu(ShellState& state, Platform& io, int line_count) {
           show_messages(io, state.messages, line_count, state.options);
         } else if (key == "D") {
           open_shell(io);
-        } else if (key == key_esc) {
+        } else if (key == key::esc) {
           return;
         } else {
           // Wrong keys are read again without a redraw.

@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "formdata/message_list.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 #include "shell/frame.h"
 
@@ -20,7 +21,6 @@ constexpr char up_arrow = 24, down_arrow = 25, up_down_arrow = 18;
 
 constexpr std::string_view key_down = {"\0P", 2}, key_up = {"\0H", 2}, key_page_down = {"\0Q", 2};
 constexpr std::string_view key_page_up = {"\0I", 2}, key_end = {"\0O", 2}, key_home = {"\0G", 2};
-constexpr std::string_view key_enter = "\r", key_esc = "\x1b";
 
 // What the viewer shows: n is the line count raised to a full window.
 struct View {
@@ -118,7 +118,7 @@ void show_messages(Platform& io, const MessageList& list, int line_count, const 
         } else {
           v.top = v.last - 17;
         }
-      } else if (key == key_page_down || key == key_enter) {
+      } else if (key == key_page_down || key == key::enter) {
         v.direction = 1;
         if (v.last + 1 >= v.last_top()) {
           if (v.last + 1 > v.n) beep(io, options);
@@ -142,7 +142,7 @@ void show_messages(Platform& io, const MessageList& list, int line_count, const 
         v.direction = 0;
         if (v.last == window_lines) beep(io, options);
         v.top = 1;
-      } else if (key == key_esc) {
+      } else if (key == key::esc) {
         return;
       } else {
         beep(io, options);

@@ -1,6 +1,7 @@
 #include "shell/alignment.h"
 
 #include "platform/failure.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 #include "shell/error_trap.h"
 #include "shell/output_config.h"
@@ -48,7 +49,7 @@ void align_form(ShellState& state, Platform& io, const std::string& device_name,
       picture_line(io, "         TWO X's WILL NOW BE PRINTED ON YOUR PRINTER AS ALIGNMENT MARKS");
     header_mark = mark::not_set;
     write_picture(io);
-    if (io.wait_key() == "\x1b") return;
+    if (io.wait_key() == key::esc) return;
     print_alignment_marks(state, io, device_name, stage_name);
   }
 }

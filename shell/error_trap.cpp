@@ -3,13 +3,13 @@
 #include "formdata/fixed_point.h"
 #include "formdata/text.h"
 #include "platform/failure.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 #include "shell/frame.h"
 #include "shell/shell_state.h"
 
 namespace {
 
-constexpr std::string_view esc = "\x1b";
 
 [[noreturn]] void internal_error_end(Platform& io) {
   io.write_text("BXQ FORM INTERNAL ERROR, NOTIFY SUPPORT, PRESS ANY KEY");
@@ -81,7 +81,7 @@ void error_trap(ShellState& state, Platform& io, int code) {
   std::string key = io.wait_key();
   if (state.job_mark == mark::set) io.clear_screen();
   state.header_mark = mark::set;
-  if (key == esc) end_program();
+  if (key == key::esc) end_program();
 
   if (state.stage == stage::print1 || state.stage == stage::input_px_sav ||
       state.stage == stage::print_copy_display)
@@ -109,7 +109,7 @@ void ask_print_resume(ShellState& state, Platform& io) {
       state.print_control = mark::reprint;
       break;
     }
-    if (key == esc) {
+    if (key == key::esc) {
       state.print_control = mark::no;
       break;
     }
@@ -124,6 +124,6 @@ void ask_print_resume(ShellState& state, Platform& io) {
     io.end_line();
     write_at(io, 13, 9, "ADJUST PAPER IN PRINTER, PRESS ANY KEY WHEN READY, <ESC> TO QUIT");
     io.end_line();
-    if (io.wait_key() == esc) state.print_control = mark::no;
+    if (io.wait_key() == key::esc) state.print_control = mark::no;
   }
 }

@@ -2,6 +2,7 @@
 
 #include "formdata/data_check.h"
 #include "platform/failure.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 #include "shell/alignment.h"
 #include "shell/error_trap.h"
@@ -54,7 +55,7 @@ void main_menu(ShellState& state, Platform& io) {
       }
       state.first_display = 1;
       std::string key = io.wait_key();
-      if (key == "\x1b") {
+      if (key == key::esc) {
         io.clear_screen();
         end_program();
       } else if (key == "C" || key == "c") {
