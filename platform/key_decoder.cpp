@@ -8,8 +8,6 @@
 namespace {
 
 constexpr char esc = '\x1b';
-// A sequence longer than this is no key's: it is read to here and taken as the unknown key.
-constexpr std::size_t longest_sequence = 32;
 constexpr std::string_view paste_start = "\x1b[200~";
 constexpr std::string_view paste_end = "\x1b[201~";
 
@@ -51,7 +49,6 @@ Span scan_parameters(std::string_view b, std::size_t from) {
     auto c = static_cast<unsigned char>(b[i]);
     if (is_final_byte(c) || c == '$') return {Extent::whole, i + 1};
     if (!is_inner_byte(c)) return {Extent::cut, i};
-    if (i + 1 >= longest_sequence) return {Extent::cut, i + 1};
   }
   return {Extent::arriving, 0};
 }
