@@ -68,7 +68,9 @@ Span scan_escape(std::string_view b) {
     return is_final_byte(c) ? Span{Extent::whole, 3} : Span{Extent::cut, 2};
   }
   if (b[1] == esc) {
-    // Alt with a key that sends a sequence of its own (rxvt), or Alt+Esc.
+    // Alt with a key that sends a sequence of its own (rxvt); otherwise Esc pressed twice.
+    if (b.size() < 3) return {Extent::arriving, 0};
+    if (b[2] != '[' && b[2] != 'O') return {Extent::whole, 1};
     Span inner = scan_escape(b.substr(1));
     return inner.extent == Extent::arriving ? inner : Span{inner.extent, inner.length + 1};
   }
@@ -258,7 +260,10 @@ std::string take_piece(KeyDecoder& d, std::string_view piece, Extent extent, boo
     if (ch < 32 || ch == 127) return "";
     return dos_typed_key(ch);
   }
-  if (extent == Extent::whole) return escape ? escape_key(d, piece) : dos_typed_key(utf8_code_point(piece));
+  if (extent == Extent::whole) {
+    if (!escape) return dos_typed_key(utf8_code_point(piece));
+    return piece.size() == 1 ? std::string(key::esc) : escape_key(d, piece);  // Esc before an Esc
+  }
   if (!escape) return "";  // a byte that begins no character
   if (piece.size() == 1) return all_held ? std::string(key::esc) : unknown();
   // Esc and a byte that began a sequence of which nothing more came: Alt and that character.
@@ -274,8 +279,9 @@ void decode_held(KeyDecoder& d, std::deque<std::string>& keys, bool at_end) {
     bool all_held = false;
     if (span.extent == Extent::arriving) {
       if (!at_end) break;
-      span = {Extent::cut, rest.size()};
-      all_held = true;
+      bool esc_twice = rest.size() == 2 && rest[1] == esc;
+      span = esc_twice ? Span{Extent::whole, 1} : Span{Extent::cut, rest.size()};
+      all_held = !esc_twice;
     }
     std::string key = take_piece(d, rest.substr(0, span.length), span.extent, all_held);
     if (!key.empty()) keys.push_back(std::move(key));

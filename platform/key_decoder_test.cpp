@@ -119,7 +119,8 @@ const Sent sent[] = {
     {"Ctrl-@", "\0"s, {"\0\x03"s}},
     // Unknown sequences and ones cut short: one unknown key each, never Esc or a character.
     {"lone Esc", "\x1b", {"\x1b"}},
-    {"Alt+Esc", "\x1b\x1b", {unknown}},
+    {"Esc twice", "\x1b\x1b", {"\x1b", "\x1b"}},
+    {"Esc twice, then Alt+X", "\x1b\x1b\x1bx", {"\x1b", "\x1b", "\0\x2d"s}},
     {"ESC O cut short is Alt+O", "\x1bO", {"\0\x18"s}},
     {"ESC [ cut short", "\x1b[", {unknown}},
     {"CSI cut short", "\x1b[1;5", {unknown}},
