@@ -256,9 +256,11 @@ std::string take_piece(KeyDecoder& d, std::string_view piece, Extent extent, boo
       if (piece == paste_end) d.in_paste = false;
       return "";
     }
-    char32_t ch = utf8_code_point(piece);
-    if (ch < 32 || ch == 127) return "";
-    return dos_typed_key(ch);
+    // The glyphs that stand for the control bytes (the arrow for 27, the note for 13) are
+    // dropped too: typed they give their byte, but a paste must never act as Esc or Enter.
+    std::string key = dos_typed_key(utf8_code_point(piece));
+    if (key.size() != 1 || static_cast<unsigned char>(key[0]) < 32) return "";
+    return key;
   }
   if (extent == Extent::whole) {
     if (!escape) return dos_typed_key(utf8_code_point(piece));

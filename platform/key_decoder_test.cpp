@@ -137,6 +137,8 @@ const Sent sent[] = {
     // Pastes: their printable characters only.
     {"paste", "\x1b[200~ab\x1b[2Jc\r\nd\x1b[201~", {"a", "b", "c", "d"}},
     {"paste of accents, tabs and Alt", "\x1b[200~\xc3\xa9\t\x1bx\x7f\x1bOA.\x1b[201~", {"\x82", "."}},
+    {"paste of the glyphs of Esc, Enter and Backspace", "\x1b[200~\xe2\x86\x90\xe2\x99\xaa\xe2\x97\x98!\x1b[201~", {"!"}},
+    {"the same glyphs typed give their bytes", "\xe2\x86\x90\xe2\x99\xaa", {"\x1b", "\r"}},
     {"paste with a sequence cut short", "\x1b[200~a\x1b[12\x1b[201~\x1b", {"a", "\x1b"}},
     {"paste ends: keys again", "\x1b[200~x\x1b[201~\x1b[A", {"x", "\0H"s}},
 };

@@ -23,12 +23,12 @@
 #include <ncurses.h>
 
 #include "platform/failure.h"
+#include "platform/key_decoder.h"
 #include "platform/keys.h"
 #include "platform/local_date.h"
 #include "platform/os_error.h"
 #include "platform/shell_command.h"
 #include "platform/terminal_capabilities.h"
-#include "platform/key_decoder.h"
 #include "platform/terminal_signals.h"
 #include "platform/termination.h"
 
@@ -115,8 +115,8 @@ TerminalPlatform::TerminalPlatform()
   raw();
   noecho();
   nonl();
-  // The keypad in keypad-transmit mode; its keys are read from the terminal's bytes, not by
-  // the terminal library, which would also hold up a refresh while keys wait.
+  // The keypad in keypad-transmit mode. Keys are read from the terminal's bytes by the key
+  // decoder, never by the terminal library, and waiting keys must not cut a refresh short.
   keypad(stdscr, TRUE);
   meta(stdscr, TRUE);
   typeahead(-1);

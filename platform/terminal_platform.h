@@ -3,8 +3,9 @@
 // The real platform: the screen model shown in the top-left 80x25 cells of a terminal through
 // ncursesw, keys as DOS key codes, the bell (or a console's speaker) for tones, real files and
 // devices, the environment, the shell and the clock. The terminal is written only while the
-// program waits for or polls a key, sounds a tone or waits ticks, or is about to open or write
-// an output channel (where a device may hold it), and only what changed.
+// program waits for or polls a key, sounds a tone or waits ticks, is about to open or write an
+// output channel (where a device may hold it) or shows its screen before slow work, and only
+// what changed. Keys are decoded from the terminal's bytes by the key decoder.
 
 #include <array>
 #include <chrono>
