@@ -95,9 +95,20 @@ void FileChannels::open_input(const std::string& name, int channel) {
   check_number(channel);
   if (channels_[channel].fd >= 0) throw Failure{failure_code::illegal_function_call};
   // Non-blocking, so that a FIFO without a writer cannot hold the program at the open.
-  Place place = locate(AT_FDCWD, name, names_, Access::read);
-  int fd = ::openat(place.folder(), place.name().c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) raise_os_error(errno, Access::read);
+  constexpr int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+  int fd = -1;
+  if (names_ == LetterCase::exact) {
+    fd = ::open(name.c_str(), flags);
+    if (fd < 0) {
+      int err = errno;
+      throw Failure{failure_code_for_open(err, Access::read, name), err};
+    }
+  } else {
+    // Every folder on the way was found, so a name missing here is a file not found.
+    Place place = locate(AT_FDCWD, name, names_, Access::read);
+    fd = ::openat(place.folder(), place.name().c_str(), flags);
+    if (fd < 0) raise_os_error(errno, Access::read);
+  }
   struct stat st;
   if (::fstat(fd, &st) != 0) {
     int err = errno;
