@@ -512,4 +512,8 @@ TEST_F(Channels, NoNodeIsCreatedInTheDeviceFolderHoweverThePathIsSpelt) {
   env["BXQ_LPT2"] = "dev/printer.out";
   EXPECT_EQ(copy_to("LPT2", "printed"), 0);
   EXPECT_EQ(dir.read("dev/printer.out"), "printed");
+  // A link to a node that is there is followed to it, as the links to serial lines are.
+  symlink("/dev/null", "BY-ID");
+  env["BXQ_LPT2"] = "BY-ID";
+  EXPECT_EQ(copy_to("LPT2", "printed"), 0);
 }
