@@ -245,8 +245,8 @@ std::string escape_key(KeyDecoder& d, std::string_view seq) {
   return dos_alt_key(utf8_code_point(seq.substr(1)));
 }
 
-// What the next `length` held bytes give; `all_held` when they are all there is and no more
-// came within the escape delay.
+// What a piece of the held bytes gives; `all_held` when it is all there is and no more came
+// within the escape delay.
 std::string take_piece(KeyDecoder& d, std::string_view piece, Extent extent, bool all_held) {
   bool escape = piece[0] == esc;
   if (d.in_paste) {
@@ -267,7 +267,7 @@ std::string take_piece(KeyDecoder& d, std::string_view piece, Extent extent, boo
     return piece.size() == 1 ? std::string(key::esc) : escape_key(d, piece);  // Esc before an Esc
   }
   if (!escape) return "";  // a byte that begins no character
-  if (piece.size() == 1) return all_held ? std::string(key::esc) : unknown();
+  if (piece.size() == 1) return std::string(key::esc);  // nothing followed it
   // Esc and a byte that began a sequence of which nothing more came: Alt and that character.
   if (piece.size() == 2 && all_held) return dos_alt_key(static_cast<unsigned char>(piece[1]));
   return unknown();
