@@ -235,7 +235,7 @@ void FileChannels::write_bytes(int channel, std::string_view bytes) {
   if (c.input) throw Failure{failure_code::bad_file_number};
   SigpipeHeld held;
   // A print command that has ended takes nothing more: what is left is lost.
-  auto command_gone = [&] { return c.command && print_command_ended(c.print); };
+  auto command_gone = [&] { return c.command_gone = c.command && print_command_ended(c.print); };
   if (command_gone()) throw Failure{failure_code::device_fault};
   auto patience = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(c.timeout));
   Clock::time_point deadline = Clock::now() + patience;
@@ -283,7 +283,11 @@ void FileChannels::close(int channel) {
   }
   // Everything is done even when a step fails; the first failure is raised.
   if (c.command) {
-    finish_print_command(c.print, c.timeout);
+    // A command that ended before taking every byte has been reported once already.
+    if (c.command_gone)
+      end_print_command(c.print);
+    else
+      finish_print_command(c.print, c.timeout);
     return;
   }
   std::optional<Failure> failed;

@@ -47,6 +47,7 @@ class FileChannels {
     bool input = false;
     bool command = false;  // the standard input of a print command
     PrintCommand print;    // that command; its input is `fd`
+    bool command_gone = false;  // it ended before taking every byte, and that was raised
     Access access = Access::create;
     bool regular = false;   // a regular file, synced at close
     bool terminal = false;  // a terminal line, drained at close
