@@ -293,7 +293,6 @@ void FileChannels::close(int channel) {
     ::close(c.fd);
     return;
   }
-  // Everything is done even when a step fails; the first failure is raised.
   if (c.command) {
     // A command that ended before taking every byte has been reported once already.
     if (c.command_gone)
@@ -302,6 +301,7 @@ void FileChannels::close(int channel) {
       finish_print_command(c.print, c.timeout);
     return;
   }
+  // Everything is done even when a step fails; the first failure is raised.
   std::optional<Failure> failed;
   if (c.regular && ::fsync(c.fd) != 0) failed = Failure{failure_code_for(errno, c.access), errno};
   if (c.terminal && !drain_serial_line(c.fd, c.timeout)) {
