@@ -22,6 +22,7 @@
 #endif
 #include <ncurses.h>
 
+#include "platform/child_process.h"
 #include "platform/failure.h"
 #include "platform/key_decoder.h"
 #include "platform/keys.h"
@@ -51,7 +52,8 @@ bool locale_is_utf8() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; 
 
 // The user's locale where it is UTF-8, else C.UTF-8 for the characters alone.
 void choose_locale() {
-  std::setlocale(LC_ALL, "");
+  // The character type alone: numbers in settings read the same in every language.
+  std::setlocale(LC_CTYPE, "");
   if (locale_is_utf8()) return;
   for (const char* name : {"C.UTF-8", "C.utf8"})
     if (std::setlocale(LC_CTYPE, name) && locale_is_utf8()) return;
@@ -80,21 +82,12 @@ void reclaim_foreground(int fd) {
   ::sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
-// Starts the interpreter with no arguments, with the signals a program expects at start;
+// Starts the interpreter with no arguments, with the signals the user gave this program;
 // returns the system's error number, 0 when it started.
 int spawn_interpreter(const std::string& interpreter, pid_t& pid) {
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  sigset_t defaults = child_default_signals();
-  sigset_t none;
-  sigemptyset(&none);
-  posix_spawnattr_setsigdefault(&attr, &defaults);
-  posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-  char* argv[] = {const_cast<char*>(interpreter.c_str()), nullptr};
-  int err = posix_spawnp(&pid, interpreter.c_str(), nullptr, &attr, argv, environ);
-  posix_spawnattr_destroy(&attr);
-  return err;
+  ChildStart how;
+  how.argv = {interpreter};
+  return start_child(how, pid);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <unistd.h>
 #include <utmp.h>
 
+#include "platform/child_process.h"
 #include "platform/failure.h"
 #include "platform/termination.h"
 #include "tests/support/temp_dir.h"
@@ -432,6 +433,7 @@ TEST(TerminalPlatform, ShellThatCannotStartRaisesAFailureWithTheTerminalTakenBac
 TEST(TerminalPlatform, EndingSignalIgnoredAtStartStaysIgnored) {
   TerminalChild child([](int out) {
     ::signal(SIGHUP, SIG_IGN);  // as nohup starts a program
+    take_start_signal_dispositions();
     TerminalPlatform io;
     ::raise(SIGHUP);
     report(out, termination_requested() ? "asked to end" : "going on");
