@@ -24,16 +24,11 @@ const char* const batch_synopsis =
 
 namespace {
 
-// A field's text in a report is cut to this many characters.
-constexpr std::size_t quoted_field_length = 40;
-
-}  // namespace
-
-namespace {
-
 const ReportFormat* const report_formats[] = {&text_report_format, &json_report_format};
 
 constexpr std::string_view program = "bxq-check";
+// A field's text in a report is cut to this many characters.
+constexpr std::size_t quoted_field_length = 40;
 
 // The usage with every option, for --help.
 std::string usage_text() {
