@@ -9,7 +9,7 @@
 #include "platform/terminal_platform.h"
 #include "platform/terminal_signals.h"
 #include "shell/main_menu.h"
-#include "shell/shell_state.h"
+#include "screens/shell_state.h"
 
 namespace {
 

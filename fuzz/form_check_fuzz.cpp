@@ -18,9 +18,9 @@
 
 #include "formdata/builtin_tables.h"
 #include "formdata/fixed_point.h"
-#include "formdata/batch_report.h"
+#include "checker/batch_report.h"
 #include "formdata/form_data.h"
-#include "formdata/json_report.h"
+#include "checker/json_report.h"
 #include "formdata/message_list.h"
 #include "platform/failure.h"
 #include "platform/scripted_platform.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "formdata/batch_check.h"
+#include "checker/batch_check.h"
 #include "formdata/fixed_point.h"
 #include "formdata/text.h"
 #include "platform/failure.h"

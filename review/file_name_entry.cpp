@@ -6,7 +6,7 @@
 #include "formdata/text.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
-#include "shell/frame.h"
+#include "screens/frame.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "review/file_name_entry.h"
 #include "review/viewer.h"
 #include "review/write_messages.h"
-#include "shell/error_trap.h"
-#include "shell/frame.h"
+#include "screens/error_trap.h"
+#include "screens/frame.h"
 #include "shell/output_config.h"
-#include "shell/shell_state.h"
+#include "screens/shell_state.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/scripted_platform.h"
-#include "shell/shell_state.h"
+#include "screens/shell_state.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/temp_dir.h"
 

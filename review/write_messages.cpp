@@ -4,8 +4,8 @@
 
 #include "platform/failure.h"
 #include "platform/platform.h"
-#include "shell/error_trap.h"
-#include "shell/shell_state.h"
+#include "screens/error_trap.h"
+#include "screens/shell_state.h"
 
 namespace {
 

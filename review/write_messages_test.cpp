@@ -10,7 +10,7 @@
 
 #include "platform/failure.h"
 #include "platform/scripted_platform.h"
-#include "shell/shell_state.h"
+#include "screens/shell_state.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/temp_dir.h"
 

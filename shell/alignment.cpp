@@ -3,9 +3,9 @@
 #include "platform/failure.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
-#include "shell/error_trap.h"
+#include "screens/error_trap.h"
 #include "shell/output_config.h"
-#include "shell/shell_state.h"
+#include "screens/shell_state.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 #include "shell/main_menu.h"
 
-#include "formdata/data_check.h"
+#include "datacheck/data_check.h"
 #include "platform/failure.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
 #include "shell/alignment.h"
-#include "shell/error_trap.h"
-#include "shell/frame.h"
+#include "screens/error_trap.h"
+#include "screens/frame.h"
 #include "shell/output_config.h"
-#include "shell/shell_state.h"
+#include "screens/shell_state.h"
 
 const char* const makers_notice_text = "BXQ FORM CHECK UTILITY, VERSION 1.0, FOR LINUX TERMINALS";
 

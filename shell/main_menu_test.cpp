@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/scripted_platform.h"
-#include "shell/shell_state.h"
+#include "screens/shell_state.h"
 #include "tests/support/screen_text.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include "formdata/text.h"
 #include "platform/platform.h"
-#include "shell/frame.h"
-#include "shell/shell_state.h"
+#include "screens/frame.h"
+#include "screens/shell_state.h"
 
 std::string part_before(const std::string& s, const std::string& t) {
   if (t.empty()) return s;

@@ -10,7 +10,7 @@
 #include "formdata/message_list.h"
 #include "platform/scripted_platform.h"
 #include "review/review_menu.h"
-#include "shell/shell_state.h"
+#include "screens/shell_state.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/temp_dir.h"
 

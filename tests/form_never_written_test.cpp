@@ -12,7 +12,7 @@
 
 #include "platform/scripted_platform.h"
 #include "shell/main_menu.h"
-#include "shell/shell_state.h"
+#include "screens/shell_state.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

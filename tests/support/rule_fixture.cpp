@@ -2,7 +2,7 @@
 
 #include "platform/scripted_platform.h"
 #include "rules/rule_sequence.h"
-#include "shell/shell_state.h"
+#include "screens/shell_state.h"
 
 const std::string sep(70, ' ');
 

@@ -1,5 +1,5 @@
-#ifndef FORMDATA_DATA_CHECK_H
-#define FORMDATA_DATA_CHECK_H
+#ifndef DATACHECK_DATA_CHECK_H
+#define DATACHECK_DATA_CHECK_H
 // The data check of key C: the math warning, the warning-level prompt, the checking screen,
 // the load of the saved form and the rule groups; it ends in the review of the messages.
 

@@ -1,7 +1,7 @@
-#include "shell/frame.h"
+#include "screens/frame.h"
 
 #include "platform/platform.h"
-#include "shell/shell_state.h"
+#include "screens/shell_state.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "formdata/data_check.h"
+#include "datacheck/data_check.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "platform/failure.h"
 #include "platform/scripted_platform.h"
-#include "shell/shell_state.h"
+#include "screens/shell_state.h"
 #include "tests/support/saved_form.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/temp_dir.h"

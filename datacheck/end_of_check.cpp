@@ -1,4 +1,4 @@
-#include "rules/end_of_check.h"
+#include "datacheck/end_of_check.h"
 
 #include <cstdint>
 
@@ -7,8 +7,8 @@
 #include "platform/platform.h"
 #include "review/review_menu.h"
 #include "review/viewer.h"
-#include "shell/frame.h"
-#include "shell/shell_state.h"
+#include "screens/frame.h"
+#include "screens/shell_state.h"
 
 void show_overflow_screen(ShellState& state, Platform& io) {
   draw_frame(io);

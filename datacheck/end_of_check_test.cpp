@@ -1,12 +1,12 @@
-#include "rules/end_of_check.h"
+#include "datacheck/end_of_check.h"
 
 #include <gtest/gtest.h>
 
 #include "formdata/message_list.h"
 #include "platform/failure.h"
 #include "platform/scripted_platform.h"
-#include "shell/error_trap.h"
-#include "shell/shell_state.h"
+#include "screens/error_trap.h"
+#include "screens/shell_state.h"
 #include "tests/support/screen_text.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "formdata/batch_report.h"
+#include "checker/batch_report.h"
 
 #include "formdata/message_list.h"
 #include "platform/batch_platform.h"

@@ -1,12 +1,12 @@
-#include "shell/error_trap.h"
+#include "screens/error_trap.h"
 
 #include "formdata/fixed_point.h"
 #include "formdata/text.h"
 #include "platform/failure.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
-#include "shell/frame.h"
-#include "shell/shell_state.h"
+#include "screens/frame.h"
+#include "screens/shell_state.h"
 
 namespace {
 

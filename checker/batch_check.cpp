@@ -1,14 +1,14 @@
-#include "formdata/batch_check.h"
+#include "checker/batch_check.h"
 
 #include <cctype>
 #include <memory>
 #include <new>
 
-#include "formdata/batch_report.h"
+#include "checker/batch_report.h"
 #include "formdata/builtin_tables.h"
 #include "formdata/field_map.h"
 #include "formdata/form_data.h"
-#include "formdata/json_report.h"
+#include "checker/json_report.h"
 #include "formdata/message_catalog.h"
 #include "formdata/message_list.h"
 #include "formdata/text.h"
@@ -16,8 +16,8 @@
 #include "platform/failure.h"
 #include "rules/check_context.h"
 #include "rules/rule_sequence.h"
-#include "shell/error_trap.h"
-#include "shell/shell_state.h"
+#include "screens/error_trap.h"
+#include "screens/shell_state.h"
 
 const char* const batch_synopsis =
     "bxq-check [--warning-level HOURS] [--today MM-DD-YYYY] [--format FORMAT] FILE...";

@@ -1,4 +1,4 @@
-#include "formdata/json_report.h"
+#include "checker/json_report.h"
 
 #include <algorithm>
 #include <array>

@@ -1,11 +1,11 @@
-#include "formdata/warning_level_prompt.h"
+#include "datacheck/warning_level_prompt.h"
 
 #include <algorithm>
 
 #include "formdata/text.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
-#include "shell/frame.h"
+#include "screens/frame.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#ifndef FORMDATA_WARNING_LEVEL_PROMPT_H
-#define FORMDATA_WARNING_LEVEL_PROMPT_H
+#ifndef DATACHECK_WARNING_LEVEL_PROMPT_H
+#define DATACHECK_WARNING_LEVEL_PROMPT_H
 // The prompt for the warning level: the hours on one day above which the service grid warns.
 // The user types up to 5 digits with one point, confirms the value or takes the default 8.00.
 

@@ -1,11 +1,11 @@
-#include "shell/error_trap.h"
+#include "screens/error_trap.h"
 
 #include <gtest/gtest.h>
 
 #include "formdata/message_list.h"
 #include "platform/failure.h"
 #include "platform/scripted_platform.h"
-#include "shell/shell_state.h"
+#include "screens/shell_state.h"
 #include "tests/support/screen_text.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "formdata/batch_check.h"
+#include "checker/batch_check.h"
 #include "platform/batch_platform.h"
 #include "platform/child_process.h"
 

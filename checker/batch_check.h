@@ -1,5 +1,5 @@
-#ifndef FORMDATA_BATCH_CHECK_H
-#define FORMDATA_BATCH_CHECK_H
+#ifndef CHECKER_BATCH_CHECK_H
+#define CHECKER_BATCH_CHECK_H
 // The batch checker: runs the rules of the data check over saved forms named on the command
 // line, without a screen, and prints each file's message list.
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "formdata/fixed_point.h"
-#include "formdata/warning_level_prompt.h"
+#include "datacheck/warning_level_prompt.h"
 
 class BatchPlatform;
 struct ReportFormat;

@@ -1,19 +1,19 @@
-#include "formdata/data_check.h"
+#include "datacheck/data_check.h"
 
 #include <cassert>
 
 #include "formdata/form_data.h"
 #include "formdata/message_list.h"
-#include "formdata/warning_level_prompt.h"
+#include "datacheck/warning_level_prompt.h"
 #include "platform/failure.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
 #include "rules/check_context.h"
-#include "rules/end_of_check.h"
+#include "datacheck/end_of_check.h"
 #include "rules/rule_sequence.h"
-#include "shell/error_trap.h"
-#include "shell/frame.h"
-#include "shell/shell_state.h"
+#include "screens/error_trap.h"
+#include "screens/frame.h"
+#include "screens/shell_state.h"
 
 const char* const data_check_identification = "BXQ PROGRAM PACKAGE - REREZ2 PROGRAM";
 const char* const data_check_notice = "BXQ FORM DATA CHECK, VERSION 1.0, FOR LINUX TERMINALS";

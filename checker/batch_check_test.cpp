@@ -1,4 +1,4 @@
-#include "formdata/batch_check.h"
+#include "checker/batch_check.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +16,12 @@
 #include <unistd.h>
 #include <vector>
 
-#include "formdata/batch_report.h"
-#include "formdata/data_check.h"
+#include "checker/batch_report.h"
+#include "datacheck/data_check.h"
 #include "formdata/field_map.h"
 #include "platform/screen_model.h"
 #include "platform/scripted_platform.h"
-#include "shell/shell_state.h"
+#include "screens/shell_state.h"
 #include "tests/support/saved_form.h"
 #include "tests/support/temp_dir.h"
 

@@ -1,5 +1,5 @@
-#ifndef FORMDATA_BATCH_REPORT_H
-#define FORMDATA_BATCH_REPORT_H
+#ifndef CHECKER_BATCH_REPORT_H
+#define CHECKER_BATCH_REPORT_H
 // The output formats of the batch checker. A format is three procedures, called before the
 // first file, for every file named (checked or not) and after the last; each writes to
 // standard output only. Problems go to standard error through the checker itself.

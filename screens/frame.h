@@ -1,5 +1,5 @@
-#ifndef SHELL_FRAME_H
-#define SHELL_FRAME_H
+#ifndef SCREENS_FRAME_H
+#define SCREENS_FRAME_H
 // The full-screen frame with the package title, the shaded inner box, the beep and the error tone.
 
 #include <string>

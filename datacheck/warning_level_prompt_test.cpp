@@ -1,4 +1,4 @@
-#include "formdata/warning_level_prompt.h"
+#include "datacheck/warning_level_prompt.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#ifndef SHELL_ERROR_TRAP_H
-#define SHELL_ERROR_TRAP_H
+#ifndef SCREENS_ERROR_TRAP_H
+#define SCREENS_ERROR_TRAP_H
 // The one error trap: the error screen, then the program goes on where the stage says.
 
 #include <string_view>

@@ -11,8 +11,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "formdata/batch_check.h"
-#include "formdata/batch_report.h"
+#include "checker/batch_check.h"
+#include "checker/batch_report.h"
 #include "formdata/builtin_tables.h"
 #include "formdata/form_data.h"
 #include "formdata/message_list.h"

@@ -1,5 +1,5 @@
-#ifndef RULES_END_OF_CHECK_H
-#define RULES_END_OF_CHECK_H
+#ifndef DATACHECK_END_OF_CHECK_H
+#define DATACHECK_END_OF_CHECK_H
 // The two ends of a data check. The normal end shows the messages and opens the review menu;
 // the overflow end, after a full message list, tells the user that checking may be incomplete
 // and opens the review menu directly. Both go back to the main menu.

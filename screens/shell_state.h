@@ -1,5 +1,5 @@
-#ifndef SHELL_SHELL_STATE_H
-#define SHELL_SHELL_STATE_H
+#ifndef SCREENS_SHELL_STATE_H
+#define SCREENS_SHELL_STATE_H
 // The state shared for the whole run: the shell's settings and marks, the built-in tables,
 // the form-data array and the message list.
 
