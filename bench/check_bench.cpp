@@ -16,7 +16,8 @@
 #include "formdata/builtin_tables.h"
 #include "formdata/form_data.h"
 #include "formdata/message_list.h"
-#include "platform/batch_platform.h"
+#include "platform/file_channels.h"
+#include "platform/standard_streams.h"
 #include "rules/check_context.h"
 #include "rules/rule_sequence.h"
 #include "tests/support/saved_form.h"
@@ -72,7 +73,7 @@ const Forms& forms() {
 }
 
 struct Checker {
-  BatchPlatform io;
+  FileChannels files = batch_file_channels();
   BuiltinTables tables;
   FormData form;
   MessageList messages;
@@ -80,8 +81,8 @@ struct Checker {
 
   int read(const std::string& name) {
     int lines = 0;
-    load_form_data(io, form, name, channel, lines);
-    io.close(channel);
+    load_form_data(files, form, name, channel, lines);
+    files.close(channel);
     return lines;
   }
   // What bxq-check does with a file: read it, then run the rules of its form kind.
@@ -128,7 +129,8 @@ void BM_ContinuationFormCheckVersusRead(benchmark::State& state) {
 void BM_BatchRunPerFile(benchmark::State& state) {
   constexpr int many = 64;
   int null_fd = ::open("/dev/null", O_WRONLY);
-  BatchPlatform io(null_fd, null_fd);
+  FileChannels files = batch_file_channels();
+  StandardStreams out(null_fd, null_fd);
   BatchOptions one;
   one.format = &text_report_format;
   one.today = "12-22-2026";
@@ -138,10 +140,10 @@ void BM_BatchRunPerFile(benchmark::State& state) {
   double one_time = 0, several_time = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(run_batch_check(io, one));
+    benchmark::DoNotOptimize(run_batch_check(files, out, one));
     one_time += seconds_since(start);
     start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(run_batch_check(io, several));
+    benchmark::DoNotOptimize(run_batch_check(files, out, several));
     several_time += seconds_since(start);
   }
   double n = static_cast<double>(state.iterations());

@@ -12,12 +12,14 @@
 #include "formdata/message_catalog.h"
 #include "formdata/message_list.h"
 #include "formdata/text.h"
-#include "platform/batch_platform.h"
+#include "platform/standard_streams.h"
+#include "platform/channels.h"
+#include "platform/environment.h"
 #include "platform/failure.h"
+#include "platform/file_channels.h"
+#include "platform/local_date.h"
 #include "rules/check_context.h"
 #include "rules/rule_sequence.h"
-#include "screens/error_trap.h"
-#include "screens/shell_state.h"
 
 const char* const batch_synopsis =
     "bxq-check [--warning-level HOURS] [--today MM-DD-YYYY] [--format FORMAT] FILE...";
@@ -136,14 +138,14 @@ std::string overflow_reason(BatchSession& session, const CheckContext& checked, 
 }
 
 // Loads one file and runs on it the rule sequence of the data check.
-FileResult check_file(BatchPlatform& io, BatchSession& session, const BatchOptions& options,
+FileResult check_file(NumberedChannels& files, BatchSession& session, const BatchOptions& options,
                       const std::string& today, const std::string& name) {
   int lines = 0;
   try {
-    load_form_data(io, session.form, name, form_channel, lines);
-    io.close(form_channel);
+    load_form_data(files, session.form, name, form_channel, lines);
+    files.close(form_channel);
   } catch (const Failure& f) {
-    io.close(form_channel);
+    files.close(form_channel);
     return {CheckOutcome::unreadable, 0, exit_incomplete, failure_reason(f)};
   }
   FileResult result{CheckOutcome::checked, 0, exit_clean, "", form_kind_for(lines)};
@@ -193,26 +195,26 @@ struct Progress {
 };
 
 // Writes the count of files done over the last one, after the listing so far.
-void show_progress(BatchPlatform& io, Progress& progress, int done) {
+void show_progress(StandardStreams& out, Progress& progress, int done) {
   if (!progress.wanted) return;
-  io.flush_output();
-  io.write_diagnostic("\r" + std::to_string(done) + " of " + std::to_string(progress.total) + " files checked\x1b[K");
+  out.flush_output();
+  out.write_diagnostic("\r" + std::to_string(done) + " of " + std::to_string(progress.total) + " files checked\x1b[K");
   progress.visible = true;
 }
 
 // Takes the progress line off the terminal.
-void erase_progress(BatchPlatform& io, Progress& progress) {
-  if (progress.visible) io.write_diagnostic("\r\x1b[K");
+void erase_progress(StandardStreams& out, Progress& progress) {
+  if (progress.visible) out.write_diagnostic("\r\x1b[K");
   progress.visible = false;
 }
 
 // Names the file and what there is to tell of it on standard error: why its check was not
 // completed, or a notice. A field's text in it is shown as the listing shows fields.
-void report_problem(BatchPlatform& io, Progress& progress, const std::string& name, const std::string& problem) {
-  io.flush_output();
-  erase_progress(io, progress);
-  io.write_diagnostic(std::string(program) + ": " + io.shown_name(name, false) + ": " +
-                      io.shown_diagnostic_text(problem) + "\n");
+void report_problem(StandardStreams& out, Progress& progress, const std::string& name, const std::string& problem) {
+  out.flush_output();
+  erase_progress(out, progress);
+  out.write_diagnostic(std::string(program) + ": " + out.shown_name(name, false) + ": " +
+                      out.shown_diagnostic_text(problem) + "\n");
 }
 
 // Whether a text is one or more digits.
@@ -329,70 +331,74 @@ BatchArguments parse_batch_arguments(const std::vector<std::string>& arguments) 
   return parsed;
 }
 
-int run_batch_check(BatchPlatform& io, const BatchOptions& options) {
+FileChannels batch_file_channels() {
+  return FileChannels(environment_value, LetterCase::exact, InputKinds::streams);
+}
+
+int run_batch_check(NumberedChannels& files, StandardStreams& out, const BatchOptions& options) {
   auto session = std::make_unique<BatchSession>();
   fill_builtin_tables(session->tables);
-  std::string today = options.today.empty() ? io.today() : options.today;
+  std::string today = options.today.empty() ? local_date_text() : options.today;
   const ReportFormat& format = *options.format;
   ReportRun run{static_cast<int>(options.files.size()), 0, options.warning_level};
   Progress progress{run.file_count,
-                    run.file_count > 1 && io.diagnostics_on_terminal() && !io.output_on_diagnostics_terminal()};
+                    run.file_count > 1 && out.diagnostics_on_terminal() && !out.output_on_diagnostics_terminal()};
   int status = exit_clean;
   try {
-    format.begin(io, run);
+    format.begin(out, run);
     for (std::size_t i = 0; i < options.files.size(); ++i) {
       const std::string& name = options.files[i];
-      FileResult result = check_file(io, *session, options, today, name);
-      format.file(io, run,
+      FileResult result = check_file(files, *session, options, today, name);
+      format.file(out, run,
                   {name, result.outcome, session->messages, result.last_line, result.status, result.problem,
                    result.form_kind, result.notices});
-      for (const std::string& notice : result.notices) report_problem(io, progress, name, notice);
-      if (!result.problem.empty()) report_problem(io, progress, name, result.problem);
+      for (const std::string& notice : result.notices) report_problem(out, progress, name, notice);
+      if (!result.problem.empty()) report_problem(out, progress, name, result.problem);
       status = std::max(status, result.status);
-      show_progress(io, progress, static_cast<int>(i) + 1);
+      show_progress(out, progress, static_cast<int>(i) + 1);
     }
-    format.end(io, run);
-    io.flush_output();
+    format.end(out, run);
+    out.flush_output();
   } catch (const Failure& f) {
     // Standard output failed: nothing more can be reported there.
-    erase_progress(io, progress);
-    io.write_diagnostic(std::string(program) + ": write error: " + failure_reason(f) + "\n");
+    erase_progress(out, progress);
+    out.write_diagnostic(std::string(program) + ": write error: " + failure_reason(f) + "\n");
     return exit_incomplete;
   }
-  erase_progress(io, progress);
+  erase_progress(out, progress);
   return status;
 }
 
-int bxq_check(BatchPlatform& io, const std::vector<std::string>& arguments, std::string_view version) {
+int bxq_check(NumberedChannels& files, StandardStreams& out, const std::vector<std::string>& arguments, std::string_view version) {
   BatchArguments parsed = parse_batch_arguments(arguments);
   try {
     switch (parsed.action) {
       case BatchAction::help:
-        io.write_output(usage_text());
-        io.flush_output();
+        out.write_output(usage_text());
+        out.flush_output();
         return exit_clean;
       case BatchAction::version:
-        io.write_output(std::string(program) + " " + std::string(version) + "\n");
-        io.flush_output();
+        out.write_output(std::string(program) + " " + std::string(version) + "\n");
+        out.flush_output();
         return exit_clean;
       case BatchAction::list_messages:
-        io.write_output(message_table_markdown());
-        io.flush_output();
+        out.write_output(message_table_markdown());
+        out.flush_output();
         return exit_clean;
       case BatchAction::list_fields:
-        io.write_output(field_table_markdown());
-        io.flush_output();
+        out.write_output(field_table_markdown());
+        out.flush_output();
         return exit_clean;
       case BatchAction::usage_error:
-        io.write_diagnostic(std::string(program) + ": " + parsed.error + "\nusage: " + batch_synopsis +
+        out.write_diagnostic(std::string(program) + ": " + parsed.error + "\nusage: " + batch_synopsis +
                             "\nTry '" + std::string(program) + " --help' for more information.\n");
         return exit_usage;
       case BatchAction::check:
         break;
     }
   } catch (const Failure& f) {
-    io.write_diagnostic(std::string(program) + ": write error: " + failure_reason(f) + "\n");
+    out.write_diagnostic(std::string(program) + ": write error: " + failure_reason(f) + "\n");
     return exit_incomplete;
   }
-  return run_batch_check(io, parsed.options);
+  return run_batch_check(files, out, parsed.options);
 }

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "formdata/fixed_point.h"
-#include "datacheck/warning_level_prompt.h"
+#include "rules/check_context.h"
 
-class BatchPlatform;
+class NumberedChannels;
+class FileChannels;
+class StandardStreams;
 struct ReportFormat;
 
 // Exit statuses: no ERROR line; an ERROR line; a check not completed; a usage error.
@@ -45,9 +47,13 @@ std::optional<Fixed> parse_warning_level(std::string_view text);
 // Whether a text is a date MM-DD-YYYY that exists in the calendar.
 bool is_calendar_date(std::string_view text);
 
-// Checks every file and writes the reports; returns the highest status of all files.
-int run_batch_check(BatchPlatform& io, const BatchOptions& options);
+// The channels the checker reads its files on: paths as given, pipes, FIFOs and "-" as well,
+// devices and drives named by the process's environment.
+FileChannels batch_file_channels();
+// Checks every file, read through `files`, and writes the reports; returns the highest status
+// of all files.
+int run_batch_check(NumberedChannels& files, StandardStreams& out, const BatchOptions& options);
 // The whole program: arguments, checks, reports; returns the exit status.
-int bxq_check(BatchPlatform& io, const std::vector<std::string>& arguments, std::string_view version);
+int bxq_check(NumberedChannels& files, StandardStreams& out, const std::vector<std::string>& arguments, std::string_view version);
 
 #endif

@@ -12,7 +12,7 @@
 #include "formdata/fixed_point.h"
 #include "formdata/form_data.h"
 
-class BatchPlatform;
+class StandardStreams;
 struct MessageList;
 
 enum class CheckOutcome {
@@ -44,9 +44,9 @@ struct ReportRun {
 
 struct ReportFormat {
   std::string_view name;
-  void (*begin)(BatchPlatform& io, ReportRun& run);
-  void (*file)(BatchPlatform& io, ReportRun& run, const FileReport& report);
-  void (*end)(BatchPlatform& io, ReportRun& run);
+  void (*begin)(StandardStreams& out, ReportRun& run);
+  void (*file)(StandardStreams& out, ReportRun& run, const FileReport& report);
+  void (*end)(StandardStreams& out, ReportRun& run);
 };
 
 // Lines 1 to N, each ended by a line feed; with several files each list under a

@@ -8,8 +8,8 @@
 #include "formdata/field_map.h"
 #include "formdata/message_catalog.h"
 #include "formdata/message_list.h"
-#include "platform/batch_platform.h"
-#include "platform/screen_model.h"
+#include "platform/standard_streams.h"
+#include "platform/cp437.h"
 
 namespace {
 
@@ -79,14 +79,14 @@ std::string message_object(const MessageList& list, const MessageRecord& record,
   return out + "]}";
 }
 
-void json_begin(BatchPlatform&, ReportRun&) {}
+void json_begin(StandardStreams&, ReportRun&) {}
 
-void json_file(BatchPlatform& io, ReportRun& run, const FileReport& report) {
-  io.write_output(json_file_report(report, run.warning_level));
+void json_file(StandardStreams& out, ReportRun& run, const FileReport& report) {
+  out.write_output(json_file_report(report, run.warning_level));
   ++run.files_reported;
 }
 
-void json_end(BatchPlatform&, ReportRun&) {}
+void json_end(StandardStreams&, ReportRun&) {}
 
 }  // namespace
 

@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "checker/batch_check.h"
-#include "platform/batch_platform.h"
 #include "platform/child_process.h"
+#include "platform/file_channels.h"
+#include "platform/standard_streams.h"
 
 int main(int argc, char** argv) {
   take_start_signal_dispositions();  // a file-size limit is a full disk, not the end
   std::vector<std::string> arguments(argv + 1, argv + argc);
-  BatchPlatform io;
-  return bxq_check(io, arguments, BXQ_VERSION);
+  FileChannels files = batch_file_channels();
+  StandardStreams out;
+  return bxq_check(files, out, arguments, BXQ_VERSION);
 }

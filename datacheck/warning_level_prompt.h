@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "formdata/fixed_point.h"
+#include "rules/check_context.h"
 
 class Platform;
 
@@ -18,11 +19,6 @@ struct WarningLevelPrompt {
   int count = 0;      // the length of the entry text
   Fixed proposed;
 };
-
-// The warning level used when the user takes the default.
-constexpr Fixed default_warning_level = whole(8);
-// The highest warning level the prompt accepts.
-constexpr Fixed highest_warning_level = whole(24);
 
 // Draws the prompt screen and starts an empty entry.
 void show_warning_level_prompt(WarningLevelPrompt& prompt, Platform& io);

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-class Platform;
+class NumberedChannels;
 
 constexpr int form_field_count = 900;
 // A form of this many lines or more is a continuation form.
@@ -17,6 +17,10 @@ struct FormData {
   const std::string& field(int k) const;
 };
 
+// The saved form, read from the current directory, and the channel it is read on.
+constexpr const char* form_file_name = "PX.SAV";
+constexpr int form_channel = 2;
+
 enum class FormKind { main_form = 0, continuation_form = 1 };
 
 // The form kind for a load of n lines.
@@ -26,6 +30,6 @@ FormKind form_kind_for(int lines);
 // 1 to at most 900. `lines` counts the lines stored so far, so that it still holds them when a
 // read raises its failure; a line that does not fit in the memory raises code 7. The channel is
 // left open for the caller to close.
-void load_form_data(Platform& io, FormData& form, const std::string& name, int channel, int& lines);
+void load_form_data(NumberedChannels& files, FormData& form, const std::string& name, int channel, int& lines);
 
 #endif

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/screen_model.h"
+#include "platform/cp437.h"
 
 namespace {
 

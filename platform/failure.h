@@ -2,6 +2,8 @@
 #define PLATFORM_FAILURE_H
 // Failures travel as the numeric codes of the error trap; every layer may raise them.
 
+#include <string_view>
+
 namespace failure_code {
 constexpr int out_of_data = 4;
 constexpr int illegal_function_call = 5;
@@ -33,6 +35,9 @@ struct Failure {
   int code;
   int os_error = 0;
 };
+
+// The text the error screen writes behind a code.
+std::string_view error_text(int code);
 
 // Thrown to end the program; caught in main alone, so that destructors restore the terminal.
 struct ProgramEnd {};

@@ -70,8 +70,9 @@ class SigpipeHeld {
 
 }  // namespace
 
-FileChannels::FileChannels(std::function<std::string(const std::string&)> environment, LetterCase names)
-    : environment_(std::move(environment)), names_(names) {}
+FileChannels::FileChannels(std::function<std::string(const std::string&)> environment, LetterCase names,
+                           InputKinds inputs)
+    : environment_(std::move(environment)), names_(names), inputs_(inputs) {}
 
 FileChannels::~FileChannels() { close_all(); }
 
@@ -94,6 +95,7 @@ double FileChannels::device_timeout() const {
 }
 
 void FileChannels::open_input(const std::string& name, int channel) {
+  if (inputs_ == InputKinds::streams) return open_stream_input(name, channel);
   check_number(channel);
   if (channels_[channel].fd >= 0) throw Failure{failure_code::illegal_function_call};
   // Non-blocking, so that a FIFO without a writer cannot hold the program at the open.

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <sys/types.h>
 
+#include "platform/channels.h"
 #include "platform/device_command.h"
 #include "platform/os_error.h"
 #include "platform/path_lookup.h"
@@ -18,35 +19,39 @@ constexpr int channel_count = 16;
 // Seconds a device may take no data before a write fails; BXQ_DEVICE_TIMEOUT overrides it.
 constexpr double default_device_timeout = 30;
 
-class FileChannels {
+// What open_input takes: regular files alone, or streams too (pipes, FIFOs, "-").
+enum class InputKinds { files, streams };
+
+class FileChannels : public NumberedChannels {
  public:
   // `environment` looks up the settings that name devices and drives and the device timeout.
   // `names`: how the names given to open_input and the file names given to open_output are
   // matched: as DOS matches them for the names a user types in the program, exactly for paths.
+  // `inputs`: whether open_input opens regular files alone or streams as open_stream_input does.
   explicit FileChannels(std::function<std::string(const std::string&)> environment,
-                        LetterCase names = LetterCase::ignored);
-  ~FileChannels();
+                        LetterCase names = LetterCase::ignored, InputKinds inputs = InputKinds::files);
+  ~FileChannels() override;
   FileChannels(const FileChannels&) = delete;
   FileChannels& operator=(const FileChannels&) = delete;
 
   // Opens a regular file for reading; raises 53 for a missing file, 76 for a missing folder,
-  // 75 for anything not a file.
-  void open_input(const std::string& name, int channel);
+  // 75 for anything not a file; as open_stream_input when streams are taken.
+  void open_input(const std::string& name, int channel) override;
   // As open_input, but a pipe or a FIFO is read too, as a stream (a FIFO waits for its writer),
   // and "-" is standard input; the name is taken as it is. A directory raises 75 with EISDIR.
   void open_stream_input(const std::string& name, int channel);
-  bool at_end(int channel);
-  std::string read_line(int channel);
+  bool at_end(int channel) override;
+  std::string read_line(int channel) override;
   // Creates or empties a file, or opens a device path or starts a print command, for output.
   // Raises 70 for the saved form, by any name or link, before anything is opened; never
   // creates a file through a link it has not checked, nor a node in the device folder.
-  void open_output(const std::string& name, int channel);
+  void open_output(const std::string& name, int channel) override;
   // Writes the bytes as they are.
-  void write_bytes(int channel, std::string_view bytes);
-  void write_line_end(int channel);
+  void write_bytes(int channel, std::string_view bytes) override;
+  void write_line_end(int channel) override;
   // Closes a channel: a file is synced to disk, a serial line drained, a print command
   // waited for; every failure of these is raised. No effect on a channel that is not open.
-  void close(int channel);
+  void close(int channel) override;
   // Closes every channel without raising; for the way out of the program.
   void close_all() noexcept;
 
@@ -73,6 +78,7 @@ class FileChannels {
 
   std::function<std::string(const std::string&)> environment_;
   LetterCase names_;
+  InputKinds inputs_;
   std::array<Channel, channel_count + 1> channels_{};
 };
 

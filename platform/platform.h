@@ -1,17 +1,18 @@
 #ifndef PLATFORM_PLATFORM_H
 #define PLATFORM_PLATFORM_H
 // The operations everything above the platform runs on: the screen model, keyboard,
-// speaker, numbered file and device channels, environment, command shell and clock.
+// speaker, environment, command shell and clock, beside the numbered file and device channels.
 // The terminal platform and the scripted platform implement it; callers cannot tell them apart.
 
 #include <string>
 #include <string_view>
 
+#include "platform/channels.h"
 #include "platform/screen_model.h"
 
-class Platform {
+class Platform : public NumberedChannels {
  public:
-  virtual ~Platform() = default;
+  ~Platform() override = default;
 
   // The screen. Changes only the model; an implementation shows it when it waits, or when
   // told to by show_screen.
@@ -39,22 +40,6 @@ class Platform {
   virtual void standard_beep() = 0;
   // Waits a number of clock ticks of 1/18.2 s, showing the screen first.
   virtual void wait_ticks(int ticks) = 0;
-
-  // Opens a file for reading on a channel; raises the code of the failure.
-  virtual void open_input(const std::string& name, int channel) = 0;
-  // Whether the data of an input channel has ended: the end of the file or an end-of-file mark (26).
-  virtual bool at_end(int channel) = 0;
-  // Reads one line: up to a carriage return (with one line feed after it), an end-of-file mark
-  // or the end of the file; a line feed alone stays in the line.
-  virtual std::string read_line(int channel) = 0;
-  // Creates or empties a file, or opens a device (PRN, AUX, LPT1-3, COM1-4), for output.
-  virtual void open_output(const std::string& name, int channel) = 0;
-  // Writes bytes as they are; no line end is added.
-  virtual void write_bytes(int channel, std::string_view bytes) = 0;
-  // Writes CR LF.
-  virtual void write_line_end(int channel) = 0;
-  // Closes a channel, completing what was written; no effect on a channel that is not open.
-  virtual void close(int channel) = 0;
 
   // The value of an environment variable, empty when it is not set.
   virtual std::string get_environment(const std::string& name) = 0;

@@ -23,6 +23,7 @@
 #include <ncurses.h>
 
 #include "platform/child_process.h"
+#include "platform/environment.h"
 #include "platform/failure.h"
 #include "platform/key_decoder.h"
 #include "platform/keys.h"
@@ -407,10 +408,7 @@ void TerminalPlatform::close(int channel) {
   files_.close(channel);
 }
 
-std::string TerminalPlatform::get_environment(const std::string& name) {
-  const char* value = std::getenv(name.c_str());
-  return value ? value : "";
-}
+std::string TerminalPlatform::get_environment(const std::string& name) { return environment_value(name); }
 
 void TerminalPlatform::run_shell() {
   ++operations_;

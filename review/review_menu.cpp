@@ -12,7 +12,7 @@
 #include "review/write_messages.h"
 #include "screens/error_trap.h"
 #include "screens/frame.h"
-#include "shell/output_config.h"
+#include "screens/device_error_screen.h"
 #include "screens/shell_state.h"
 
 namespace {

@@ -10,12 +10,17 @@
 #include "formdata/form_data.h"
 #include "formdata/message_list.h"
 
+// The warning level used when the user takes the default.
+constexpr Fixed default_warning_level = whole(8);
+// The highest warning level the prompt accepts.
+constexpr Fixed highest_warning_level = whole(24);
+
 struct CheckContext {
   const FormData& form;
   MessageList& messages;
   const BuiltinTables& tables;
   FormKind form_kind = FormKind::main_form;
-  Fixed warning_level = whole(8);
+  Fixed warning_level = default_warning_level;
   std::string today = {};  // MM-DD-YYYY
   // Set by the court-code check: the place of the court code in its table, 0 when absent.
   int court_code_position = 0;

@@ -2,8 +2,6 @@
 #define SCREENS_ERROR_TRAP_H
 // The one error trap: the error screen, then the program goes on where the stage says.
 
-#include <string_view>
-
 class Platform;
 struct ShellState;
 
@@ -21,8 +19,5 @@ void error_trap(ShellState& state, Platform& io, int code);
 
 // Asks whether to resume, restart or abandon the output; sets the print-control flag.
 void ask_print_resume(ShellState& state, Platform& io);
-
-// The text the error screen writes behind a code.
-std::string_view error_text(int code);
 
 #endif

@@ -32,11 +32,8 @@ constexpr std::string_view print_copy_display = "PRINTCOPYDISPLAY";
 constexpr std::string_view print2 = "PRINT2";
 }  // namespace stage
 
-// The saved form, read from the current directory.
-constexpr const char* form_file_name = "PX.SAV";
-// Output channel of the printer device or the copy file; the form file's own channel.
+// Output channel of the printer device or the copy file.
 constexpr int output_channel = 1;
-constexpr int form_channel = 2;
 
 struct ShellState {
   BuiltinTables tables;

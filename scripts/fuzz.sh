@@ -11,7 +11,7 @@ jobs=${BXQ_JOBS:-$(nproc)}
 source scripts/sanitizer-env.sh
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DBXQ_SANITIZE=ON -DBXQ_FUZZ=ON >/dev/null
+  -DBXQ_SANITIZE=ON -DBXQ_FUZZ=ON -DBXQ_WERROR=ON >/dev/null
 cmake --build "$build" --target fuzz_targets -j"$jobs"
 
 # BXQ_FUZZ_TARGETS="form_check_fuzz ..." runs only those targets.

@@ -14,7 +14,7 @@ scripts/build.sh
 echo "== unit tests with the address and undefined-behaviour checkers"
 (
   source scripts/sanitizer-env.sh
-  CC=clang CXX=clang++ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBXQ_SANITIZE=ON >/dev/null
+  CC=clang CXX=clang++ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBXQ_SANITIZE=ON -DBXQ_WERROR=ON >/dev/null
   cmake --build build-asan -j"$jobs"
   cd build-asan && ctest --output-on-failure -j"$jobs"
 )

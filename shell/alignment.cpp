@@ -4,7 +4,7 @@
 #include "platform/keys.h"
 #include "platform/platform.h"
 #include "screens/error_trap.h"
-#include "shell/output_config.h"
+#include "screens/device_error_screen.h"
 #include "screens/shell_state.h"
 
 namespace {

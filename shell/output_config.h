@@ -1,7 +1,7 @@
 #ifndef SHELL_OUTPUT_CONFIG_H
 #define SHELL_OUTPUT_CONFIG_H
-// The output device setting PXCNFG: the device name, the NOBEEP option, the device status
-// mark, and the screen shown instead of printing to a name that is not a device.
+// The output device setting PXCNFG: the device name, the NOBEEP option and the device status
+// mark.
 
 #include <string>
 
@@ -20,8 +20,5 @@ void read_output_config(Platform& io, std::string& device_name, std::string& opt
                         std::string& destination_label);
 // Removes trailing blanks from the device name; the mark is "G" for the nine device names, else "B".
 void check_output_device(std::string& device_name, std::string& device_status);
-// Shows that the configured name is not a character device; waits for a key.
-void show_device_error(Platform& io, const std::string& device_name, const std::string& options,
-                       const std::string& destination_label);
 
 #endif

@@ -1,44 +1,17 @@
-#ifndef PLATFORM_BATCH_PLATFORM_H
-#define PLATFORM_BATCH_PLATFORM_H
-// The platform of the batch checker: real files and the clock, no screen to show and no
-// keyboard; standard output (buffered) and standard error for the reports.
+#ifndef PLATFORM_STANDARD_STREAMS_H
+#define PLATFORM_STANDARD_STREAMS_H
+// Standard output (buffered) and standard error of a command-line program, for the reports of
+// the batch checker; what reaches a terminal there cannot act on it.
 
 #include <string>
 #include <string_view>
 
-#include "platform/file_channels.h"
-#include "platform/platform.h"
-
-class BatchPlatform : public Platform {
+class StandardStreams {
  public:
   // Reports go to these descriptors: standard output and standard error by default.
-  explicit BatchPlatform(int output_fd = 1, int diagnostic_fd = 2);
-  ~BatchPlatform() override;
-  BatchPlatform(const BatchPlatform&) = delete;
-  BatchPlatform& operator=(const BatchPlatform&) = delete;
-
-  // There is no screen to show.
-  void show_screen() override;
-  // There is no keyboard: reading a key raises code 5.
-  std::string wait_key() override;
-  std::string poll_key() override;
-  // Sounds and waits are silent and take no time.
-  void tone(int frequency, int ticks) override;
-  void standard_beep() override;
-  void wait_ticks(int ticks) override;
-  // A saved form: a regular file, a pipe or a FIFO, by the name as typed; "-" is standard input.
-  void open_input(const std::string& name, int channel) override;
-  bool at_end(int channel) override;
-  std::string read_line(int channel) override;
-  void open_output(const std::string& name, int channel) override;
-  void write_bytes(int channel, std::string_view bytes) override;
-  void write_line_end(int channel) override;
-  void close(int channel) override;
-  std::string get_environment(const std::string& name) override;
-  // There is no interactive shell: raises code 5.
-  void run_shell() override;
-  // Today's local date as MM-DD-YYYY.
-  std::string today() override;
+  explicit StandardStreams(int output_fd = 1, int diagnostic_fd = 2);
+  StandardStreams(const StandardStreams&) = delete;
+  StandardStreams& operator=(const StandardStreams&) = delete;
 
   // Adds bytes to standard output; raises the failure of a write when the buffer is passed on.
   void write_output(std::string_view bytes);
@@ -61,7 +34,6 @@ class BatchPlatform : public Platform {
   bool output_on_diagnostics_terminal() const;
 
  private:
-  FileChannels files_;
   int output_fd_;
   int diagnostic_fd_;
   bool output_on_terminal_;

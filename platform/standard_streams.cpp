@@ -1,0 +1,72 @@
+#include "platform/standard_streams.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/cp437.h"
+#include "platform/os_error.h"
+
+namespace {
+
+// Standard output is passed on in blocks of about this size.
+constexpr std::size_t output_block = 1 << 16;
+
+// Writes all bytes; returns 0 or the error number of the failed write.
+int write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t put = ::write(fd, bytes.data(), bytes.size());
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
+  return 0;
+}
+
+}  // namespace
+
+StandardStreams::StandardStreams(int output_fd, int diagnostic_fd)
+    : output_fd_(output_fd), diagnostic_fd_(diagnostic_fd), output_on_terminal_(::isatty(output_fd) == 1) {}
+
+void StandardStreams::write_output(std::string_view bytes) {
+  output_ += bytes;
+  if (output_.size() >= output_block) flush_output();
+}
+
+void StandardStreams::write_form_text(std::string_view bytes) {
+  if (output_on_terminal_)
+    write_output(terminal_safe_text(bytes, true));
+  else
+    write_output(bytes);
+}
+
+std::string StandardStreams::shown_name(std::string_view name, bool to_output) const {
+  bool terminal = to_output ? output_on_terminal_ : diagnostics_on_terminal();
+  return terminal ? terminal_safe_text(name, false) : std::string(name);
+}
+
+std::string StandardStreams::shown_diagnostic_text(std::string_view bytes) const {
+  return diagnostics_on_terminal() ? terminal_safe_text(bytes, true) : std::string(bytes);
+}
+
+void StandardStreams::flush_output() {
+  int err = write_all(output_fd_, output_);
+  output_.clear();
+  if (err != 0) raise_os_error(err, false);
+}
+
+void StandardStreams::write_diagnostic(std::string_view text) { write_all(diagnostic_fd_, text); }
+
+bool StandardStreams::diagnostics_on_terminal() const { return ::isatty(diagnostic_fd_) == 1; }
+
+bool StandardStreams::output_on_diagnostics_terminal() const {
+  struct stat out, diagnostics;
+  if (!output_on_terminal_ || !diagnostics_on_terminal()) return false;
+  if (::fstat(output_fd_, &out) != 0 || ::fstat(diagnostic_fd_, &diagnostics) != 0) return true;
+  return out.st_rdev == diagnostics.st_rdev;
+}
+
+std::string system_error_text(int err) { return std::strerror(err); }
