@@ -143,9 +143,9 @@ TEST(FormData, FormKindByLineCount) {
 // A platform whose memory runs out while the third line is read.
 class MemoryRunsOut : public ScriptedPlatform {
  public:
-  std::string read_line(int channel) override {
+  std::string read_line(int number) override {
     if (++lines_read_ == 3) throw std::bad_alloc();
-    return ScriptedPlatform::read_line(channel);
+    return ScriptedPlatform::read_line(number);
   }
 
  private:

@@ -204,6 +204,9 @@ TEST_F(Channels, TooManyOpenFiles) {
     close(lowest_free);
     limit.rlim_cur = static_cast<rlim_t>(lowest_free);
     FileChannels own([](const std::string&) { return std::string(); });
+    // A first call before the limit: the undefined-behaviour checker looks at an object's type
+    // at its first call through a means that itself needs a free descriptor.
+    own.close(1);
     if (setrlimit(RLIMIT_NOFILE, &limit) != 0) return child_could_not_set_up;
     return code_of([&] { own.open_output("OUT.TXT", 1); });
   });
