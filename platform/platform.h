@@ -31,7 +31,8 @@ class Platform : public NumberedChannels {
 
   // Waits for one key, without echo. An extended key gives a NUL, then its scan code.
   virtual std::string wait_key() = 0;
-  // The waiting key, or an empty text at once; an extended key comes as both characters.
+  // The waiting key, or an empty text when none comes within a few milliseconds (a polling
+  // loop stays cheap); an extended key comes as both characters.
   virtual std::string poll_key() = 0;
 
   // Sounds a tone of a frequency in Hz for a number of clock ticks of 1/18.2 s, to its end.

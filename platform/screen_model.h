@@ -42,7 +42,7 @@ class ScreenModel {
   int cursor_col() const { return col_; }
   int foreground() const { return fg_; }
   int background() const { return bg_; }
-  // Grows with every change of a cell, so a viewer can tell whether anything changed.
+  // Grows with every write to a cell, changed or not, so that a test can tell a redraw from none.
   std::uint64_t changes() const { return changes_; }
 
  private:

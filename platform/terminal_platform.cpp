@@ -44,8 +44,8 @@ constexpr double ticks_per_second = 18.2;
 // The PC's beep: about 800 Hz for a quarter of a second.
 constexpr int standard_beep_hz = 800;
 constexpr int standard_beep_ms = 250;
-// How long a poll that finds no key, repeated with nothing done between, waits for one.
-constexpr int idle_poll_wait_ms = 10;
+// How long a poll that finds no key waits for one.
+constexpr int poll_wait_ms = 10;
 
 int ticks_to_ms(int ticks) { return ticks > 0 ? static_cast<int>(ticks * 1000.0 / ticks_per_second + 0.5) : 0; }
 
@@ -281,7 +281,6 @@ std::string TerminalPlatform::take_typed_key() {
 }
 
 std::string TerminalPlatform::wait_key() {
-  ++operations_;
   handle_signals();
   if (!pending_.empty()) return std::exchange(pending_, "");
   show();
@@ -303,22 +302,17 @@ std::string TerminalPlatform::wait_key() {
 std::string TerminalPlatform::poll_key() {
   handle_signals();
   if (!pending_.empty()) return std::exchange(pending_, "");
-  // A caller that only polls, again and again, waits a little at each poll instead of
-  // keeping the processor busy; one that works between its polls is never held up.
-  bool idle = last_poll_empty_ && operations_ == operations_at_poll_ && screen.changes() == changes_at_poll_;
   show();
   read_typed_keys();
-  if (typed_.empty() && idle) {
+  if (typed_.empty()) {
+    // No key yet: a short wait for one, so that a caller polling in a loop does not keep the
+    // processor busy, cut short when a key arrives or bytes that may begin a longer key are due.
     int left = escape_delay_left_ms();
-    wait_for_input(left >= 0 ? std::min(left, idle_poll_wait_ms) : idle_poll_wait_ms, true);
+    wait_for_input(left >= 0 ? std::min(left, poll_wait_ms) : poll_wait_ms, true);
     handle_signals();
     read_typed_keys();
   }
-  std::string key = take_typed_key();
-  last_poll_empty_ = key.empty();
-  operations_at_poll_ = operations_;
-  changes_at_poll_ = screen.changes();
-  return key;
+  return take_typed_key();
 }
 
 void TerminalPlatform::pause(int ms) {
@@ -343,75 +337,63 @@ void TerminalPlatform::sound(int frequency, int ms) {
 }
 
 void TerminalPlatform::tone(int frequency, int ticks) {
-  ++operations_;
   handle_signals();
   show();
   sound(frequency, ticks_to_ms(ticks));
 }
 
 void TerminalPlatform::standard_beep() {
-  ++operations_;
   handle_signals();
   show();
   sound(standard_beep_hz, standard_beep_ms);
 }
 
 void TerminalPlatform::wait_ticks(int ticks) {
-  ++operations_;
   handle_signals();
   show();
   pause(ticks_to_ms(ticks));
 }
 
 void TerminalPlatform::show_screen() {
-  ++operations_;
   show();
 }
 
 void TerminalPlatform::open_input(const std::string& name, int channel) {
-  ++operations_;
   files_.open_input(name, channel);
 }
 
 bool TerminalPlatform::at_end(int channel) {
-  ++operations_;
   return files_.at_end(channel);
 }
 
 std::string TerminalPlatform::read_line(int channel) {
-  ++operations_;
   return files_.read_line(channel);
 }
 
 // A device may hold the program in its open or its writes (a printer that is off line), so
 // what the screen says by then ("WAITING TO PRINT") is shown first, as the PC's screen would.
 void TerminalPlatform::open_output(const std::string& name, int channel) {
-  ++operations_;
   show();
   files_.open_output(name, channel);
 }
 
 void TerminalPlatform::write_bytes(int channel, std::string_view bytes) {
-  ++operations_;
   show();
   files_.write_bytes(channel, bytes);
 }
 
 void TerminalPlatform::write_line_end(int channel) {
-  ++operations_;
   show();
   files_.write_line_end(channel);
 }
 
 void TerminalPlatform::close(int channel) {
-  ++operations_;
   files_.close(channel);
 }
 
 std::string TerminalPlatform::get_environment(const std::string& name) { return environment_value(name); }
 
 void TerminalPlatform::run_shell() {
-  ++operations_;
   handle_signals();
   std::string interpreter = shell_interpreter([this](const std::string& n) { return get_environment(n); });
   std::string first_line;

@@ -88,12 +88,6 @@ class TerminalPlatform : public Platform {
   std::chrono::steady_clock::time_point last_byte_at_{};
   std::deque<std::string> typed_;
   std::string pending_;  // the scan code of an extended key, not yet read
-  // What had happened at the last poll that found no key, to tell a caller waiting in a
-  // polling loop (which is slowed down) from one polling between pieces of work.
-  bool last_poll_empty_ = false;
-  std::uint64_t operations_ = 0;
-  std::uint64_t operations_at_poll_ = 0;
-  std::uint64_t changes_at_poll_ = 0;
 };
 
 #endif
