@@ -178,10 +178,12 @@ void TerminalPlatform::show() {
     erase();
     clearok(curscr, TRUE);
   }
-  for (int row = 1; row <= screen_rows; ++row)
+  // Every cell goes to ncurses, which sends the terminal only those that differ from what it
+  // shows; when no cell was written since the last showing there is nothing to hand over.
+  bool cells_written = !shown_valid_ || screen.changes() != changes_shown_;
+  for (int row = 1; cells_written && row <= screen_rows; ++row)
     for (int col = 1; col <= screen_cols; ++col) {
       const Cell& c = screen.cell(row, col);
-      if (shown_valid_ && shown_.cell(row, col) == c) continue;
       CellLook look = colours_.look(c.fg, c.bg);
       attr_t attrs = A_NORMAL;
       if (look.bold) attrs |= A_BOLD;
@@ -192,8 +194,8 @@ void TerminalPlatform::show() {
       setcchar(&cc, text, attrs, look.pair, nullptr);
       mvadd_wch(row - 1, col - 1, &cc);
     }
-  shown_ = screen;
   shown_valid_ = true;
+  changes_shown_ = screen.changes();
   move(screen.cursor_row() - 1, screen.cursor_col() - 1);
   refresh();
 }

@@ -80,8 +80,8 @@ class TerminalPlatform : public Platform {
   ColourPlan colours_{0, 0};
   ConsoleSpeaker speaker_;
   std::array<wchar_t, 256> glyphs_{};  // what shows each code page 437 byte
-  ScreenModel shown_;
-  bool shown_valid_ = false;
+  bool shown_valid_ = false;  // whether the terminal holds what was last shown
+  std::uint64_t changes_shown_ = 0;  // the screen model's count of writes at the last showing
   bool fits_ = false;           // whether the terminal has room for the 80x25 screen
   bool notice_shown_ = false;   // whether the size notice is on the terminal
   KeyDecoder keys_in_;
