@@ -29,8 +29,6 @@
 
 namespace {
 
-constexpr int form_channel = 2;
-
 // Warning levels from the lowest to the highest a check accepts, the default among them.
 const std::array<Fixed, 8> warning_levels = {Fixed{0},      Fixed{1},      Fixed{2500},   whole(1),
                                              whole(8),      Fixed{125000}, Fixed{237500}, whole(24)};
