@@ -12,6 +12,7 @@
 #include "formdata/message_catalog.h"
 #include "formdata/message_list.h"
 #include "formdata/text.h"
+#include "platform/channels.h"
 #include "platform/batch_platform.h"
 #include "platform/failure.h"
 #include "rules/check_context.h"

@@ -5,6 +5,7 @@
 #include "formdata/form_data.h"
 #include "formdata/message_list.h"
 #include "formdata/warning_level_prompt.h"
+#include "platform/channels.h"
 #include "platform/failure.h"
 #include "platform/keys.h"
 #include "platform/platform.h"

@@ -53,12 +53,7 @@ struct CheckRun {
     start_data_check(state, io);
   }
   // The screen at the n-th key read.
-  std::string snapshot_row(std::size_t n, int row) const {
-    const std::string& text = io.snapshots.at(n);
-    std::size_t start = 0;
-    for (int i = 1; i < row; ++i) start = text.find('\n', start) + 1;
-    return text.substr(start, text.find('\n', start) - start);
-  }
+  std::string snapshot_row(std::size_t n, int row) const { return ::snapshot_row(io.snapshots.at(n), row); }
 };
 
 }  // namespace

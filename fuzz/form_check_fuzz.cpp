@@ -22,14 +22,13 @@
 #include "formdata/form_data.h"
 #include "formdata/json_report.h"
 #include "formdata/message_list.h"
+#include "platform/channels.h"
 #include "platform/failure.h"
 #include "platform/scripted_platform.h"
 #include "rules/check_context.h"
 #include "rules/rule_sequence.h"
 
 namespace {
-
-constexpr int form_channel = 2;
 
 // Warning levels from the lowest to the highest a check accepts, the default among them.
 const std::array<Fixed, 8> warning_levels = {Fixed{0},      Fixed{1},      Fixed{2500},   whole(1),
@@ -45,7 +44,7 @@ std::string scratch_folder;
 
 void remove_scratch() {
   if (scratch_folder.empty()) return;
-  ::unlink((scratch_folder + "/PX.SAV").c_str());
+  ::unlink((scratch_folder + "/" + form_file_name).c_str());
   ::rmdir(scratch_folder.c_str());
 }
 
@@ -55,7 +54,7 @@ const std::string& form_path() {
     if (!::mkdtemp(pattern.data())) fault("cannot create a scratch folder");
     scratch_folder = pattern;
     std::atexit(remove_scratch);
-    return scratch_folder + "/PX.SAV";
+    return scratch_folder + "/" + form_file_name;
   }();
   return path;
 }

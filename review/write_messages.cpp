@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "platform/channels.h"
 #include "platform/failure.h"
 #include "platform/platform.h"
 #include "shell/error_trap.h"

@@ -1,5 +1,6 @@
 #include "shell/alignment.h"
 
+#include "platform/channels.h"
 #include "platform/failure.h"
 #include "platform/keys.h"
 #include "platform/platform.h"

@@ -61,12 +61,7 @@ struct AlignmentRun {
     io.keys = std::move(keys);
     run_program(state, io);
   }
-  std::string row(std::size_t snapshot, int r) const {
-    const std::string& text = io.snapshots.at(snapshot);
-    std::size_t start = 0;
-    for (int i = 1; i < r; ++i) start = text.find('\n', start) + 1;
-    return text.substr(start, text.find('\n', start) - start);
-  }
+  std::string row(std::size_t snapshot, int r) const { return snapshot_row(io.snapshots.at(snapshot), r); }
   // Whether a snapshot shows the header and the picture from a row down.
   void expect_picture(std::size_t snapshot, int first_row, bool with_header) const {
     SCOPED_TRACE("snapshot " + std::to_string(snapshot));

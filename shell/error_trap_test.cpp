@@ -33,10 +33,7 @@ struct Trap {
   }
   std::string row(int r) const { return row_text(io.screen, r); }
   std::string snapshot_row(std::size_t snapshot, int r) const {
-    const std::string& text = io.snapshots.at(snapshot);
-    std::size_t start = 0;
-    for (int i = 1; i < r; ++i) start = text.find('\n', start) + 1;
-    return text.substr(start, text.find('\n', start) - start);
+    return ::snapshot_row(io.snapshots.at(snapshot), r);
   }
 };
 

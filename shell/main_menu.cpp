@@ -27,7 +27,7 @@ void start_up(ShellState& state, Platform& io) {
     state.stage = stage::read_data;
     fill_builtin_tables(state.tables);
     state.stage.clear();
-    state.device_name = "PRN";
+    state.device_name = default_device;
     state.options.clear();
     state.reported_name = "BEGIN";
     read_output_config(io, state.device_name, state.options, state.destination_label);

@@ -1,8 +1,7 @@
 #include "shell/output_config.h"
 
-#include <array>
-
 #include "formdata/text.h"
+#include "platform/devices.h"
 #include "platform/platform.h"
 #include "shell/frame.h"
 #include "shell/shell_state.h"
@@ -34,8 +33,8 @@ void parse_output_config(const std::string& setting, std::string& device_name, s
   options = right_trim(o);
 
   if (d.empty()) {
-    destination_label = "PRN";
-    device_name = "PRN";
+    destination_label = default_device;
+    device_name = default_device;
   }
 }
 
@@ -45,12 +44,8 @@ void read_output_config(Platform& io, std::string& device_name, std::string& opt
 }
 
 void check_output_device(std::string& device_name, std::string& device_status) {
-  static const std::array<std::string_view, 9> devices = {"PRN",  "AUX",  "LPT1", "LPT2", "LPT3",
-                                                          "COM1", "COM2", "COM3", "COM4"};
   device_name = right_trim(device_name);
-  device_status = mark::bad;
-  for (std::string_view d : devices)
-    if (device_name == d) device_status = mark::good;
+  device_status = find_device(device_name) ? mark::good : mark::bad;
 }
 
 void show_device_error(Platform& io, const std::string& /*device_name*/, const std::string& options,

@@ -9,6 +9,8 @@
 #include "formdata/builtin_tables.h"
 #include "formdata/form_data.h"
 #include "formdata/message_list.h"
+#include "platform/channels.h"
+#include "platform/devices.h"
 
 // Flags are short texts compared exactly.
 namespace mark {
@@ -32,19 +34,13 @@ constexpr std::string_view print_copy_display = "PRINTCOPYDISPLAY";
 constexpr std::string_view print2 = "PRINT2";
 }  // namespace stage
 
-// The saved form, read from the current directory.
-constexpr const char* form_file_name = "PX.SAV";
-// Output channel of the printer device or the copy file; the form file's own channel.
-constexpr int output_channel = 1;
-constexpr int form_channel = 2;
-
 struct ShellState {
   BuiltinTables tables;
   int message_capacity = ::message_capacity;  // the constant, not this member itself
   int copy_flag = 0;
   int first_display = 0;
   std::string stage;
-  std::string device_name = "PRN";
+  std::string device_name{default_device};
   std::string options;
   std::string reported_name = "BEGIN";
   std::string destination_label;
