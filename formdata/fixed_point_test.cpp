@@ -108,6 +108,20 @@ TEST(FixedPoint, NumberTextOfFixedPointValues) {
   }
 }
 
+// The form the JSON report gives the warning level in.
+TEST(FixedPoint, DecimalTextHasEveryDigitAndNoTrailingZeros) {
+  EXPECT_EQ(decimal_text(whole(8)), "8");
+  EXPECT_EQ(decimal_text(whole(0)), "0");
+  EXPECT_EQ(decimal_text(whole(24)), "24");
+  EXPECT_EQ(decimal_text(to_fixed(8.5)), "8.5");
+  EXPECT_EQ(decimal_text(to_fixed(0.25)), "0.25");
+  EXPECT_EQ(decimal_text(to_fixed(10.05)), "10.05");
+  EXPECT_EQ(decimal_text(to_fixed(0.0001)), "0.0001");
+  EXPECT_EQ(decimal_text(to_fixed(-1.5)), "-1.5");
+  EXPECT_EQ(decimal_text(to_fixed(-0.25)), "-0.25");
+  EXPECT_EQ(decimal_text(Fixed{INT64_MIN}), "-922337203685477.5808");
+}
+
 TEST(FixedPoint, NumberTextOfWholeAndSinglePrecisionValues) {
   EXPECT_EQ(number_text(std::int64_t{7}), " 7");
   EXPECT_EQ(number_text(std::int64_t{0}), " 0");
