@@ -1,6 +1,6 @@
 // Any text as the PXCNFG setting: parsing never fails and always gives a device name and a
 // label that are not empty and carry no blanks at either end, and an option text that is
-// empty or the NOBEEP option as written; the device mark is "G" exactly for the nine names.
+// empty or the NOBEEP option as written; the device status is good exactly for the DOS device names.
 
 #include <array>
 #include <cstdint>
@@ -60,12 +60,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fault("device name is not a part of the setting", device_name);
   check_options(upper, options);
 
-  std::string status;
+  DeviceStatus status = DeviceStatus::unchecked;
   std::string checked = device_name;
   check_output_device(checked, status);
   if (checked != device_name) fault("the device check changed a trimmed name", checked);
   bool known = false;
   for (const Device& d : devices) known = known || checked == d.name;
-  if (status != (known ? "G" : "B")) fault("device mark", status);
+  if (status != (known ? DeviceStatus::good : DeviceStatus::bad)) fault("device status", checked);
   return 0;
 }

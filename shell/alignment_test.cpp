@@ -104,7 +104,7 @@ TEST(Alignment, EscAtTheFirstPictureOpensNothing) {
   AlignmentRun run;
   run.run("A\x1b\x1b");
   EXPECT_EQ(access("printer.out", F_OK), -1);
-  EXPECT_TRUE(run.state.stage.empty());
+  EXPECT_EQ(run.state.stage, Stage::none);
 }
 
 TEST(Alignment, ExtendedKeyCountsAsTwoTries) {
@@ -133,7 +133,7 @@ TEST(Alignment, FailureShowsTheLabelThenAFreshPicture) {
                                 std::string(20, ' ') + "│ ░║");
   run.expect_picture(3, 1, true);
   for (int r = 12; r <= 25; ++r) EXPECT_EQ(run.row(3, r), std::string(80, ' ')) << r;
-  EXPECT_TRUE(run.state.stage.empty());
+  EXPECT_EQ(run.state.stage, Stage::none);
   EXPECT_EQ(run.io.tones, (std::vector<RecordedTone>{{196, 6}}));
 }
 

@@ -28,7 +28,7 @@ void parse_output_config(const std::string& setting, std::string& device_name, s
   device_name = d;
   destination_label = d;
 
-  std::string o = strip_leading(s, part_before(s, "NOBEEP"));
+  std::string o = strip_leading(s, part_before(s, std::string(nobeep_option)));
   o = part_before(o, ",");
   options = right_trim(o);
 
@@ -43,9 +43,9 @@ void read_output_config(Platform& io, std::string& device_name, std::string& opt
   parse_output_config(io.get_environment("PXCNFG"), device_name, options, destination_label);
 }
 
-void check_output_device(std::string& device_name, std::string& device_status) {
+void check_output_device(std::string& device_name, DeviceStatus& device_status) {
   device_name = right_trim(device_name);
-  device_status = find_device(device_name) ? mark::good : mark::bad;
+  device_status = find_device(device_name) ? DeviceStatus::good : DeviceStatus::bad;
 }
 
 void show_device_error(Platform& io, const std::string& /*device_name*/, const std::string& options,

@@ -82,7 +82,7 @@ struct Review {
     io.record_snapshots = true;
     state.device_name = "LPT1";
     state.destination_label = "LPT1";
-    state.device_status = "G";
+    state.device_status = DeviceStatus::good;
     for (int i = 1; i <= line_count; ++i) append_message_line(state.messages, message(i));
   }
   ~Review() {
