@@ -30,7 +30,7 @@ int write_all(int fd, std::string_view bytes) {
 }  // namespace
 
 BatchPlatform::BatchPlatform(int output_fd, int diagnostic_fd)
-    : files_([this](const std::string& name) { return get_environment(name); }),
+    : files_([this](const std::string& name) { return get_environment(name); }, LetterCase::exact),
       output_fd_(output_fd),
       diagnostic_fd_(diagnostic_fd),
       output_on_terminal_(::isatty(output_fd) == 1) {}

@@ -69,8 +69,8 @@ class SigpipeHeld {
 
 }  // namespace
 
-FileChannels::FileChannels(std::function<std::string(const std::string&)> environment)
-    : environment_(std::move(environment)) {}
+FileChannels::FileChannels(std::function<std::string(const std::string&)> environment, LetterCase names)
+    : environment_(std::move(environment)), names_(names) {}
 
 FileChannels::~FileChannels() { close_all(); }
 
@@ -95,10 +95,19 @@ void FileChannels::open_input(const std::string& name, int channel) {
   check_number(channel);
   if (channels_[channel].fd >= 0) throw Failure{failure_code::illegal_function_call};
   // Non-blocking, so that a FIFO without a writer cannot hold the program at the open.
-  int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) {
-    int err = errno;
-    throw Failure{failure_code_for_open(err, Access::read, name), err};
+  constexpr int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+  int fd = -1;
+  if (names_ == LetterCase::exact) {
+    fd = ::open(name.c_str(), flags);
+    if (fd < 0) {
+      int err = errno;
+      throw Failure{failure_code_for_open(err, Access::read, name), err};
+    }
+  } else {
+    // Every folder on the way was found, so a name missing here is a file not found.
+    Place place = locate(AT_FDCWD, name, names_, Access::read);
+    fd = ::openat(place.folder(), place.name().c_str(), flags);
+    if (fd < 0) raise_os_error(errno, Access::read);
   }
   struct stat st;
   if (::fstat(fd, &st) != 0) {
@@ -186,25 +195,28 @@ void FileChannels::open_output(const std::string& name, int channel) {
     return;
   }
 
-  // The saved form is never opened for output, so it cannot be emptied or added to.
-  if (names_form_file(target.path)) throw Failure{failure_code::permission_denied};
-  Access access = target.creatable ? Access::create : Access::device;
+  // Where the output goes is settled before anything is opened: the saved form is never
+  // opened for output, so it can be neither emptied nor added to nor created.
+  if (names_ == LetterCase::exact) target.names = LetterCase::exact;
+  SavedForm form = saved_form();
+  Place place = output_place(target, form, target.creatable ? Access::create : Access::device);
+  bool creatable =
+      target.creatable && !(target.kind == OutputTarget::Kind::device && inside_device_folder(place.folder()));
+  Access access = creatable ? Access::create : Access::device;
   // Non-blocking: a FIFO without a reader fails at once (ENXIO) instead of waiting, and a
-  // serial line does not wait for its carrier. A file is emptied only once it is known
-  // not to be the saved form.
-  int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  if (target.creatable) flags |= O_CREAT;
+  // serial line does not wait for its carrier. The place is not a link (links were followed
+  // and checked above), so one that appears there now is refused rather than followed.
+  int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW;
+  if (creatable) flags |= O_CREAT;
   if (target.kind == OutputTarget::Kind::device) flags |= O_APPEND;  // a printer goes on with its paper
-  int fd = ::open(target.path.c_str(), flags, 0666);
-  if (fd < 0) {
-    int err = errno;
-    throw Failure{failure_code_for_open(err, access, target.path), err};
-  }
+  int fd = ::openat(place.folder(), place.name().c_str(), flags, 0666);
+  if (fd < 0) raise_os_error(errno, access);
   opened.fd = fd;
   try {
     struct stat st;
     if (::fstat(fd, &st) != 0) raise_os_error(errno, access);
-    if (is_form_file(st)) throw Failure{failure_code::permission_denied};
+    // The form under a name that was put there since the check: refused before it is emptied.
+    if (form.holds(st)) throw Failure{failure_code::permission_denied};
     opened.regular = S_ISREG(st.st_mode);
     if (target.kind == OutputTarget::Kind::file && opened.regular && ::ftruncate(fd, 0) != 0)
       raise_os_error(errno, access);
