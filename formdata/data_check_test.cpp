@@ -208,6 +208,8 @@ TEST(DataCheck, CheckingScreens) {
   EXPECT_EQ(cells(io.screen, 15, 33, 12), " PLEASE WAIT");
   EXPECT_EQ(row_foregrounds(io.screen, 15).substr(32, 12), std::string(12, '7'));
   EXPECT_EQ(cells(io.screen, 17, 6, 70), std::string(70, ' '));
+  // Shown at once: it stays up while the form is read, with no key wait.
+  EXPECT_EQ(io.screens_shown, std::vector<std::string>{to_text(io.screen)});
 
   show_continuation_checking_screen(io);
   EXPECT_EQ(cells(io.screen, 13, 33, 13), "CHECKING DATA");
@@ -216,4 +218,6 @@ TEST(DataCheck, CheckingScreens) {
   EXPECT_EQ(row_foregrounds(io.screen, 17).substr(23, 33), std::string(33, '7'));
   EXPECT_EQ(io.screen.cursor_row(), 18);
   EXPECT_EQ(io.screen.cursor_col(), 1);
+  ASSERT_EQ(io.screens_shown.size(), 2u);
+  EXPECT_EQ(io.screens_shown[1], to_text(io.screen));
 }

@@ -37,6 +37,8 @@ BatchPlatform::BatchPlatform(int output_fd, int diagnostic_fd)
 
 BatchPlatform::~BatchPlatform() = default;
 
+void BatchPlatform::show_screen() {}
+
 std::string BatchPlatform::wait_key() { throw Failure{failure_code::illegal_function_call}; }
 
 std::string BatchPlatform::poll_key() { throw Failure{failure_code::illegal_function_call}; }

@@ -17,6 +17,8 @@ class BatchPlatform : public Platform {
   BatchPlatform(const BatchPlatform&) = delete;
   BatchPlatform& operator=(const BatchPlatform&) = delete;
 
+  // There is no screen to show.
+  void show_screen() override;
   // There is no keyboard: reading a key raises code 5.
   std::string wait_key() override;
   std::string poll_key() override;

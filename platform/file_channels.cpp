@@ -1,16 +1,15 @@
 #include "platform/file_channels.h"
 
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <csignal>
-#include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <optional>
 #include <poll.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -84,10 +83,11 @@ FileChannels::Channel& FileChannels::open_channel(int channel) {
 double FileChannels::device_timeout() const {
   std::string setting = environment_("BXQ_DEVICE_TIMEOUT");
   if (setting.empty()) return default_device_timeout;
-  char* end = nullptr;
-  double seconds = std::strtod(setting.c_str(), &end);
-  if (end == setting.c_str() || *end != '\0' || !std::isfinite(seconds) || seconds <= 0)
-    return default_device_timeout;
+  // Read the same in every locale: a point is the decimal mark, whatever the user's language.
+  double seconds = 0;
+  const char* end = setting.data() + setting.size();
+  auto [stop, err] = std::from_chars(setting.data(), end, seconds);
+  if (err != std::errc{} || stop != end || !std::isfinite(seconds) || seconds <= 0) return default_device_timeout;
   return std::min(seconds, longest_timeout);
 }
 
@@ -186,10 +186,9 @@ void FileChannels::open_output(const std::string& name, int channel) {
   opened.timeout = device_timeout();
 
   if (target.kind == OutputTarget::Kind::command) {
-    PrintCommand command = start_print_command(target.path);
-    opened.fd = command.input;
+    opened.print = start_print_command(target.path);
+    opened.fd = opened.print.input;
     opened.command = true;
-    opened.command_pid = command.pid;
     opened.access = Access::device;
     channels_[channel] = std::move(opened);
     return;
@@ -237,13 +236,6 @@ void FileChannels::open_output(const std::string& name, int channel) {
 }
 
 void FileChannels::raise_write_failure(Channel& c, int err) {
-  if (c.command && err == EPIPE) {
-    // The command stopped taking its input: what it did not take is lost.
-    pid_t pid = c.command_pid;
-    c.command_pid = -1;
-    if (pid > 0) finish_print_command(pid, c.timeout);
-    throw Failure{failure_code::device_fault, err};
-  }
   int code = 0;
   if (c.access == Access::printer) code = printer_status_failure(c.fd);
   if (code == 0) code = err == ETIMEDOUT ? failure_code::device_timeout : failure_code_for(err, c.access);
@@ -254,6 +246,9 @@ void FileChannels::write_bytes(int channel, std::string_view bytes) {
   Channel& c = open_channel(channel);
   if (c.input) throw Failure{failure_code::bad_file_number};
   SigpipeHeld held;
+  // A print command that has ended takes nothing more: what is left is lost.
+  auto command_gone = [&] { return c.command_gone = c.command && print_command_ended(c.print); };
+  if (command_gone()) throw Failure{failure_code::device_fault};
   auto patience = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(c.timeout));
   Clock::time_point deadline = Clock::now() + patience;
   bool ready_but_refused = false;
@@ -270,6 +265,7 @@ void FileChannels::write_bytes(int channel, std::string_view bytes) {
     if (termination_requested()) throw ProgramEnd{};
     if (err == EINTR) continue;
     if (err != EAGAIN && err != EWOULDBLOCK) raise_write_failure(c, err);
+    if (command_gone()) throw Failure{failure_code::device_fault};
 
     Clock::time_point now = Clock::now();
     if (now >= deadline) raise_write_failure(c, ETIMEDOUT);
@@ -297,6 +293,14 @@ void FileChannels::close(int channel) {
     ::close(c.fd);
     return;
   }
+  if (c.command) {
+    // A command that ended before taking every byte has been reported once already.
+    if (c.command_gone)
+      end_print_command(c.print);
+    else
+      finish_print_command(c.print, c.timeout);
+    return;
+  }
   // Everything is done even when a step fails; the first failure is raised.
   std::optional<Failure> failed;
   if (c.regular && ::fsync(c.fd) != 0) failed = Failure{failure_code_for(errno, c.access), errno};
@@ -305,22 +309,17 @@ void FileChannels::close(int channel) {
     if (!failed) failed = Failure{failure_code::device_timeout, ETIMEDOUT};
   }
   if (::close(c.fd) != 0 && errno != EINTR && !failed) failed = Failure{failure_code_for(errno, c.access), errno};
-  if (c.command_pid > 0) {
-    try {
-      finish_print_command(c.command_pid, c.timeout);
-    } catch (const Failure& f) {
-      if (!failed) failed = f;
-    }
-  }
   if (failed) throw *failed;
 }
 
 void FileChannels::close_all() noexcept {
   for (int i = 1; i <= channel_count; ++i) {
     Channel& c = channels_[i];
-    if (c.fd >= 0) ::close(c.fd);
-    // A print command left running finishes by itself; it is only collected if it has ended.
-    if (c.command_pid > 0) ::waitpid(c.command_pid, nullptr, WNOHANG);
+    // No print command outlives the program: one still running is ended with its group.
+    if (c.command)
+      end_print_command(c.print);
+    else if (c.fd >= 0)
+      ::close(c.fd);
     c = Channel{};
   }
 }

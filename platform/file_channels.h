@@ -10,6 +10,7 @@
 #include <string_view>
 #include <sys/types.h>
 
+#include "platform/device_command.h"
 #include "platform/os_error.h"
 #include "platform/path_lookup.h"
 
@@ -51,7 +52,8 @@ class FileChannels {
     int fd = -1;
     bool input = false;
     bool command = false;  // the standard input of a print command
-    pid_t command_pid = -1;  // the command while it has not been waited for
+    PrintCommand print;    // that command; its input is `fd`
+    bool command_gone = false;  // it ended before taking every byte, and that was raised
     Access access = Access::create;
     bool regular = false;   // a regular file, synced at close
     bool terminal = false;  // a terminal line, drained at close
