@@ -9,7 +9,9 @@
 #include <fcntl.h>
 #include <optional>
 #include <poll.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -120,11 +122,51 @@ void FileChannels::open_input(const std::string& name, int channel) {
     throw Failure{failure_code::path_file_access_error};
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  take_input(fd, channel);
+}
+
+void FileChannels::take_input(int fd, int channel) {
   Channel& c = channels_[channel];
   c = Channel{};
   c.fd = fd;
   c.input = true;
   c.access = Access::read;
+}
+
+void FileChannels::open_stream_input(const std::string& name, int channel) {
+  check_number(channel);
+  if (channels_[channel].fd >= 0) throw Failure{failure_code::illegal_function_call};
+  // A FIFO in a folder is opened waiting for its writer, as any reader of one waits. A pipe
+  // (standard input, /dev/fd/N) has its writer or had it; anything else is opened without
+  // waiting, so that a device cannot hold the program at the open.
+  struct stat st;
+  struct statfs fs;
+  bool named_fifo = name != "-" && ::stat(name.c_str(), &st) == 0 && S_ISFIFO(st.st_mode) &&
+                    ::statfs(name.c_str(), &fs) == 0 && fs.f_type != PIPEFS_MAGIC;
+  int fd;
+  if (name == "-") {
+    fd = ::fcntl(0, F_DUPFD_CLOEXEC, 3);
+  } else {
+    int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | (named_fifo ? 0 : O_NONBLOCK);
+    do {
+      fd = ::open(name.c_str(), flags);
+    } while (fd < 0 && errno == EINTR);
+  }
+  if (fd < 0) {
+    int err = errno;
+    throw Failure{failure_code_for_open(err, Access::read, name), err};
+  }
+  if (::fstat(fd, &st) != 0) {
+    int err = errno;
+    ::close(fd);
+    raise_os_error(err, Access::read);
+  }
+  if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)) {
+    ::close(fd);
+    throw Failure{failure_code::path_file_access_error, S_ISDIR(st.st_mode) ? EISDIR : 0};
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  take_input(fd, channel);
 }
 
 bool FileChannels::fill(Channel& c) {

@@ -32,6 +32,9 @@ class FileChannels {
   // Opens a regular file for reading; raises 53 for a missing file, 76 for a missing folder,
   // 75 for anything not a file.
   void open_input(const std::string& name, int channel);
+  // As open_input, but a pipe or a FIFO is read too, as a stream (a FIFO waits for its writer),
+  // and "-" is standard input; the name is taken as it is. A directory raises 75 with EISDIR.
+  void open_stream_input(const std::string& name, int channel);
   bool at_end(int channel);
   std::string read_line(int channel);
   // Creates or empties a file, or opens a device path or starts a print command, for output.
@@ -63,6 +66,7 @@ class FileChannels {
     bool eof = false;
   };
   Channel& open_channel(int channel);
+  void take_input(int fd, int channel);
   bool fill(Channel& c);
   double device_timeout() const;
   [[noreturn]] void raise_write_failure(Channel& c, int err);
