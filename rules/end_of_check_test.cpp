@@ -26,7 +26,7 @@ int fill_until_full(MessageList& list) {
 TEST(EndOfCheck, OverflowScreen) {
   ScriptedPlatform io;
   ShellState state;
-  show_overflow_screen(state, io);
+  show_overflow_screen(io, state.message_capacity);
   EXPECT_EQ(cells(io.screen, 10, 7, 68), "THE NUMBER OF LINES OF ERROR MESSAGES FOUND IN YOUR FORM EXCEED 900 ");
   EXPECT_EQ(cells(io.screen, 12, 16, 49), "ERROR CHECKING MAY NOT HAVE BEEN COMPLETED. AFTER");
   EXPECT_EQ(cells(io.screen, 14, 8, 67), "VIEWING/PRINTING/SAVING THE MESSAGES, PLEASE RETURN TO BXQ FORM AND");
