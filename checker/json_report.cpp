@@ -110,18 +110,6 @@ std::string json_string(std::string_view bytes) {
   return out + "\"";
 }
 
-std::string json_number(Fixed value) {
-  // The magnitude as unsigned, so that the most negative value has one as well.
-  std::uint64_t magnitude = value.ten_thousandths < 0 ? 0 - static_cast<std::uint64_t>(value.ten_thousandths)
-                                                      : static_cast<std::uint64_t>(value.ten_thousandths);
-  std::uint64_t fraction = magnitude % 10000;
-  std::string out = (value.ten_thousandths < 0 ? "-" : "") + std::to_string(magnitude / 10000);
-  if (fraction == 0) return out;
-  std::string digits = std::to_string(fraction);
-  digits.insert(0, 4 - digits.size(), '0');
-  return out + "." + digits.substr(0, digits.find_last_not_of('0') + 1);
-}
-
 std::string json_file_report(const FileReport& report, Fixed warning_level) {
   std::array<int, 3> counts{};  // by severity: note, warning, error
   std::string messages = "[";
@@ -138,7 +126,7 @@ std::string json_file_report(const FileReport& report, Fixed warning_level) {
   messages += "]";
 
   std::string out = "{\"file\":" + json_string(report.name) + ",\"form\":" + form_name(report) +
-                    ",\"warning_level\":" + json_number(warning_level) + ",\"status\":\"" +
+                    ",\"warning_level\":" + decimal_text(warning_level) + ",\"status\":\"" +
                     std::string(status_name(report.outcome)) + "\"";
   if (!report.problem.empty()) out += ",\"reason\":" + json_string(report.problem);
   if (!report.notices.empty()) {

@@ -13,8 +13,6 @@
 // Bytes as a quoted JSON string. Well-formed UTF-8 stands as it is; every other byte is read
 // as code page 437, as the forms program wrote it; control characters are escaped.
 std::string json_string(std::string_view bytes);
-// A fixed-point value as a JSON number: 8, 8.5, 0.25, -1.5.
-std::string json_number(Fixed value);
 // One file's report as a JSON object on one line, ended by a line feed.
 std::string json_file_report(const FileReport& report, Fixed warning_level);
 

@@ -55,18 +55,6 @@ TEST(JsonString, Utf8StandsOtherBytesAreCodePage437ControlsAreEscaped) {
   }
 }
 
-TEST(JsonNumber, WarningLevels) {
-  EXPECT_EQ(json_number(whole(8)), "8");
-  EXPECT_EQ(json_number(whole(0)), "0");
-  EXPECT_EQ(json_number(whole(24)), "24");
-  EXPECT_EQ(json_number(to_fixed(8.5)), "8.5");
-  EXPECT_EQ(json_number(to_fixed(0.25)), "0.25");
-  EXPECT_EQ(json_number(to_fixed(10.05)), "10.05");
-  EXPECT_EQ(json_number(to_fixed(0.0001)), "0.0001");
-  EXPECT_EQ(json_number(to_fixed(-1.5)), "-1.5");
-  EXPECT_EQ(json_number(to_fixed(-0.25)), "-0.25");
-}
-
 TEST(JsonFileReport, ACheckedFileGivesEveryMessageWithItsOrigin) {
   auto list = std::make_unique<MessageList>();
   start_message_list(*list);

@@ -5,6 +5,7 @@
 #include "formdata/form_data.h"
 #include "formdata/message_list.h"
 #include "datacheck/warning_level_prompt.h"
+#include "platform/channels.h"
 #include "platform/failure.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
@@ -32,7 +33,7 @@ bool show_math_warning(ShellState& state, Platform& io) {
   write_at(io, 13, 16, "MATH (F6) SHOULD BE PERFORMED PRIOR TO DATA CHECK");
   write_at(io, 14, 27, "OR RESULT MAY BE INACCURATE.");
   write_at(io, 21, 12, "Press <ESC> to end data check, any other key to continue.");
-  if (state.options != mark::nobeep) {
+  if (state.options != nobeep_option) {
     io.standard_beep();
     io.wait_ticks(standard_beep_wait_ticks);
   }
@@ -44,7 +45,7 @@ bool show_math_warning(ShellState& state, Platform& io) {
 // to the error trap, and when the user goes on the check takes the lines read so far.
 int load_saved_form(ShellState& state, Platform& io) {
   io.close(form_channel);
-  state.stage = stage::input_px_sav;
+  state.stage = Stage::input_px_sav;
   int lines = 0;
   try {
     load_form_data(io, state.form, form_file_name, form_channel, lines);
@@ -52,7 +53,7 @@ int load_saved_form(ShellState& state, Platform& io) {
     error_trap(state, io, f.code);
   }
   io.close(form_channel);
-  state.stage = stage::other_place;
+  state.stage = Stage::other_place;
   return lines;
 }
 

@@ -45,7 +45,7 @@ struct CheckRun {
   ShellState state;
   CheckRun() {
     fill_builtin_tables(state.tables);
-    state.job_mark = mark::not_set;
+    state.job_mark = Mark::not_set;
     io.record_snapshots = true;
   }
   void run(std::string keys) {
@@ -53,19 +53,14 @@ struct CheckRun {
     start_data_check(state, io);
   }
   // The screen at the n-th key read.
-  std::string snapshot_row(std::size_t n, int row) const {
-    const std::string& text = io.snapshots.at(n);
-    std::size_t start = 0;
-    for (int i = 1; i < row; ++i) start = text.find('\n', start) + 1;
-    return text.substr(start, text.find('\n', start) - start);
-  }
+  std::string snapshot_row(std::size_t n, int row) const { return ::snapshot_row(io.snapshots.at(n), row); }
 };
 
 }  // namespace
 
 TEST(DataCheck, EscOnTheMathWarningReturnsWithoutTouchingTheFile) {
   CheckRun c;
-  c.state.stage = "";
+  c.state.stage = Stage::none;
   c.state.messages.next_line = 42;
   c.run("\x1b");
   EXPECT_EQ(cells(c.io.screen, 7, 36, 7), "WARNING");
@@ -77,7 +72,7 @@ TEST(DataCheck, EscOnTheMathWarningReturnsWithoutTouchingTheFile) {
   // the standard beep, then 8 ticks before the key is read
   EXPECT_EQ(c.io.tones, std::vector<RecordedTone>{ScriptedPlatform::standard_beep_tone});
   EXPECT_EQ(c.io.ticks_waited, 8);
-  EXPECT_EQ(c.state.stage, "");
+  EXPECT_EQ(c.state.stage, Stage::none);
   EXPECT_EQ(c.state.messages.next_line, 42);
 }
 

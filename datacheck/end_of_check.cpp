@@ -10,12 +10,12 @@
 #include "screens/frame.h"
 #include "screens/shell_state.h"
 
-void show_overflow_screen(ShellState& state, Platform& io) {
+void show_overflow_screen(Platform& io, int capacity) {
   draw_frame(io);
   io.set_colours(7, 0);
   // A number on the screen by itself has a trailing space as well.
   write_at(io, 10, 7, "THE NUMBER OF LINES OF ERROR MESSAGES FOUND IN YOUR FORM EXCEED" +
-                          number_text(std::int64_t{state.message_capacity}) + " ");
+                          number_text(std::int64_t{capacity}) + " ");
   io.end_line();
   write_at(io, 12, 16, "ERROR CHECKING MAY NOT HAVE BEEN COMPLETED. AFTER");
   io.end_line();
@@ -34,7 +34,7 @@ void normal_end(ShellState& state, Platform& io) {
 }
 
 void overflow_end(ShellState& state, Platform& io) {
-  show_overflow_screen(state, io);
+  show_overflow_screen(io, state.message_capacity);
   // All lines of the full list, the last one included.
   int line_count = message_capacity;
   beep(io, state.options);

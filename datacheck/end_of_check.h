@@ -8,7 +8,7 @@ class Platform;
 struct ShellState;
 
 // Draws the overflow notice with the message capacity.
-void show_overflow_screen(ShellState& state, Platform& io);
+void show_overflow_screen(Platform& io, int capacity);
 // The end of a check whose rules ran through: the viewer, then the review menu.
 void normal_end(ShellState& state, Platform& io);
 // The end of a check cut short by a full list: the notice, a beep, one key (Esc included),

@@ -26,7 +26,7 @@ int fill_until_full(MessageList& list) {
 TEST(EndOfCheck, OverflowScreen) {
   ScriptedPlatform io;
   ShellState state;
-  show_overflow_screen(state, io);
+  show_overflow_screen(io, state.message_capacity);
   EXPECT_EQ(cells(io.screen, 10, 7, 68), "THE NUMBER OF LINES OF ERROR MESSAGES FOUND IN YOUR FORM EXCEED 900 ");
   EXPECT_EQ(cells(io.screen, 12, 16, 49), "ERROR CHECKING MAY NOT HAVE BEEN COMPLETED. AFTER");
   EXPECT_EQ(cells(io.screen, 14, 8, 67), "VIEWING/PRINTING/SAVING THE MESSAGES, PLEASE RETURN TO BXQ FORM AND");
@@ -38,7 +38,7 @@ TEST(EndOfCheck, OverflowScreen) {
 TEST(EndOfCheck, AFullListPassesTheTrapWithoutAScreenAndShowsTheOverflowEnd) {
   ScriptedPlatform io;
   ShellState state;
-  state.stage = stage::other_place;
+  state.stage = Stage::other_place;
   ASSERT_EQ(fill_until_full(state.messages), failure_code::message_list_full);
   EXPECT_EQ(state.messages.lines[900], std::string(70, ' '));
   EXPECT_EQ(state.messages.lines[899], "ERROR: LINE 899");

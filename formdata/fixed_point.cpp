@@ -63,6 +63,19 @@ std::uint64_t magnitude_of(std::int64_t raw) {
   return raw < 0 ? 0 - static_cast<std::uint64_t>(raw) : static_cast<std::uint64_t>(raw);
 }
 
+// The whole digits of a value's magnitude ("0" below 1), and its four decimals.
+struct DecimalDigits {
+  std::string whole_part;
+  std::string fraction;
+};
+
+DecimalDigits digits_of(Fixed value) {
+  std::uint64_t magnitude = magnitude_of(value.ten_thousandths);
+  std::string fraction = std::to_string(magnitude % 10000);
+  fraction.insert(0, 4 - fraction.size(), '0');
+  return {std::to_string(magnitude / 10000), fraction};
+}
+
 }  // namespace
 
 Fixed to_fixed(double value) {
@@ -99,12 +112,8 @@ Fixed operator*(std::int64_t n, Fixed a) {
 bool is_quarter_hour(Fixed value) { return value.ten_thousandths % 2500 == 0; }
 
 std::string number_text(Fixed value) {
-  std::int64_t raw = value.ten_thousandths;
-  bool negative = raw < 0;
-  std::uint64_t magnitude = magnitude_of(raw);
-  std::string whole_part = std::to_string(magnitude / 10000);
-  std::string fraction = std::to_string(magnitude % 10000);
-  fraction.insert(0, 4 - fraction.size(), '0');
+  bool negative = value.ten_thousandths < 0;
+  auto [whole_part, fraction] = digits_of(value);
   if (whole_part == "0") whole_part.clear();
 
   std::string digits = whole_part + fraction;
@@ -130,6 +139,13 @@ std::string number_text(Fixed value) {
   out += whole_part;
   if (!fraction.empty()) out += "." + fraction;
   return out;
+}
+
+std::string decimal_text(Fixed value) {
+  auto [whole_part, fraction] = digits_of(value);
+  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+  std::string out = (value.ten_thousandths < 0 ? "-" : "") + whole_part;
+  return fraction.empty() ? out : out + "." + fraction;
 }
 
 std::string number_text(std::int64_t value) {

@@ -39,6 +39,9 @@ bool is_quarter_hour(Fixed value);
 // Number text of a message: a leading space or minus sign, no zero before the point,
 // no trailing zeros, at most 15 significant digits.
 std::string number_text(Fixed value);
+// The value with every digit it has, a minus sign for negatives and no trailing zeros, as
+// machines read numbers: 8, 8.5, 0.25, -1.5.
+std::string decimal_text(Fixed value);
 // Number text of a whole number (line numbers, counts): " 7", "-2"; exact.
 std::string number_text(std::int64_t value);
 // Number text of a single-precision value: at most 7 significant digits; with an exponent

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "formdata/text.h"
 #include "platform/failure.h"
 
 namespace {
@@ -36,6 +37,23 @@ TEST(FixedPoint, StoringRoundsToTheNearestTenThousandth) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
     EXPECT_EQ(to_fixed(c.value).ten_thousandths, c.stored);
+  }
+}
+
+TEST(FixedPoint, HalvesInTheFifthDecimalOfAFieldRoundAwayFromZero) {
+  // Each of these, times 10,000 in binary, lies just below its half; the digits as typed
+  // decide, as for every other half.
+  struct Case {
+    const char* text;
+    std::int64_t stored;
+  } cases[] = {
+      {"0.00015", 2},          {"-0.00015", -2},          {"0.00145", 15},       {"0.00465", 47},
+      {"-0.00845", -85},       {"1.00185", 10019},        {"1.00195", 10020},    {"23.00295", 230030},
+      {"99999.00355", 999990036}, {"0.00014999", 1},      {"0.00015001", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(to_fixed(text_to_number(c.text)).ten_thousandths, c.stored);
   }
 }
 
@@ -106,6 +124,20 @@ TEST(FixedPoint, NumberTextOfFixedPointValues) {
     SCOPED_TRACE(c.stored);
     EXPECT_EQ(number_text(Fixed{c.stored}), c.text);
   }
+}
+
+// The form the JSON report gives the warning level in.
+TEST(FixedPoint, DecimalTextHasEveryDigitAndNoTrailingZeros) {
+  EXPECT_EQ(decimal_text(whole(8)), "8");
+  EXPECT_EQ(decimal_text(whole(0)), "0");
+  EXPECT_EQ(decimal_text(whole(24)), "24");
+  EXPECT_EQ(decimal_text(to_fixed(8.5)), "8.5");
+  EXPECT_EQ(decimal_text(to_fixed(0.25)), "0.25");
+  EXPECT_EQ(decimal_text(to_fixed(10.05)), "10.05");
+  EXPECT_EQ(decimal_text(to_fixed(0.0001)), "0.0001");
+  EXPECT_EQ(decimal_text(to_fixed(-1.5)), "-1.5");
+  EXPECT_EQ(decimal_text(to_fixed(-0.25)), "-0.25");
+  EXPECT_EQ(decimal_text(Fixed{INT64_MIN}), "-922337203685477.5808");
 }
 
 TEST(FixedPoint, NumberTextOfWholeAndSinglePrecisionValues) {

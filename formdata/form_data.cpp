@@ -3,7 +3,7 @@
 #include <new>
 
 #include "platform/failure.h"
-#include "platform/channels.h"
+#include "platform/numbered_channels.h"
 
 const std::string& FormData::field(int k) const {
   if (k < 1 || k > form_field_count) throw Failure{failure_code::subscript_out_of_range};

@@ -17,10 +17,6 @@ struct FormData {
   const std::string& field(int k) const;
 };
 
-// The saved form, read from the current directory, and the channel it is read on.
-constexpr const char* form_file_name = "PX.SAV";
-constexpr int form_channel = 2;
-
 enum class FormKind { main_form = 0, continuation_form = 1 };
 
 // The form kind for a load of n lines.

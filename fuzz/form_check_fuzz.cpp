@@ -22,6 +22,7 @@
 #include "formdata/form_data.h"
 #include "checker/json_report.h"
 #include "formdata/message_list.h"
+#include "platform/channels.h"
 #include "platform/failure.h"
 #include "platform/scripted_platform.h"
 #include "rules/check_context.h"
@@ -43,7 +44,7 @@ std::string scratch_folder;
 
 void remove_scratch() {
   if (scratch_folder.empty()) return;
-  ::unlink((scratch_folder + "/PX.SAV").c_str());
+  ::unlink((scratch_folder + "/" + form_file_name).c_str());
   ::rmdir(scratch_folder.c_str());
 }
 
@@ -53,7 +54,7 @@ const std::string& form_path() {
     if (!::mkdtemp(pattern.data())) fault("cannot create a scratch folder");
     scratch_folder = pattern;
     std::atexit(remove_scratch);
-    return scratch_folder + "/PX.SAV";
+    return scratch_folder + "/" + form_file_name;
   }();
   return path;
 }

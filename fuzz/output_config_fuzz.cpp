@@ -1,6 +1,6 @@
 // Any text as the PXCNFG setting: parsing never fails and always gives a device name and a
 // label that are not empty and carry no blanks at either end, and an option text that is
-// empty or the NOBEEP option as written; the device mark is "G" exactly for the nine names.
+// empty or the NOBEEP option as written; the device status is good exactly for the DOS device names.
 
 #include <array>
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "formdata/text.h"
+#include "platform/devices.h"
 #include "shell/output_config.h"
 
 namespace {
@@ -20,9 +21,6 @@ namespace {
 }
 
 bool blank_at_an_end(const std::string& s) { return !s.empty() && (s.front() == ' ' || s.back() == ' '); }
-
-const std::array<std::string_view, 9> device_names = {"PRN", "AUX", "LPT1", "LPT2", "LPT3",
-                                                      "COM1", "COM2", "COM3", "COM4"};
 
 // What the option text must be. The text before the first NOBEEP is stripped from the front
 // as long as the setting begins with it, like the text before PRINT: for the device; when
@@ -46,7 +44,7 @@ void check_options(const std::string& upper, const std::string& options) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string setting(reinterpret_cast<const char*>(data), size);
-  std::string device_name = "PRN";
+  std::string device_name{default_device};
   std::string options;
   std::string label;
   parse_output_config(setting, device_name, options, label);
@@ -58,16 +56,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (char c : device_name)
     if (c >= 'a' && c <= 'z') fault("a lower-case letter in the device name", device_name);
   std::string upper = to_upper_cp437(setting);
-  if (device_name != "PRN" && upper.find(device_name) == std::string::npos)
+  if (device_name != default_device && upper.find(device_name) == std::string::npos)
     fault("device name is not a part of the setting", device_name);
   check_options(upper, options);
 
-  std::string status;
+  DeviceStatus status = DeviceStatus::unchecked;
   std::string checked = device_name;
   check_output_device(checked, status);
   if (checked != device_name) fault("the device check changed a trimmed name", checked);
   bool known = false;
-  for (std::string_view d : device_names) known = known || checked == d;
-  if (status != (known ? "G" : "B")) fault("device mark", status);
+  for (const Device& d : devices) known = known || checked == d.name;
+  if (status != (known ? DeviceStatus::good : DeviceStatus::bad)) fault("device status", checked);
   return 0;
 }

@@ -1,31 +1,11 @@
 #ifndef PLATFORM_CHANNELS_H
 #define PLATFORM_CHANNELS_H
-// The numbered file and device channels: what the load of a form and every printed or copied
-// output use. The file channels implement them over real files; each platform offers them
-// beside its screen, keys, sound, shell, environment and clock.
+// The saved form's file name and the numbered channels the program opens.
 
-#include <string>
-#include <string_view>
-
-class NumberedChannels {
- public:
-  virtual ~NumberedChannels() = default;
-
-  // Opens a file for reading on a channel; raises the code of the failure.
-  virtual void open_input(const std::string& name, int channel) = 0;
-  // Whether the data of an input channel has ended: the end of the file or an end-of-file mark (26).
-  virtual bool at_end(int channel) = 0;
-  // Reads one line: up to a carriage return (with one line feed after it), an end-of-file mark
-  // or the end of the file; a line feed alone stays in the line.
-  virtual std::string read_line(int channel) = 0;
-  // Creates or empties a file, or opens a device (PRN, AUX, LPT1-3, COM1-4), for output.
-  virtual void open_output(const std::string& name, int channel) = 0;
-  // Writes bytes as they are; no line end is added.
-  virtual void write_bytes(int channel, std::string_view bytes) = 0;
-  // Writes CR LF.
-  virtual void write_line_end(int channel) = 0;
-  // Closes a channel, completing what was written; no effect on a channel that is not open.
-  virtual void close(int channel) = 0;
-};
+// The saved form, read from the current directory; output never goes onto it.
+constexpr const char* form_file_name = "PX.SAV";
+// Output channel of the printer device or the copy file; the form file's own channel.
+constexpr int output_channel = 1;
+constexpr int form_channel = 2;
 
 #endif

@@ -1,27 +1,42 @@
 #include "platform/failure.h"
 
+namespace {
+
+struct ErrorText {
+  int code;
+  std::string_view text;
+};
+
+// What the error screen writes behind a code, aligned as it shows them.
+constexpr ErrorText error_texts[] = {
+    {failure_code::out_of_data, ":             OUT OF DATA"},
+    {failure_code::illegal_function_call, ":   ILLEGAL FUNCTION CALL"},
+    {failure_code::out_of_memory, ":         OUT OF MEMORY"},
+    {failure_code::subscript_out_of_range, ":     SUBSCRIPT OUT OF RANGE"},
+    {failure_code::divide_by_zero, ":      DIVIDE BY ZERO"},
+    {failure_code::device_timeout, ":        DEVICE TIMEOUT"},
+    {failure_code::device_fault, ":        DEVICE FAULT"},
+    {failure_code::out_of_paper, ":            OUT OF PAPER"},
+    {failure_code::bad_file_number, ":        BAD FILE NUMBER"},
+    {failure_code::file_not_found, ":        FILE NOT FOUND"},
+    {failure_code::device_io_error, ":        DEVICE I/O ERROR"},
+    {failure_code::disk_full, ":         DISK FULL"},
+    {failure_code::bad_file_name, ":         BAD FILE NAME"},
+    {failure_code::too_many_files, ":        TOO MANY FILES"},
+    {failure_code::device_unavailable, ":     DEVICE UNAVAILABLE"},
+    {failure_code::permission_denied, ":  PERMISSION DENIED, WRITE PROTECTED"},
+    {failure_code::device_not_ready, ":  DEVICE NOT READY OR INCORRECT"},
+    {failure_code::medium_error, ":  DEVICE NOT READY OR INCORRECT"},
+    {failure_code::path_file_access_error, ":  PATH/FILE ACCESS ERROR"},
+    {failure_code::path_not_found, ":     PATH NOT FOUND"},
+};
+// Any other code: the unlisted one, and those that have no text (overflow, a full list).
+constexpr std::string_view unknown_error_text = ":            UNKNOWN ERROR";
+
+}  // namespace
+
 std::string_view error_text(int code) {
-  switch (code) {
-    case 4: return ":             OUT OF DATA";
-    case 5: return ":   ILLEGAL FUNCTION CALL";
-    case 7: return ":         OUT OF MEMORY";
-    case 9: return ":     SUBSCRIPT OUT OF RANGE";
-    case 11: return ":      DIVIDE BY ZERO";
-    case 24: return ":        DEVICE TIMEOUT";
-    case 25: return ":        DEVICE FAULT";
-    case 27: return ":            OUT OF PAPER";
-    case 52: return ":        BAD FILE NUMBER";
-    case 53: return ":        FILE NOT FOUND";
-    case 57: return ":        DEVICE I/O ERROR";
-    case 61: return ":         DISK FULL";
-    case 64: return ":         BAD FILE NAME";
-    case 67: return ":        TOO MANY FILES";
-    case 68: return ":     DEVICE UNAVAILABLE";
-    case 70: return ":  PERMISSION DENIED, WRITE PROTECTED";
-    case 71:
-    case 72: return ":  DEVICE NOT READY OR INCORRECT";
-    case 75: return ":  PATH/FILE ACCESS ERROR";
-    case 76: return ":     PATH NOT FOUND";
-    default: return ":            UNKNOWN ERROR";
-  }
+  for (const ErrorText& e : error_texts)
+    if (e.code == code) return e.text;
+  return unknown_error_text;
 }

@@ -27,6 +27,8 @@ constexpr int device_not_ready = 71;
 constexpr int medium_error = 72;
 constexpr int path_file_access_error = 75;
 constexpr int path_not_found = 76;
+// A system report that fits none of the kinds above; shown as an unknown error.
+constexpr int unlisted = 99;
 }  // namespace failure_code
 
 // A failed operation: the code of the error trap, and the system's own error number

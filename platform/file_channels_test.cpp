@@ -157,7 +157,7 @@ TEST_F(Channels, RealFaultsGiveTheirCodes) {
       {"a print command killed", "LPT1", "|cat >/dev/null; kill -9 $$", failure_code::device_fault},
       {"a print command that takes nothing", "LPT1", "|exit 0", failure_code::device_fault},
       {"an empty print command", "LPT1", "| ", failure_code::bad_file_name},
-      {"a report outside the table", "LPT1", "/proc/self/status", unlisted_failure},
+      {"a report outside the table", "LPT1", "/proc/self/status", failure_code::unlisted},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

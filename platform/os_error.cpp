@@ -38,7 +38,7 @@ int failure_code_for(int err, Access access) {
     case EISDIR: return path_file_access_error;
     case ETIMEDOUT: return device_timeout;
     case ENOMEM: return out_of_memory;
-    default: return unlisted_failure;
+    default: return unlisted;
   }
 }
 

@@ -12,9 +12,6 @@ enum class Access {
   printer,  // writing a printer of the lp or usblp driver
 };
 
-// Codes that fit none of the trap's kinds; shown as an unknown error.
-constexpr int unlisted_failure = 99;
-
 // The code for system error number `err`.
 int failure_code_for(int err, Access access);
 // The code for an error in opening `path`: as above, except that a file to read whose

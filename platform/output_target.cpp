@@ -8,6 +8,7 @@
 #include <optional>
 #include <unistd.h>
 
+#include "platform/devices.h"
 #include "platform/failure.h"
 
 namespace {
@@ -22,11 +23,11 @@ bool exists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
-// LPTn: the parallel port node where it exists, else the USB printer node.
-std::string printer_node(int n) {
-  std::string parallel = "/dev/lp" + std::to_string(n);
-  if (exists(parallel)) return parallel;
-  return "/dev/usb/lp" + std::to_string(n);
+// The node a device opens when its setting is empty.
+std::string default_node(const Device& device) {
+  std::string node(device.node);
+  if (device.fallback.empty() || exists(node)) return node;
+  return std::string(device.fallback);
 }
 
 SavedForm::Id id_of(const struct stat& st) { return {st.st_dev, st.st_ino}; }
@@ -62,15 +63,11 @@ void note_form_entry(SavedForm& form, Place place) {
 }  // namespace
 
 OutputTarget resolve_output_target(const std::string& name, const Environment& environment) {
-  static const std::array<std::string, 9> devices = {"PRN",  "AUX",  "LPT1", "LPT2", "LPT3",
-                                                     "COM1", "COM2", "COM3", "COM4"};
   OutputTarget t;
-  for (const std::string& device : devices) {
-    if (name != device) continue;
-    std::string canonical = device == "PRN" ? "LPT1" : device == "AUX" ? "COM1" : device;
+  if (const Device* device = find_device(name)) {
     t.kind = OutputTarget::Kind::device;
-    t.serial = canonical.starts_with("COM");
-    std::string setting = environment("BXQ_" + device);
+    t.serial = device->serial;
+    std::string setting = environment(std::string(device->variable));
     if (!setting.empty()) {
       if (setting[0] == '|') {
         t.kind = OutputTarget::Kind::command;
@@ -81,8 +78,7 @@ OutputTarget resolve_output_target(const std::string& name, const Environment& e
       }
       return t;
     }
-    int n = canonical.back() - '1';
-    t.path = t.serial ? "/dev/ttyS" + std::to_string(n) : printer_node(n);
+    t.path = default_node(*device);
     t.creatable = false;
     return t;
   }
@@ -108,7 +104,7 @@ OutputTarget resolve_output_target(const std::string& name, const Environment& e
 bool SavedForm::is_at(const Place& place) const {
   std::optional<Id> in = folder_id(place.folder());
   if (!in) return false;
-  if (*in == folder && same_ignoring_case(place.name(), protected_form_file)) return true;
+  if (*in == folder && same_ignoring_case(place.name(), form_file_name)) return true;
   for (const auto& [end_folder, end_name] : link_ends)
     if (*in == end_folder && place.name() == end_name) return true;
   return false;
@@ -127,7 +123,7 @@ SavedForm saved_form() {
   std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir("."), ::closedir);
   if (!dir) return form;
   while (const dirent* entry = ::readdir(dir.get())) {
-    if (!same_ignoring_case(entry->d_name, protected_form_file)) continue;
+    if (!same_ignoring_case(entry->d_name, form_file_name)) continue;
     int cwd = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (cwd >= 0) note_form_entry(form, Place(cwd, entry->d_name));
   }
@@ -151,13 +147,13 @@ Place output_place(const OutputTarget& target, const SavedForm& form, Access acc
 }
 
 bool inside_device_folder(int folder) {
-  struct stat devices;
-  if (::stat("/dev", &devices) != 0) return false;  // no device folder at all
+  struct stat device_folder;
+  if (::stat("/dev", &device_folder) != 0) return false;  // no device folder at all
   Place here(::openat(folder, ".", O_PATH | O_DIRECTORY | O_CLOEXEC), "");
   for (int depth = 0; depth < deepest_folder; ++depth) {
     struct stat st;
     if (here.folder() < 0 || ::fstat(here.folder(), &st) != 0) return true;
-    if (id_of(st) == id_of(devices)) return true;
+    if (id_of(st) == id_of(device_folder)) return true;
     Place up(::openat(here.folder(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC), "");
     struct stat above;
     if (up.folder() < 0 || ::fstat(up.folder(), &above) != 0) return true;

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "platform/channels.h"
 #include "platform/os_error.h"
 #include "platform/path_lookup.h"
 
@@ -19,15 +20,12 @@ struct OutputTarget {
   std::string path;      // file or device path; the command line for a command
   std::string start;     // the folder a relative path begins in, taken exactly; empty: the current directory
   LetterCase names = LetterCase::exact;  // how the names of `path` are matched
-  bool serial = false;   // named COM1-4 or AUX: a terminal line there is set to 9600 8N1
+  bool serial = false;   // a serial device: a terminal line there is set to 9600 8N1
   bool creatable = true; // a missing file may be created (never a node in the device folder)
 };
 
-// The saved form in the current directory; output never goes onto it.
-constexpr const char* protected_form_file = "PX.SAV";
-
-// Resolves an output name. Device names (PRN, AUX, LPT1-3, COM1-4) follow their BXQ_<NAME>
-// setting (a Linux path, taken exactly) or the default node; a file name has backslashes as
+// Resolves an output name. A device name (the table in devices.h) follows its setting (a
+// Linux path, taken exactly, or a print command after a bar) or its default node; a file name has backslashes as
 // separators, a drive letter that leads to the folder of BXQ_DRIVE_<letter>, and names that
 // are matched as DOS matches them. Raises the code of a name that cannot be resolved: 64 for
 // an empty name or command, 76 for a drive letter that is not set.

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/channels.h"
+#include "platform/numbered_channels.h"
 #include "platform/screen_model.h"
 
 class Platform : public NumberedChannels {

@@ -39,7 +39,7 @@ void draw_menu(Platform& io) {
 // Key P: the paper prompt, then the list to the configured device; or, when the device
 // name is not a device, the device error screen and nothing opened.
 void print_messages(ShellState& state, Platform& io, int line_count) {
-  if (state.device_status == mark::bad) {
+  if (state.device_status == DeviceStatus::bad) {
     show_device_error(io, state.device_name, state.options, state.destination_label);
     return;
   }
@@ -79,7 +79,7 @@ void review_menu(ShellState& state, Platform& io, int line_count) {
     try {
       draw_menu(io);
       for (;;) {
-        state.stage = stage::print_copy_display;
+        state.stage = Stage::print_copy_display;
         std::string key = to_upper_cp437(io.wait_key());
         if (key == "P") {
           print_messages(state, io, line_count);

@@ -30,7 +30,7 @@ std::string listing(int from, int to) {
 class MenuPlatform : public ScriptedPlatform {
  public:
   const ShellState* state = nullptr;
-  std::vector<std::string> stages;
+  std::vector<Stage> stages;
   std::vector<std::uint64_t> changes_at_key;
   std::vector<std::string> opened;
   std::string shell_first_row;
@@ -61,7 +61,7 @@ struct Menu {
     io.environment["BXQ_PRN"] = "/dev/null";
     state.device_name = "PRN";
     state.destination_label = "PRN";
-    state.device_status = "G";
+    state.device_status = DeviceStatus::good;
     for (int i = 1; i <= 40; ++i) append_message_line(state.messages, "LINE " + std::to_string(i));
   }
   void run(std::string keys) {
@@ -97,7 +97,7 @@ TEST(ReviewMenu, DrawsTheMenuAndReturnsOnEsc) {
   };
   for (const auto& [row, text] : rows) EXPECT_EQ(cells(m.io.screen, row, 17, text.size()), text) << row;
   EXPECT_EQ(cells(m.io.screen, 2, 5, 22), " < BXQ FORM PACKAGE > ");
-  EXPECT_EQ(m.state.stage, "PRINTCOPYDISPLAY");
+  EXPECT_EQ(m.state.stage, Stage::print_copy_display);
   EXPECT_TRUE(m.io.tones.empty());
 }
 
@@ -156,14 +156,14 @@ TEST(ReviewMenu, AWrongKeyIsReadAgainWithoutARedraw) {
 TEST(ReviewMenu, SetsItsStageAtEveryPass) {
   Menu m;
   m.run("p \x1b");  // the output empties the stage when it is done
-  EXPECT_EQ(m.io.stages, (std::vector<std::string>(3, "PRINTCOPYDISPLAY")));
+  EXPECT_EQ(m.io.stages, (std::vector<Stage>(3, Stage::print_copy_display)));
 }
 
 TEST(ReviewMenu, ANameThatIsNotADeviceShowsTheDeviceErrorInstead) {
   Menu m;
   m.state.device_name = "C:\\OUT.TXT";
   m.state.destination_label = "C:\\OUT.TXT";
-  m.state.device_status = "B";
+  m.state.device_status = DeviceStatus::bad;
   m.run("p \x1b");
   EXPECT_TRUE(m.shown("THE DEVICE/FILE (C:\\OUT.TXT)"));
   EXPECT_FALSE(m.shown(paper_prompt));
@@ -184,7 +184,7 @@ TEST(ReviewMenu, ACopyNamesTheFileInItsErrorsAndRestoresTheLabel) {
   EXPECT_EQ(m.dir.read("OUT.TXT"), listing(1, 40));
   EXPECT_EQ(m.state.destination_label, "PRN");
   EXPECT_EQ(m.state.copy_flag, 0);
-  EXPECT_EQ(m.state.stage, "PRINTCOPYDISPLAY");
+  EXPECT_EQ(m.state.stage, Stage::print_copy_display);
 }
 
 TEST(ReviewMenu, ACopyGoesIntoAFolderOfAnyCaseAndErrorsNameTheFileAsTyped) {

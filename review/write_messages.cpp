@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "platform/channels.h"
 #include "platform/failure.h"
 #include "platform/platform.h"
 #include "screens/error_trap.h"
@@ -38,10 +39,10 @@ bool open_destination(ShellState& state, Platform& io, const std::string& destin
   }
 }
 
-// The per-line loop. A failed line is written again when the trap answers "YES"; any other
+// The per-line loop. A failed line is written again when the trap answers resume; any other
 // answer ends the loop.
 void write_lines(ShellState& state, Platform& io, int line_count, const std::string& destination) {
-  for (int i = 1; i <= line_count && state.print_control == mark::yes;) {
+  for (int i = 1; i <= line_count && state.print_control == PrintControl::resume;) {
     try {
       show_status(io, destination);
       io.write_bytes(output_channel, state.messages.lines[static_cast<std::size_t>(i)]);
@@ -61,7 +62,7 @@ bool write_separating_line(ShellState& state, Platform& io) {
       return true;
     } catch (const Failure& f) {
       error_trap(state, io, f.code);
-      if (state.print_control == mark::no) return false;
+      if (state.print_control == PrintControl::abandon) return false;
     }
   }
 }
@@ -83,20 +84,20 @@ bool close_destination(ShellState& state, Platform& io) {
 void write_messages(ShellState& state, Platform& io, int line_count, const std::string& destination) {
   assert(line_count <= message_capacity);
   for (;;) {
-    state.print_control = mark::yes;
-    state.stage = stage::print2;
+    state.print_control = PrintControl::resume;
+    state.stage = Stage::print2;
     io.set_colours(7, 0);
     if (open_destination(state, io, destination)) {
       write_lines(state, io, line_count, destination);
       erase_status(io);
-      if (state.print_control == mark::reprint && write_separating_line(state, io)) continue;
-    } else if (state.print_control != mark::no) {
+      if (state.print_control == PrintControl::reprint && write_separating_line(state, io)) continue;
+    } else if (state.print_control != PrintControl::abandon) {
       // Nothing is open to resume on: both C and S try the open again.
       continue;
     }
     // A failed close leaves the output incomplete; unless abandoned it is written again.
-    if (!close_destination(state, io) && state.print_control != mark::no) continue;
+    if (!close_destination(state, io) && state.print_control != PrintControl::abandon) continue;
     break;
   }
-  state.stage.clear();
+  state.stage = Stage::none;
 }

@@ -13,6 +13,7 @@
 #include "screens/shell_state.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/without_privileges.h"
 
 namespace {
 
@@ -75,8 +76,8 @@ TEST(WriteMessages, CopiesFortyLinesEachEndedByCrLf) {
   out.state.destination_label = "OUT.TXT";
   write_messages(out.state, out.io, 40, "OUT.TXT");
   EXPECT_EQ(out.dir.read("OUT.TXT"), listing(1, 40));
-  EXPECT_EQ(out.state.stage, "");
-  EXPECT_EQ(out.state.print_control, "YES");
+  EXPECT_EQ(out.state.stage, Stage::none);
+  EXPECT_EQ(out.state.print_control, PrintControl::resume);
   EXPECT_EQ(cells(out.io.screen, 18, 25, 45), std::string(45, ' '));
   EXPECT_TRUE(out.io.tones.empty());
   EXPECT_TRUE(channel_closed(out.io));
@@ -87,7 +88,7 @@ TEST(WriteMessages, ShowsTheStatusLineWhileWriting) {
   class Watching : public ScriptedPlatform {
    public:
     std::vector<std::string> status;
-    std::vector<std::string> stages;
+    std::vector<Stage> stages;
     const ShellState* state = nullptr;
     void write_bytes(int channel, std::string_view bytes) override {
       status.push_back(cells(screen, 18, 25, 32) + row_foregrounds(screen, 18).substr(24, 32));
@@ -103,7 +104,7 @@ TEST(WriteMessages, ShowsTheStatusLineWhileWriting) {
   write_messages(state, io, 2, "OUT.TXT");
   ASSERT_EQ(io.status.size(), 2u);
   for (const std::string& s : io.status) EXPECT_EQ(s, "WAITING TO PRINT/COPY TO OUT.TXT" + std::string(32, 'n'));
-  EXPECT_EQ(io.stages, (std::vector<std::string>{"PRINT2", "PRINT2"}));
+  EXPECT_EQ(io.stages, (std::vector<Stage>{Stage::print2, Stage::print2}));
   EXPECT_EQ(dir.read("OUT.TXT"), listing(1, 2));  // line count 2: line 3 is not written
 }
 
@@ -114,23 +115,23 @@ struct FailureCase {
   std::string keys;    // error screen, resume question, paper prompt
   std::string expected;
   bool paper_prompt;
-  std::string print_control;
+  PrintControl print_control;
 };
 
 TEST(WriteMessages, ResumesRestartsOrAbandonsAfterAFailure) {
   const std::vector<FailureCase> cases = {
-      {"printer, C rewrites line 12 and goes on", true, 23, " C", listing(1, 40), false, "YES"},
-      {"printer, lower-case c", true, 23, " c", listing(1, 40), false, "YES"},
+      {"printer, C rewrites line 12 and goes on", true, 23, " C", listing(1, 40), false, PrintControl::resume},
+      {"printer, lower-case c", true, 23, " c", listing(1, 40), false, PrintControl::resume},
       {"printer, S prints an empty line and the whole list", true, 23, " S ", listing(1, 11) + "\r\n" + listing(1, 40),
-       true, "YES"},
-      {"printer, S then Esc at the paper prompt", true, 23, " S\x1b", listing(1, 11), true, "NO"},
-      {"printer, Esc at the resume question", true, 23, " \x1b", listing(1, 11), false, "NO"},
-      {"printer, other keys beep at the resume question", true, 23, " xC", listing(1, 40), false, "YES"},
-      {"printer, failure on the first line", true, 1, " C", listing(1, 40), false, "YES"},
-      {"printer, failure on the last line", true, 79, " C", listing(1, 40), false, "YES"},
-      {"file, C rewrites line 12 and goes on", false, 23, " C", listing(1, 40), false, "YES"},
-      {"file, S starts the copy afresh", false, 23, " s", listing(1, 40), false, "YES"},
-      {"file, Esc at the resume question", false, 23, " \x1b", listing(1, 11), false, "NO"},
+       true, PrintControl::resume},
+      {"printer, S then Esc at the paper prompt", true, 23, " S\x1b", listing(1, 11), true, PrintControl::abandon},
+      {"printer, Esc at the resume question", true, 23, " \x1b", listing(1, 11), false, PrintControl::abandon},
+      {"printer, other keys beep at the resume question", true, 23, " xC", listing(1, 40), false, PrintControl::resume},
+      {"printer, failure on the first line", true, 1, " C", listing(1, 40), false, PrintControl::resume},
+      {"printer, failure on the last line", true, 79, " C", listing(1, 40), false, PrintControl::resume},
+      {"file, C rewrites line 12 and goes on", false, 23, " C", listing(1, 40), false, PrintControl::resume},
+      {"file, S starts the copy afresh", false, 23, " s", listing(1, 40), false, PrintControl::resume},
+      {"file, Esc at the resume question", false, 23, " \x1b", listing(1, 11), false, PrintControl::abandon},
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -155,7 +156,7 @@ TEST(WriteMessages, ResumesRestartsOrAbandonsAfterAFailure) {
     EXPECT_TRUE(any_snapshot_holds(out.io, "ERROR CODE IS  27 :            OUT OF PAPER"));
     EXPECT_TRUE(any_snapshot_holds(out.io, "DEVICE/FILE " + out.state.destination_label + " IS NOT READY."));
     EXPECT_EQ(out.state.print_control, c.print_control);
-    EXPECT_EQ(out.state.stage, "");
+    EXPECT_EQ(out.state.stage, Stage::none);
     EXPECT_TRUE(channel_closed(out.io));
   }
 }
@@ -195,8 +196,8 @@ TEST(WriteMessages, AnOpenThatStillFailsIsReportedAgainUntilAbandoned) {
     EXPECT_EQ(out.io.tones, std::vector<RecordedTone>(3, error_tone));  // three error screens
     EXPECT_TRUE(any_snapshot_holds(out.io, error_line));
     EXPECT_FALSE(any_snapshot_holds(out.io, "ADJUST PAPER"));
-    EXPECT_EQ(out.state.print_control, "NO");
-    EXPECT_EQ(out.state.stage, "");
+    EXPECT_EQ(out.state.print_control, PrintControl::abandon);
+    EXPECT_EQ(out.state.stage, Stage::none);
     EXPECT_TRUE(std::filesystem::is_empty(out.dir.path()));
   }
 }
@@ -210,18 +211,22 @@ TEST(WriteMessages, AFullDiskIsReportedAtEveryLineUntilAbandoned) {
   EXPECT_TRUE(out.io.keys.empty());
   EXPECT_EQ(out.io.tones, std::vector<RecordedTone>(3, error_tone));
   EXPECT_TRUE(any_snapshot_holds(out.io, "ERROR CODE IS  61 :         DISK FULL"));
-  EXPECT_EQ(out.state.stage, "");
+  EXPECT_EQ(out.state.stage, Stage::none);
 }
 
 TEST(WriteMessages, AReadOnlyFileIsRefused) {
   Output out;
   out.dir.write("LOCKED.TXT", "kept\r\n");
   std::filesystem::permissions(out.dir.path() + "/LOCKED.TXT", std::filesystem::perms::owner_read);
-  if (::access((out.dir.path() + "/LOCKED.TXT").c_str(), W_OK) == 0) GTEST_SKIP() << "running as root";
   out.state.copy_flag = 1;
   out.io.keys = " \x1b";
-  write_messages(out.state, out.io, 40, "LOCKED.TXT");
-  EXPECT_TRUE(any_snapshot_holds(out.io, "ERROR CODE IS  70 :  PERMISSION DENIED, WRITE PROTECTED"));
+  // Without the capabilities that let root write any file, so that the bits count for root too.
+  int refused = run_without_privileges([&] {
+    write_messages(out.state, out.io, 40, "LOCKED.TXT");
+    return any_snapshot_holds(out.io, "ERROR CODE IS  70 :  PERMISSION DENIED, WRITE PROTECTED") ? 0 : 1;
+  });
+  ASSERT_NE(refused, without_privileges_failed) << "cannot drop the capabilities";
+  EXPECT_EQ(refused, 0);
   EXPECT_EQ(out.dir.read("LOCKED.TXT"), "kept\r\n");
 }
 
@@ -251,6 +256,6 @@ TEST(WriteMessages, AFailureAtTheCloseIsReportedAndResumingWritesAfresh) {
     EXPECT_TRUE(any_snapshot_holds(out.io, "ERROR CODE IS  25 :        DEVICE FAULT"));
     EXPECT_EQ(out.io.tones, std::vector<RecordedTone>(screens, error_tone));
     EXPECT_EQ(out.dir.read("paper"), paper);
-    EXPECT_EQ(out.state.stage, "");
+    EXPECT_EQ(out.state.stage, Stage::none);
   }
 }

@@ -1,7 +1,6 @@
 #include "rules/a_rate.h"
 
 #include <array>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -9,27 +8,15 @@
 #include "formdata/fixed_point.h"
 #include "formdata/message_catalog.h"
 #include "formdata/text.h"
+#include "rules/case_rates.h"
 
 namespace {
 
-constexpr std::string_view short_form_line = "       (UNLESS THIS IS A SHORT FORM USED AS A CONTINUATION FORM)";
-
-// The rate a case type requires, and how its message names it.
-struct CaseRate {
-  int box;
-  std::string_view id;
-  std::string_view case_name;
-  std::int64_t dollars;
-  std::string_view dollars_text;
+// The message of a rate that does not go with a case type, in the order of the case types.
+constexpr std::array<std::string_view, case_types.size()> wrong_rate_ids = {
+    message::a_rate_murder.id,    message::a_rate_other_criminal.id,      message::a_rate_sdp_or_review.id,
+    message::a_rate_c112_s12s.id, message::a_rate_other_non_criminal.id,
 };
-
-constexpr std::array<CaseRate, 5> case_rates = {{
-    {field::murder_box, message::a_rate_murder.id, "MURDER", 50, "50"},
-    {field::other_criminal_box, message::a_rate_other_criminal.id, "OTHER CRIMINAL", 35, "35"},
-    {field::sdp_or_review_box, message::a_rate_sdp_or_review.id, "SDP OR REVIEW", 35, "35"},
-    {field::c112_s12s_box, message::a_rate_c112_s12s.id, "C.112,S.12s", 35, "35"},
-    {field::other_non_criminal_box, message::a_rate_other_non_criminal.id, "OTHER NON-CRIMINAL", 35, "35"},
-}};
 
 }  // namespace
 
@@ -39,7 +26,7 @@ void check_a_rate(CheckContext& ctx) {
   Fixed rate = to_fixed(raw);
   std::string rate_text = left_trim(text);
 
-  if (rate != whole(50) && rate != whole(35)) {
+  if (!is_case_rate(rate, &CaseType::a_rate)) {
     std::string first = "ERROR: THE A RATE IS INCORRECT, IT SHOULD BE $50 OR $35, NOT $ " + rate_text;
     // Only a rate that is truly nothing may be a short form; a tiny fraction is not.
     if (raw == 0)
@@ -49,19 +36,12 @@ void check_a_rate(CheckContext& ctx) {
   }
 
   if (ctx.case_code_count != 1) {
-    append_message(ctx.messages,
-                   {message::a_rate_not_compared.id,
-                    {field::murder_box, field::other_criminal_box, field::sdp_or_review_box, field::c112_s12s_box,
-                     field::other_non_criminal_box}},
-                   {"ERROR: THE A RATE HAS NOT BEEN COMPARED TO THE CASE CODES",
-                    "       SINCE MORE THAN ONE OR NO CASE CODE WAS CHECKED"});
+    append_rate_not_compared(ctx, message::a_rate_not_compared.id, 'A');
     return;
   }
-  for (const CaseRate& c : case_rates) {
-    if (!is_checked(ctx.form.field(c.box)) || rate == whole(c.dollars)) continue;
-    append_message(ctx.messages, {c.id, {field::a_rate, c.box}},
-                   {"ERROR: THE " + std::string(c.case_name) + " CASE CODE BOX IS CHECKED BUT THE",
-                    "       A RATE IS " + rate_text + " DOLLARS. THE CORRECT RATE IS " + std::string(c.dollars_text) +
-                        " DOLLARS"});
+  for (std::size_t i = 0; i < case_types.size(); ++i) {
+    const CaseType& type = case_types[i];
+    if (!is_checked(ctx.form.field(type.box)) || rate == whole(type.a_rate)) continue;
+    append_case_rate_error(ctx, wrong_rate_ids[i], 'A', field::a_rate, type, rate_text, type.a_rate);
   }
 }

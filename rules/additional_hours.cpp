@@ -7,6 +7,7 @@
 #include "formdata/fixed_point.h"
 #include "formdata/message_catalog.h"
 #include "formdata/text.h"
+#include "rules/hours_faults.h"
 
 namespace {
 
@@ -25,17 +26,16 @@ constexpr AdditionalHours additional_b{field::additional_b_hours, 'B', message::
                                        message::additional_hours_b_not_quarter.id,
                                        message::continuation_sheet_extra_b_unchecked.id};
 
-// The negative and quarter-hour tests judge the hours as stored to four decimals.
 void check_hours(CheckContext& ctx, const AdditionalHours& extra) {
   const std::string& text = ctx.form.field(extra.field);
-  Fixed hours = to_fixed(text_to_number(text));
+  HoursFaults faults = hours_faults(to_fixed(text_to_number(text)));
   std::string quoted = left_trim(text);
   std::string letter(1, extra.letter);
-  if (hours < whole(0))
+  if (faults.negative)
     append_message(
         ctx.messages, {extra.negative_id, {extra.field}},
         {"ERROR: THE HOURS (" + quoted + ") IN THE", "       ADDITIONAL " + letter + " HOURS ARE LESS THAN 0.0"});
-  if (!is_quarter_hour(hours))
+  if (faults.not_quarter_hour)
     append_message(ctx.messages, {extra.not_quarter_id, {extra.field}},
                    {"ERROR: THE HOURS (" + quoted + ") IN THE ADDITIONAL " + letter + " HOURS",
                     "       ARE NOT IN QUARTER HOUR (.25) INCREMENTS"});

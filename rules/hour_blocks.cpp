@@ -7,6 +7,7 @@
 #include "formdata/fixed_point.h"
 #include "formdata/message_catalog.h"
 #include "formdata/text.h"
+#include "rules/hours_faults.h"
 
 namespace {
 
@@ -24,13 +25,12 @@ constexpr HourBlock total_b{message::hour_blocks_total_b_negative.id, message::h
                             "       TOTAL B HOURS BLOCK ARE LESS THAN 0.0",
                             "       TOTAL B HOURS BLOCK ARE NOT IN QUARTER HOUR (.25) INCREMENTS"};
 
-// Both tests run: a value can be negative and off the quarter hours, negative first.
 void check_hour_block(CheckContext& ctx, int k, const HourBlock& block) {
   const std::string& text = ctx.form.field(k);
-  Fixed hours = to_fixed(text_to_number(text));
+  HoursFaults faults = hours_faults(to_fixed(text_to_number(text)));
   std::string first = "ERROR: THE HOURS (" + text + ") IN THE ";
-  if (hours < Fixed{}) append_message(ctx.messages, MessageOrigin{block.negative_id, {k}}, {first, block.negative_line});
-  if (!is_quarter_hour(hours))
+  if (faults.negative) append_message(ctx.messages, MessageOrigin{block.negative_id, {k}}, {first, block.negative_line});
+  if (faults.not_quarter_hour)
     append_message(ctx.messages, MessageOrigin{block.not_quarter_hour_id, {k}}, {first, block.not_quarter_hour_line});
 }
 

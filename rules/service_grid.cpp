@@ -10,6 +10,7 @@
 #include "formdata/message_catalog.h"
 #include "formdata/text.h"
 #include "rules/date_parts.h"
+#include "rules/hours_faults.h"
 
 namespace {
 
@@ -103,12 +104,13 @@ Fixed check_cells(CheckContext& ctx, const GridLine& line, bool& has_hours) {
     }
     Fixed hours = to_fixed(text_to_number(cell));
     sum = sum + hours;
+    HoursFaults faults = hours_faults(hours);
     // At most one message per cell; 24 and the warning level itself pass.
     if (hours > day_hours)
       append_cell_error(ctx, line, c, cell, message::grid_over_24.id, "", "       EXCEED 24 HOURS");
-    else if (hours < Fixed{})
+    else if (faults.negative)
       append_cell_error(ctx, line, c, cell, message::grid_negative.id, "", "       ARE LESS THAN 0.0");
-    else if (!is_quarter_hour(hours))
+    else if (faults.not_quarter_hour)
       append_cell_error(ctx, line, c, cell, message::grid_not_quarter_hour.id, "",
                         "       ARE NOT IN QUARTER HOUR (.25) INCREMENTS");
     else if (hours > ctx.warning_level)

@@ -7,6 +7,7 @@
 #include "formdata/fixed_point.h"
 #include "formdata/message_catalog.h"
 #include "formdata/text.h"
+#include "rules/hours_faults.h"
 
 namespace {
 
@@ -27,13 +28,12 @@ constexpr SummaryTotal total_b{field::summary_total_b_hours, message::summary_ho
                                "       TOTAL B HOURS OF THE BILL SUMMARY ARE LESS THAN 0.0",
                                "       TOTAL B HOURS OF THE BILL SUMMARY ARE NOT IN QUARTER"};
 
-// Both tests judge the hours as stored to four decimals; a value can fail both.
 void check_summary_total(CheckContext& ctx, const SummaryTotal& total) {
   const std::string& text = ctx.form.field(total.field);
-  Fixed hours = to_fixed(text_to_number(text));
+  HoursFaults faults = hours_faults(to_fixed(text_to_number(text)));
   std::string first = "ERROR: THE HOURS (" + left_trim(text) + ") IN THE";
-  if (hours < whole(0)) append_message(ctx.messages, {total.negative_id, {total.field}}, {first, total.negative_line});
-  if (!is_quarter_hour(hours))
+  if (faults.negative) append_message(ctx.messages, {total.negative_id, {total.field}}, {first, total.negative_line});
+  if (faults.not_quarter_hour)
     append_message(ctx.messages, {total.not_quarter_id, {total.field}},
                    {first, total.not_quarter_line, "       HOUR (.25) INCREMENTS"});
 }

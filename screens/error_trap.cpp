@@ -10,7 +10,6 @@
 
 namespace {
 
-
 [[noreturn]] void internal_error_end(Platform& io) {
   io.write_text("BXQ FORM INTERNAL ERROR, NOTIFY SUPPORT, PRESS ANY KEY");
   io.end_line();
@@ -30,13 +29,13 @@ void error_trap(ShellState& state, Platform& io, int code) {
   if (is_message_list_overflow(state, code)) return;
 
   io.set_colours(7, 0);
-  if (state.stage == stage::print1 || state.stage == stage::print2)
+  if (state.stage == Stage::print1 || state.stage == Stage::print2)
     state.reported_name = state.destination_label;
-  else if (state.stage == stage::input_px_sav)
+  else if (state.stage == Stage::input_px_sav)
     state.reported_name = form_file_name;
-  else if (state.stage == stage::read_data)
+  else if (state.stage == Stage::read_data)
     state.reported_name = "COURT DATA READ STATEMENT";
-  else if (state.stage == stage::print_copy_display)
+  else if (state.stage == Stage::print_copy_display)
     state.reported_name = "DOS ACCESS";
 
   io.set_colours(7, 0);
@@ -53,14 +52,14 @@ void error_trap(ShellState& state, Platform& io, int code) {
   io.end_line();
   error_tone(io, state.options);
   std::string key = io.wait_key();
-  if (state.job_mark == mark::set) io.clear_screen();
-  state.header_mark = mark::set;
+  if (state.job_mark == Mark::set) io.clear_screen();
+  state.header_mark = Mark::set;
   if (key == key::esc) end_program();
 
-  if (state.stage == stage::print1 || state.stage == stage::input_px_sav ||
-      state.stage == stage::print_copy_display)
+  if (state.stage == Stage::print1 || state.stage == Stage::input_px_sav ||
+      state.stage == Stage::print_copy_display)
     return;
-  if (state.stage == stage::print2) {
+  if (state.stage == Stage::print2) {
     ask_print_resume(state, io);
     return;
   }
@@ -76,20 +75,20 @@ void ask_print_resume(ShellState& state, Platform& io) {
   for (;;) {
     std::string key = to_upper_cp437(io.wait_key());
     if (key == "C") {
-      state.print_control = mark::yes;
+      state.print_control = PrintControl::resume;
       break;
     }
     if (key == "S") {
-      state.print_control = mark::reprint;
+      state.print_control = PrintControl::reprint;
       break;
     }
     if (key == key::esc) {
-      state.print_control = mark::no;
+      state.print_control = PrintControl::abandon;
       break;
     }
     beep(io, state.options);
   }
-  if (state.print_control == mark::reprint && state.copy_flag != 1) {
+  if (state.print_control == PrintControl::reprint && state.copy_flag != 1) {
     io.move_cursor(11, 31);
     io.write_spaces(19);
     io.end_line();
@@ -98,6 +97,6 @@ void ask_print_resume(ShellState& state, Platform& io) {
     io.end_line();
     write_at(io, 13, 9, "ADJUST PAPER IN PRINTER, PRESS ANY KEY WHEN READY, <ESC> TO QUIT");
     io.end_line();
-    if (io.wait_key() == key::esc) state.print_control = mark::no;
+    if (io.wait_key() == key::esc) state.print_control = PrintControl::abandon;
   }
 }

@@ -13,7 +13,7 @@ bool is_message_list_overflow(const ShellState& state, int code);
 
 // Handles a failure with its code. Shows the error screen and reads a key; Esc ends the
 // program. Returns only when the program goes on at the continuation point of the current
-// stage ("PRINT1", "INPUTPXSAV", "PRINTCOPYDISPLAY", "PRINT2" after the resume question), and
+// stage (alignment marks, form read, review menu, message output after the resume question), and
 // at once, without a screen, for a full message list. Other stages end with the internal error.
 void error_trap(ShellState& state, Platform& io, int code);
 

@@ -17,8 +17,8 @@ const std::string internal_error = "BXQ FORM INTERNAL ERROR, NOTIFY SUPPORT, PRE
 struct Trap {
   ScriptedPlatform io;
   ShellState state;
-  Trap(std::string stage_name, std::string keys) {
-    state.stage = std::move(stage_name);
+  Trap(Stage stage, std::string keys) {
+    state.stage = stage;
     io.keys = std::move(keys);
     io.record_snapshots = true;
   }
@@ -33,18 +33,15 @@ struct Trap {
   }
   std::string row(int r) const { return row_text(io.screen, r); }
   std::string snapshot_row(std::size_t snapshot, int r) const {
-    const std::string& text = io.snapshots.at(snapshot);
-    std::size_t start = 0;
-    for (int i = 1; i < r; ++i) start = text.find('\n', start) + 1;
-    return text.substr(start, text.find('\n', start) - start);
+    return ::snapshot_row(io.snapshots.at(snapshot), r);
   }
 };
 
 }  // namespace
 
 TEST(ErrorTrap, MissingFormFileScreen) {
-  Trap t(std::string(stage::input_px_sav), "x");
-  t.state.job_mark = mark::not_set;
+  Trap t(Stage::input_px_sav, "x");
+  t.state.job_mark = Mark::not_set;
   EXPECT_TRUE(t.run(failure_code::file_not_found));
   ASSERT_EQ(t.io.snapshots.size(), 1u);
   EXPECT_EQ(t.snapshot_row(0, 8), framed(25, "DEVICE/FILE PX.SAV IS NOT READY."));
@@ -56,25 +53,25 @@ TEST(ErrorTrap, MissingFormFileScreen) {
   EXPECT_EQ(row_foregrounds(t.io.screen, 15), std::string(80, '7'));
   EXPECT_EQ(t.io.tones, std::vector<RecordedTone>{error_tone_played});
   EXPECT_EQ(t.state.reported_name, "PX.SAV");
-  EXPECT_EQ(t.state.header_mark, mark::set);
-  EXPECT_EQ(t.row(8), framed(25, "DEVICE/FILE PX.SAV IS NOT READY."));  // not cleared: the job mark is not "SET"
+  EXPECT_EQ(t.state.header_mark, Mark::set);
+  EXPECT_EQ(t.row(8), framed(25, "DEVICE/FILE PX.SAV IS NOT READY."));  // not cleared: the job mark is not set
 }
 
 TEST(ErrorTrap, ReportedNameByStage) {
   struct Case {
-    std::string stage;
+    Stage stage;
     std::string reported;
     bool continues;
   } cases[] = {
-      {std::string(stage::print1), "LPT1", true},
-      {std::string(stage::input_px_sav), "PX.SAV", true},
-      {std::string(stage::print_copy_display), "DOS ACCESS", true},
-      {std::string(stage::read_data), "COURT DATA READ STATEMENT", false},
-      {std::string(stage::other_place), "BEGIN", false},
-      {"", "BEGIN", false},
+      {Stage::print1, "LPT1", true},
+      {Stage::input_px_sav, "PX.SAV", true},
+      {Stage::print_copy_display, "DOS ACCESS", true},
+      {Stage::read_data, "COURT DATA READ STATEMENT", false},
+      {Stage::other_place, "BEGIN", false},
+      {Stage::none, "BEGIN", false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.stage);
+    SCOPED_TRACE(static_cast<int>(c.stage));
     Trap t(c.stage, "xy");
     t.state.destination_label = "LPT1";
     EXPECT_EQ(t.run(failure_code::device_fault), c.continues);
@@ -84,8 +81,8 @@ TEST(ErrorTrap, ReportedNameByStage) {
 }
 
 TEST(ErrorTrap, UnknownCodeThenInternalErrorEnd) {
-  Trap t(std::string(stage::other_place), "xy");
-  t.state.job_mark = mark::not_set;
+  Trap t(Stage::other_place, "xy");
+  t.state.job_mark = Mark::not_set;
   EXPECT_FALSE(t.run(failure_code::overflow));
   ASSERT_EQ(t.io.snapshots.size(), 2u);
   EXPECT_EQ(t.snapshot_row(0, 8), framed(25, "DEVICE/FILE BEGIN IS NOT READY."));
@@ -97,8 +94,8 @@ TEST(ErrorTrap, UnknownCodeThenInternalErrorEnd) {
 }
 
 TEST(ErrorTrap, InternalErrorOnClearedScreenDuringAlignment) {
-  Trap t(std::string(stage::other_place), "xy");
-  t.state.job_mark = mark::set;
+  Trap t(Stage::other_place, "xy");
+  t.state.job_mark = Mark::set;
   EXPECT_FALSE(t.run(failure_code::divide_by_zero));
   EXPECT_EQ(t.snapshot_row(0, 15), framed(19, "ERROR CODE IS  11 :      DIVIDE BY ZERO"));
   EXPECT_EQ(t.snapshot_row(1, 1), internal_error + std::string(80 - internal_error.size(), ' '));
@@ -106,28 +103,28 @@ TEST(ErrorTrap, InternalErrorOnClearedScreenDuringAlignment) {
 }
 
 TEST(ErrorTrap, EscEndsAtOnceClearingOnlyForTheAlignment) {
-  for (std::string job : {std::string(mark::set), std::string(mark::not_set), std::string()}) {
-    SCOPED_TRACE(job);
-    Trap t(std::string(stage::print1), "\x1b");
+  for (Mark job : {Mark::set, Mark::not_set, Mark::unset}) {
+    SCOPED_TRACE(static_cast<int>(job));
+    Trap t(Stage::print1, "\x1b");
     t.state.job_mark = job;
     t.state.destination_label = "LPT1";
     EXPECT_FALSE(t.run(failure_code::out_of_paper));
     EXPECT_EQ(t.io.keys_read, "\x1b");
     bool cleared = t.row(8) == std::string(80, ' ');
-    EXPECT_EQ(cleared, job == mark::set);
+    EXPECT_EQ(cleared, job == Mark::set);
   }
 }
 
 TEST(ErrorTrap, ReportedNameOutlivesTheFailure) {
-  Trap t(std::string(stage::input_px_sav), "xxy");
+  Trap t(Stage::input_px_sav, "xxy");
   EXPECT_TRUE(t.run(failure_code::file_not_found));
-  t.state.stage = stage::other_place;
+  t.state.stage = Stage::other_place;
   EXPECT_FALSE(t.run(failure_code::divide_by_zero));
   EXPECT_EQ(t.snapshot_row(1, 8), framed(25, "DEVICE/FILE PX.SAV IS NOT READY."));
 }
 
 TEST(ErrorTrap, FullMessageListPassesWithoutScreen) {
-  Trap t(std::string(stage::other_place), "");
+  Trap t(Stage::other_place, "");
   t.state.messages.next_line = message_capacity + 1;
   EXPECT_TRUE(t.run(failure_code::message_list_full));
   EXPECT_TRUE(t.io.snapshots.empty());
@@ -135,14 +132,14 @@ TEST(ErrorTrap, FullMessageListPassesWithoutScreen) {
   EXPECT_EQ(t.row(1), std::string(80, ' '));
 
   // Code 8 from a list that is not full is an ordinary failure.
-  Trap u(std::string(stage::other_place), "xy");
+  Trap u(Stage::other_place, "xy");
   u.state.messages.next_line = message_capacity;
   EXPECT_FALSE(u.run(failure_code::message_list_full));
   EXPECT_EQ(u.snapshot_row(0, 15), framed(19, "ERROR CODE IS  8 :            UNKNOWN ERROR"));
 }
 
 TEST(ErrorTrap, NobeepSilencesTheErrorTone) {
-  Trap t(std::string(stage::print_copy_display), "x");
+  Trap t(Stage::print_copy_display, "x");
   t.state.options = "NOBEEP";
   EXPECT_TRUE(t.run(failure_code::device_unavailable));
   EXPECT_TRUE(t.io.tones.empty());
@@ -181,18 +178,18 @@ TEST(AskPrintResume, KeysSetTheControlFlag) {
   struct Case {
     std::string keys;
     int copy_flag;
-    std::string flag;
+    PrintControl flag;
     int beeps;
     bool paper_prompt;
   } cases[] = {
-      {"C", 0, "YES", 0, false},
-      {"c", 0, "YES", 0, false},
-      {std::string("x\0Hc", 4), 0, "YES", 3, false},  // letters and both halves of an extended key beep
-      {"\x1b", 0, "NO", 0, false},
-      {"s", 1, "REPRINT", 0, false},
-      {"Sx", 0, "REPRINT", 0, true},
-      {"sx", 0, "REPRINT", 0, true},
-      {"s\x1b", 0, "NO", 0, true},
+      {"C", 0, PrintControl::resume, 0, false},
+      {"c", 0, PrintControl::resume, 0, false},
+      {std::string("x\0Hc", 4), 0, PrintControl::resume, 3, false},  // letters and both halves of an extended key beep
+      {"\x1b", 0, PrintControl::abandon, 0, false},
+      {"s", 1, PrintControl::reprint, 0, false},
+      {"Sx", 0, PrintControl::reprint, 0, true},
+      {"sx", 0, PrintControl::reprint, 0, true},
+      {"s\x1b", 0, PrintControl::abandon, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);

@@ -60,11 +60,11 @@ void draw_box(Platform& io) {
 }
 
 void beep(Platform& io, const std::string& options) {
-  if (options != mark::nobeep) io.tone(tone_frequency, short_tone_ticks);
+  if (options != nobeep_option) io.tone(tone_frequency, short_tone_ticks);
 }
 
 void error_tone(Platform& io, const std::string& options) {
-  if (options != mark::nobeep) io.tone(tone_frequency, error_tone_ticks);
+  if (options != nobeep_option) io.tone(tone_frequency, error_tone_ticks);
 }
 
 void clear_frame_row(Platform& io, int row) {

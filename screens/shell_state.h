@@ -9,46 +9,43 @@
 #include "formdata/builtin_tables.h"
 #include "formdata/form_data.h"
 #include "formdata/message_list.h"
+#include "platform/channels.h"
+#include "platform/devices.h"
 
-// Flags are short texts compared exactly.
-namespace mark {
-constexpr std::string_view set = "SET";
-constexpr std::string_view not_set = "NOTSET";
-constexpr std::string_view good = "G";
-constexpr std::string_view bad = "B";
-constexpr std::string_view yes = "YES";
-constexpr std::string_view reprint = "REPRINT";
-constexpr std::string_view no = "NO";
-constexpr std::string_view nobeep = "NOBEEP";
-}  // namespace mark
+// The output option, as the setting spells it, that silences every sound.
+constexpr std::string_view nobeep_option = "NOBEEP";
 
-// Stage names tell the error trap where the program goes on.
-namespace stage {
-constexpr std::string_view read_data = "READDATA";
-constexpr std::string_view print1 = "PRINT1";
-constexpr std::string_view input_px_sav = "INPUTPXSAV";
-constexpr std::string_view other_place = "OTHERPLACE";
-constexpr std::string_view print_copy_display = "PRINTCOPYDISPLAY";
-constexpr std::string_view print2 = "PRINT2";
-}  // namespace stage
+// The device or file operation under way, which tells the error trap where the program goes
+// on after a failure: the built-in tables read at start, the alignment marks sent, the form
+// read, the rule checks, the review menu with the viewer and the DOS shell, the message
+// output; none between them.
+enum class Stage { none, read_data, print1, input_px_sav, other_place, print_copy_display, print2 };
 
-// Output channel of the printer device or the copy file.
-constexpr int output_channel = 1;
+// The job mark (set: the alignment was the job chosen last) and the alignment header mark
+// (set: the next picture has its header line); unset before either is first given.
+enum class Mark { unset, set, not_set };
+
+// Whether the configured output is one of the DOS devices; unchecked before the setting is read.
+enum class DeviceStatus { unchecked, good, bad };
+
+// The answer to the resume question of the message output: write the failed line again,
+// start the whole output over, or give it up.
+enum class PrintControl { none, resume, reprint, abandon };
 
 struct ShellState {
   BuiltinTables tables;
   int message_capacity = ::message_capacity;  // the constant, not this member itself
   int copy_flag = 0;
   int first_display = 0;
-  std::string stage;
-  std::string device_name = "PRN";
+  Stage stage = Stage::none;
+  std::string device_name{default_device};
   std::string options;
   std::string reported_name = "BEGIN";
   std::string destination_label;
-  std::string device_status;
-  std::string job_mark;
-  std::string header_mark;
-  std::string print_control;
+  DeviceStatus device_status = DeviceStatus::unchecked;
+  Mark job_mark = Mark::unset;
+  Mark header_mark = Mark::unset;
+  PrintControl print_control = PrintControl::none;
   std::string identification_line;
   std::string makers_notice;
 

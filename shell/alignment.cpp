@@ -1,5 +1,6 @@
 #include "shell/alignment.h"
 
+#include "platform/channels.h"
 #include "platform/failure.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
@@ -37,26 +38,25 @@ void write_picture(Platform& io) {
 }  // namespace
 
 void align_form(ShellState& state, Platform& io, const std::string& device_name, const std::string& options,
-                const std::string& device_status, const std::string& destination_label,
-                std::string& header_mark, std::string& stage_name) {
-  if (device_status == mark::bad) {
+                DeviceStatus device_status, const std::string& destination_label, Mark& header_mark,
+                Stage& stage) {
+  if (device_status == DeviceStatus::bad) {
     show_device_error(io, device_name, options, destination_label);
     return;
   }
   for (;;) {
     io.set_colours(7, 0);
-    if (header_mark == mark::set)
+    if (header_mark == Mark::set)
       picture_line(io, "         TWO X's WILL NOW BE PRINTED ON YOUR PRINTER AS ALIGNMENT MARKS");
-    header_mark = mark::not_set;
+    header_mark = Mark::not_set;
     write_picture(io);
     if (io.wait_key() == key::esc) return;
-    print_alignment_marks(state, io, device_name, stage_name);
+    print_alignment_marks(state, io, device_name, stage);
   }
 }
 
-void print_alignment_marks(ShellState& state, Platform& io, const std::string& device_name,
-                           std::string& stage_name) {
-  stage_name = stage::print1;
+void print_alignment_marks(ShellState& state, Platform& io, const std::string& device_name, Stage& stage) {
+  stage = Stage::print1;
   try {
     io.close(output_channel);
     io.open_output(device_name, output_channel);
@@ -80,5 +80,5 @@ void print_alignment_marks(ShellState& state, Platform& io, const std::string& d
     error_trap(state, io, f.code);
     io.close(output_channel);
   }
-  stage_name.clear();
+  stage = Stage::none;
 }

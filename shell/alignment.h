@@ -4,16 +4,17 @@
 
 #include <string>
 
-class Platform;
-struct ShellState;
+#include "screens/shell_state.h"
 
-// The dialogue of key A; returns on Esc. Shows the device error screen for a mark "B".
+class Platform;
+
+// The dialogue of key A; returns on Esc. Shows the device error screen for a device that is
+// not one of the DOS devices.
 void align_form(ShellState& state, Platform& io, const std::string& device_name, const std::string& options,
-                const std::string& device_status, const std::string& destination_label,
-                std::string& header_mark, std::string& stage_name);
+                DeviceStatus device_status, const std::string& destination_label, Mark& header_mark,
+                Stage& stage);
 // Sends one mark line to the device; a failure goes to the error trap, after which the
 // channel is closed as after a try that succeeded.
-void print_alignment_marks(ShellState& state, Platform& io, const std::string& device_name,
-                           std::string& stage_name);
+void print_alignment_marks(ShellState& state, Platform& io, const std::string& device_name, Stage& stage);
 
 #endif

@@ -61,12 +61,7 @@ struct AlignmentRun {
     io.keys = std::move(keys);
     run_program(state, io);
   }
-  std::string row(std::size_t snapshot, int r) const {
-    const std::string& text = io.snapshots.at(snapshot);
-    std::size_t start = 0;
-    for (int i = 1; i < r; ++i) start = text.find('\n', start) + 1;
-    return text.substr(start, text.find('\n', start) - start);
-  }
+  std::string row(std::size_t snapshot, int r) const { return snapshot_row(io.snapshots.at(snapshot), r); }
   // Whether a snapshot shows the header and the picture from a row down.
   void expect_picture(std::size_t snapshot, int first_row, bool with_header) const {
     SCOPED_TRACE("snapshot " + std::to_string(snapshot));
@@ -109,7 +104,7 @@ TEST(Alignment, EscAtTheFirstPictureOpensNothing) {
   AlignmentRun run;
   run.run("A\x1b\x1b");
   EXPECT_EQ(access("printer.out", F_OK), -1);
-  EXPECT_TRUE(run.state.stage.empty());
+  EXPECT_EQ(run.state.stage, Stage::none);
 }
 
 TEST(Alignment, ExtendedKeyCountsAsTwoTries) {
@@ -138,7 +133,7 @@ TEST(Alignment, FailureShowsTheLabelThenAFreshPicture) {
                                 std::string(20, ' ') + "│ ░║");
   run.expect_picture(3, 1, true);
   for (int r = 12; r <= 25; ++r) EXPECT_EQ(run.row(3, r), std::string(80, ' ')) << r;
-  EXPECT_TRUE(run.state.stage.empty());
+  EXPECT_EQ(run.state.stage, Stage::none);
   EXPECT_EQ(run.io.tones, (std::vector<RecordedTone>{{196, 6}}));
 }
 

@@ -24,10 +24,10 @@ void start_up(ShellState& state, Platform& io) {
   state.first_display = 0;
   io.clear_screen();
   try {
-    state.stage = stage::read_data;
+    state.stage = Stage::read_data;
     fill_builtin_tables(state.tables);
-    state.stage.clear();
-    state.device_name = "PRN";
+    state.stage = Stage::none;
+    state.device_name = default_device;
     state.options.clear();
     state.reported_name = "BEGIN";
     read_output_config(io, state.device_name, state.options, state.destination_label);
@@ -40,7 +40,7 @@ void start_up(ShellState& state, Platform& io) {
 void main_menu(ShellState& state, Platform& io) {
   for (;;) {
     try {
-      state.header_mark = mark::set;
+      state.header_mark = Mark::set;
       io.move_cursor(25, 1);
       io.write_spaces(80);
       io.move_cursor(25, 1);
@@ -59,11 +59,11 @@ void main_menu(ShellState& state, Platform& io) {
         io.clear_screen();
         end_program();
       } else if (key == "C" || key == "c") {
-        state.job_mark = mark::not_set;
+        state.job_mark = Mark::not_set;
         start_data_check(state, io);
       } else if (key == "A" || key == "a") {
         io.clear_screen();
-        state.job_mark = mark::set;
+        state.job_mark = Mark::set;
         align_form(state, io, state.device_name, state.options, state.device_status, state.destination_label,
                    state.header_mark, state.stage);
       } else {

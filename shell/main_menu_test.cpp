@@ -18,13 +18,7 @@ struct MenuRun {
     io.record_snapshots = true;
     run_program(state, io);
   }
-  std::string row(int snapshot, int r) const {
-    std::string text = io.snapshots.at(snapshot);
-    std::size_t start = 0;
-    for (int i = 1; i < r; ++i) start = text.find('\n', start) + 1;
-    std::size_t end = text.find('\n', start);
-    return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-  }
+  std::string row(int snapshot, int r) const { return snapshot_row(io.snapshots.at(snapshot), r); }
 };
 
 }  // namespace

@@ -1,8 +1,7 @@
 #include "shell/output_config.h"
 
-#include <array>
-
 #include "formdata/text.h"
+#include "platform/devices.h"
 #include "platform/platform.h"
 #include "screens/shell_state.h"
 
@@ -28,13 +27,13 @@ void parse_output_config(const std::string& setting, std::string& device_name, s
   device_name = d;
   destination_label = d;
 
-  std::string o = strip_leading(s, part_before(s, "NOBEEP"));
+  std::string o = strip_leading(s, part_before(s, std::string(nobeep_option)));
   o = part_before(o, ",");
   options = right_trim(o);
 
   if (d.empty()) {
-    destination_label = "PRN";
-    device_name = "PRN";
+    destination_label = default_device;
+    device_name = default_device;
   }
 }
 
@@ -43,11 +42,7 @@ void read_output_config(Platform& io, std::string& device_name, std::string& opt
   parse_output_config(io.get_environment("PXCNFG"), device_name, options, destination_label);
 }
 
-void check_output_device(std::string& device_name, std::string& device_status) {
-  static const std::array<std::string_view, 9> devices = {"PRN",  "AUX",  "LPT1", "LPT2", "LPT3",
-                                                          "COM1", "COM2", "COM3", "COM4"};
+void check_output_device(std::string& device_name, DeviceStatus& device_status) {
   device_name = right_trim(device_name);
-  device_status = mark::bad;
-  for (std::string_view d : devices)
-    if (device_name == d) device_status = mark::good;
+  device_status = find_device(device_name) ? DeviceStatus::good : DeviceStatus::bad;
 }

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "screens/shell_state.h"
+
 class Platform;
 
 // part-before(s, t): s up to the first t; all of s when t is empty or absent.
@@ -18,7 +20,7 @@ void parse_output_config(const std::string& setting, std::string& device_name, s
 // Reads PXCNFG and sets the output device name, the option string and the destination label.
 void read_output_config(Platform& io, std::string& device_name, std::string& options,
                         std::string& destination_label);
-// Removes trailing blanks from the device name; the mark is "G" for the nine device names, else "B".
-void check_output_device(std::string& device_name, std::string& device_status);
+// Removes trailing blanks from the device name; the status is good for a DOS device name, else bad.
+void check_output_device(std::string& device_name, DeviceStatus& device_status);
 
 #endif

@@ -33,12 +33,6 @@ std::string listing(int from, int to) {
   return out;
 }
 
-std::string snapshot_row(const std::string& snapshot, int r) {
-  std::size_t start = 0;
-  for (int i = 1; i < r; ++i) start = snapshot.find('\n', start) + 1;
-  return snapshot.substr(start, snapshot.find('\n', start) - start);
-}
-
 // A printer on a FIFO: the reading end is held by the test. The printer takes nothing until
 // the user has seen the error screen; from then on it reads before every write.
 class FifoPrinter : public ScriptedPlatform {
@@ -88,7 +82,7 @@ struct Review {
     io.record_snapshots = true;
     state.device_name = "LPT1";
     state.destination_label = "LPT1";
-    state.device_status = "G";
+    state.device_status = DeviceStatus::good;
     for (int i = 1; i <= line_count; ++i) append_message_line(state.messages, message(i));
   }
   ~Review() {

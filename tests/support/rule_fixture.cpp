@@ -1,5 +1,6 @@
 #include "tests/support/rule_fixture.h"
 
+#include "platform/channels.h"
 #include "platform/scripted_platform.h"
 #include "rules/rule_sequence.h"
 #include "screens/shell_state.h"

@@ -12,6 +12,16 @@ std::string repeat(std::string_view s, int n) {
   return out;
 }
 
+std::string snapshot_row(std::string_view snapshot, int r) {
+  std::size_t start = 0;
+  for (int i = 1; i < r; ++i) {
+    start = snapshot.find('\n', start);
+    if (start == std::string_view::npos) return {};
+    ++start;
+  }
+  return std::string(snapshot.substr(start, snapshot.find('\n', start) - start));
+}
+
 std::string framed(int col, std::string_view text) {
   std::string inside(72, ' ');
   inside.replace(static_cast<std::size_t>(col - 5), text.size(), text);

@@ -12,6 +12,9 @@
 std::string cells(const ScreenModel& screen, int row, int col, std::size_t length);
 // A text `n` times over.
 std::string repeat(std::string_view s, int n);
+// Row `r` (from 1) of a screen snapshot as the scripted platform records it, one row a line;
+// empty past the last row.
+std::string snapshot_row(std::string_view snapshot, int r);
 // A row inside the frame, as UTF-8, with a text starting at a column (5 to 76).
 std::string framed(int col, std::string_view text);
 
