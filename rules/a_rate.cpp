@@ -36,7 +36,7 @@ constexpr std::array<CaseRate, 5> case_rates = {{
 void check_a_rate(CheckContext& ctx) {
   const std::string& text = ctx.form.field(field::a_rate);
   double raw = text_to_number(text);
-  Fixed rate = to_fixed(raw);
+  Fixed rate = text_to_fixed(text);
   std::string rate_text = left_trim(text);
 
   if (rate != whole(50) && rate != whole(35)) {

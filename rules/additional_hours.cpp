@@ -28,7 +28,7 @@ constexpr AdditionalHours additional_b{field::additional_b_hours, 'B', message::
 // The negative and quarter-hour tests judge the hours as stored to four decimals.
 void check_hours(CheckContext& ctx, const AdditionalHours& extra) {
   const std::string& text = ctx.form.field(extra.field);
-  Fixed hours = to_fixed(text_to_number(text));
+  Fixed hours = text_to_fixed(text);
   std::string quoted = left_trim(text);
   std::string letter(1, extra.letter);
   if (hours < whole(0))

@@ -61,7 +61,7 @@ bool checked(const CheckContext& ctx, int box) { return is_checked(ctx.form.fiel
 void check_b_rate(CheckContext& ctx) {
   const std::string& text = ctx.form.field(field::b_rate);
   double raw = text_to_number(text);
-  Fixed rate = to_fixed(raw);
+  Fixed rate = text_to_fixed(text);
   std::string rate_text = left_trim(text);
 
   if (rate != whole(50) && rate != whole(35) && rate != whole(25)) {

@@ -27,7 +27,7 @@ constexpr HourBlock total_b{message::hour_blocks_total_b_negative.id, message::h
 // Both tests run: a value can be negative and off the quarter hours, negative first.
 void check_hour_block(CheckContext& ctx, int k, const HourBlock& block) {
   const std::string& text = ctx.form.field(k);
-  Fixed hours = to_fixed(text_to_number(text));
+  Fixed hours = text_to_fixed(text);
   std::string first = "ERROR: THE HOURS (" + text + ") IN THE ";
   if (hours < Fixed{}) append_message(ctx.messages, MessageOrigin{block.negative_id, {k}}, {first, block.negative_line});
   if (!is_quarter_hour(hours))

@@ -101,7 +101,7 @@ Fixed check_cells(CheckContext& ctx, const GridLine& line, bool& has_hours) {
                         "       NON-NUMERIC.  MATH CALCULATIONS ON THE BILL WILL BE INCORRECT");
       continue;
     }
-    Fixed hours = to_fixed(text_to_number(cell));
+    Fixed hours = text_to_fixed(cell);
     sum = sum + hours;
     // At most one message per cell; 24 and the warning level itself pass.
     if (hours > day_hours)
@@ -137,7 +137,7 @@ void check_date_of_service(CheckContext& ctx, const GridLine& line, bool has_hou
 
 void check_waiting_time(CheckContext& ctx, const GridLine& line) {
   int wait_field = line.cell_field(field::grid_wait_column);
-  Fixed wait = to_fixed(text_to_number(ctx.form.field(wait_field)));
+  Fixed wait = text_to_fixed(ctx.form.field(wait_field));
   if (wait <= wait_limit) return;
   append_message(ctx.messages, MessageOrigin{message::grid_wait_over_1.id, {wait_field}, line.number},
                  {join({"ERROR: THE WAIT TIME (", number_text(wait), " )FOR THE SERVICE DATE "}),
@@ -147,9 +147,8 @@ void check_waiting_time(CheckContext& ctx, const GridLine& line) {
 // TOTAL A plus TOTAL B against 24 hours, the other columns' sum and the warning level.
 void check_day_totals(CheckContext& ctx, const GridLine& line, Fixed line_sum) {
   // Both totals count from their texts, numeric or not, and are rounded once together.
-  double total_a = text_to_number(ctx.form.field(line.cell_field(field::grid_total_a_column)));
-  double total_b = text_to_number(ctx.form.field(line.cell_field(field::grid_total_b_column)));
-  Fixed totals = to_fixed(total_b + total_a);
+  Fixed totals = text_sum_to_fixed(ctx.form.field(line.cell_field(field::grid_total_b_column)),
+                                   ctx.form.field(line.cell_field(field::grid_total_a_column)));
   Fixed grid_sum = line_sum - totals;
   bool serious = false;
 

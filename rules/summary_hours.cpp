@@ -30,7 +30,7 @@ constexpr SummaryTotal total_b{field::summary_total_b_hours, message::summary_ho
 // Both tests judge the hours as stored to four decimals; a value can fail both.
 void check_summary_total(CheckContext& ctx, const SummaryTotal& total) {
   const std::string& text = ctx.form.field(total.field);
-  Fixed hours = to_fixed(text_to_number(text));
+  Fixed hours = text_to_fixed(text);
   std::string first = "ERROR: THE HOURS (" + left_trim(text) + ") IN THE";
   if (hours < whole(0)) append_message(ctx.messages, {total.negative_id, {total.field}}, {first, total.negative_line});
   if (!is_quarter_hour(hours))
