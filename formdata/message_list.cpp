@@ -1,12 +1,16 @@
 #include "formdata/message_list.h"
 
+#include <algorithm>
+
 #include "formdata/message_catalog.h"
 #include "platform/failure.h"
 
 const std::string separator_line(70, ' ');
 
 void start_message_list(MessageList& list) {
-  for (std::string& line : list.lines) line.clear();
+  // Only the append writes lines, so from the next-line index on they are empty already.
+  int used = std::min(std::max(list.next_line, 1), message_capacity + 1);
+  for (int k = 1; k < used; ++k) list.lines[static_cast<std::size_t>(k)].clear();
   list.records.clear();
   list.next_line = 1;
   append_message_line(list, "NOTE: THE LINE NUMBERS IN THE ERROR MESSAGES BELOW");

@@ -32,7 +32,9 @@ struct MessageRecord {
 };
 
 struct MessageList {
-  std::array<std::string, message_capacity + 1> lines;  // index 1..900; 0 unused
+  // Index 1..900; 0 unused. Written only by the append operations, so that every line from
+  // the next-line index on is empty.
+  std::array<std::string, message_capacity + 1> lines;
   int next_line = 1;                                    // 1..901
   std::vector<MessageRecord> records;
   bool full() const { return next_line > message_capacity; }

@@ -39,6 +39,7 @@ RadixDigits scan_radix(std::string_view text) {
 }  // namespace
 
 ScannedNumber scan_number(std::string_view text) {
+  if (text.empty()) return {};
   std::size_t p = 0;
   while (p < text.size() && (text[p] == ' ' || text[p] == '\t' || text[p] == '\n')) ++p;
   ScannedNumber out;
@@ -66,11 +67,12 @@ ScannedNumber scan_number(std::string_view text) {
     if (negative) exponent = -exponent;
   }
 
-  auto length = static_cast<std::int64_t>(d.whole.size() + d.fraction.size());
-  std::int64_t first = 0;
-  while (first < length && d.digit(first) == 0) ++first;
-  std::int64_t last = length - 1;
-  while (last >= first && d.digit(last) == 0) --last;
+  auto w = static_cast<std::int64_t>(d.whole.size());
+  auto index = [](std::size_t i, std::int64_t none) { return i == std::string_view::npos ? none : static_cast<std::int64_t>(i); };
+  std::int64_t first = index(d.whole.find_first_not_of('0'), -1);
+  if (first < 0) first = w + index(d.fraction.find_first_not_of('0'), static_cast<std::int64_t>(d.fraction.size()));
+  std::int64_t last = index(d.fraction.find_last_not_of('0'), -1);
+  last = last >= 0 ? w + last : index(d.whole.find_last_not_of('0'), -1);
   d.first = first;
   d.last = last;
   d.place = static_cast<std::int64_t>(d.whole.size()) - 1 + exponent;
