@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 #include "formdata/number_scan.h"
@@ -154,8 +155,9 @@ std::int64_t sum_count(Term a, Term b) {
     // Terms far beyond the range cancel to a count that fits only when their highest digits
     // stand within one place; digits that all lie so high cancel exactly or not at all.
     if (std::abs(a.top - b.top) >= 2) overflow();
-    if (std::min(a.bottom, b.bottom) >= 2 * first_place_too_large) {
-      if (larger_magnitude(a, b, lo, hi) || larger_magnitude(b, a, lo, hi)) overflow();
+    std::int64_t lowest_digit = std::min(a.bottom, b.bottom);
+    if (lowest_digit >= 2 * first_place_too_large) {
+      if (larger_magnitude(a, b, lowest_digit, hi) || larger_magnitude(b, a, lowest_digit, hi)) overflow();
       return 0;
     }
   }
@@ -176,7 +178,35 @@ Fixed to_fixed(double value) {
   return text_to_fixed(std::string_view(text, static_cast<std::size_t>(end - text)));
 }
 
+// Hours, rates and dollars as fields hold them: a sign, at most 14 whole digits, a point and
+// decimals, and no exponent, read in one pass. Nothing when the text is anything else.
+std::optional<Fixed> plain_decimal(std::string_view text) {
+  std::size_t p = 0, n = text.size();
+  while (p < n && (text[p] == ' ' || text[p] == '\t' || text[p] == '\n')) ++p;
+  bool negative = p < n && text[p] == '-';
+  if (p < n && (text[p] == '-' || text[p] == '+')) ++p;
+  auto is_digit = [&](std::size_t i) { return i < n && text[i] >= '0' && text[i] <= '9'; };
+  std::int64_t count = 0;
+  std::size_t start = p;
+  for (; is_digit(p); ++p) count = count * 10 + (text[p] - '0');
+  if (p - start > 14) return std::nullopt;
+  int decimals = 0;
+  bool round_up = false;
+  if (p < n && text[p] == '.')
+    for (++p; is_digit(p); ++p) {
+      if (decimals < 4) count = count * 10 + (text[p] - '0');
+      if (decimals == 4) round_up = text[p] >= '5';
+      ++decimals;
+    }
+  if (p < n && (text[p] == 'E' || text[p] == 'e' || text[p] == 'D' || text[p] == 'd')) return std::nullopt;
+  if (p < n && text[p] == '&') return std::nullopt;
+  for (int d = decimals; d < 4; ++d) count *= 10;
+  count += round_up;
+  return Fixed{negative ? -count : count};
+}
+
 Fixed text_to_fixed(std::string_view text) {
+  if (std::optional<Fixed> plain = plain_decimal(text)) return *plain;
   ScannedNumber n = scan_number(text);
   if (!n.is_radix) return Fixed{stored_count(n.decimal)};
   std::int64_t count;

@@ -39,10 +39,10 @@ RadixDigits scan_radix(std::string_view text) {
 }  // namespace
 
 ScannedNumber scan_number(std::string_view text) {
-  if (text.empty()) return {};
+  ScannedNumber out;  // every path returns this one object, built in place
+  if (text.empty()) return out;
   std::size_t p = 0;
   while (p < text.size() && (text[p] == ' ' || text[p] == '\t' || text[p] == '\n')) ++p;
-  ScannedNumber out;
   if (p < text.size() && text[p] == '&') {
     out.is_radix = true;
     out.radix = scan_radix(text.substr(p + 1));
@@ -56,7 +56,10 @@ ScannedNumber scan_number(std::string_view text) {
     ++p;
     d.fraction = digits_from(text, p);
   }
-  if (d.whole.empty() && d.fraction.empty()) return {};  // a sign alone is no number
+  if (d.whole.empty() && d.fraction.empty()) {
+    d.negative = false;  // a sign alone is no number
+    return out;
+  }
 
   std::int64_t exponent = 0;
   if (p < text.size() && (text[p] == 'E' || text[p] == 'e' || text[p] == 'D' || text[p] == 'd')) {
@@ -68,7 +71,9 @@ ScannedNumber scan_number(std::string_view text) {
   }
 
   auto w = static_cast<std::int64_t>(d.whole.size());
-  auto index = [](std::size_t i, std::int64_t none) { return i == std::string_view::npos ? none : static_cast<std::int64_t>(i); };
+  auto index = [](std::size_t i, std::int64_t none) {
+    return i == std::string_view::npos ? none : static_cast<std::int64_t>(i);
+  };
   std::int64_t first = index(d.whole.find_first_not_of('0'), -1);
   if (first < 0) first = w + index(d.fraction.find_first_not_of('0'), static_cast<std::int64_t>(d.fraction.size()));
   std::int64_t last = index(d.fraction.find_last_not_of('0'), -1);

@@ -39,7 +39,17 @@ double nearest_double(const DecimalDigits& d) {
   if (d.is_zero()) return d.negative ? -0.0 : 0.0;
   std::int64_t top = d.top();
   double magnitude;
-  if (top > 400) {
+  // Up to 15 digits and a power of ten up to 22 are both exact doubles, so that one
+  // multiplication or division rounds the number once.
+  constexpr double exact_powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  std::int64_t last_place = d.bottom();
+  if (d.count() <= 15 && last_place >= -22 && last_place <= 22) {
+    std::int64_t digits = 0;
+    for (std::int64_t i = d.first; i <= d.last; ++i) digits = digits * 10 + d.digit(i);
+    auto exact = static_cast<double>(digits);
+    magnitude = last_place >= 0 ? exact * exact_powers[last_place] : exact / exact_powers[-last_place];
+  } else if (top > 400) {
     magnitude = std::numeric_limits<double>::infinity();
   } else if (top < -400) {
     magnitude = 0;
