@@ -179,8 +179,9 @@ Fixed to_fixed(double value) {
 }
 
 // Hours, rates and dollars as fields hold them: a sign, at most 14 whole digits, a point and
-// decimals, and no exponent, read in one pass. Nothing when the text is anything else.
-std::optional<Fixed> plain_decimal(std::string_view text) {
+// decimals, and no exponent, read in one pass; `rounded` tells whether decimals were dropped.
+// Nothing when the text is anything else.
+std::optional<Fixed> plain_decimal(std::string_view text, bool& rounded) {
   std::size_t p = 0, n = text.size();
   while (p < n && (text[p] == ' ' || text[p] == '\t' || text[p] == '\n')) ++p;
   bool negative = p < n && text[p] == '-';
@@ -202,11 +203,13 @@ std::optional<Fixed> plain_decimal(std::string_view text) {
   if (p < n && text[p] == '&') return std::nullopt;
   for (int d = decimals; d < 4; ++d) count *= 10;
   count += round_up;
+  rounded = decimals > 4;
   return Fixed{negative ? -count : count};
 }
 
 Fixed text_to_fixed(std::string_view text) {
-  if (std::optional<Fixed> plain = plain_decimal(text)) return *plain;
+  bool rounded = false;
+  if (std::optional<Fixed> plain = plain_decimal(text, rounded)) return *plain;
   ScannedNumber n = scan_number(text);
   if (!n.is_radix) return Fixed{stored_count(n.decimal)};
   std::int64_t count;
@@ -215,6 +218,12 @@ Fixed text_to_fixed(std::string_view text) {
 }
 
 Fixed text_sum_to_fixed(std::string_view first, std::string_view second) {
+  // Two plain numbers of at most four decimals add exactly as they are stored.
+  bool first_rounded = true, second_rounded = true;
+  std::optional<Fixed> a_plain = plain_decimal(first, first_rounded);
+  std::optional<Fixed> b_plain = plain_decimal(second, second_rounded);
+  if (a_plain && b_plain && !first_rounded && !second_rounded) return *a_plain + *b_plain;
+
   ScannedNumber a = scan_number(first);
   ScannedNumber b = scan_number(second);
   std::array<char, 24> a_buffer, b_buffer;
@@ -282,7 +291,9 @@ std::string number_text(Fixed value) {
 }
 
 std::string number_text(std::int64_t value) {
-  return value < 0 ? std::to_string(value) : " " + std::to_string(value);
+  char text[24] = {' '};
+  char* end = std::to_chars(text + 1, text + sizeof text, value).ptr;
+  return value < 0 ? std::string(text + 1, end) : std::string(text, end);
 }
 
 std::string single_number_text(float value) {
