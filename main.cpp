@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/child_process.h"
 #include "platform/failure.h"
 #include "platform/terminal_platform.h"
 #include "platform/terminal_signals.h"
@@ -22,6 +23,7 @@ constexpr const char* help_text =
 }  // namespace
 
 int main(int argc, char** argv) {
+  take_start_signal_dispositions();  // a file-size limit is a full disk, not the end
   if (argc > 1) {
     std::string arg = argv[1];
     if (arg == "--help" || arg == "-h") {

@@ -2,9 +2,11 @@
 
 #include <cctype>
 #include <memory>
+#include <new>
 
 #include "formdata/batch_report.h"
 #include "formdata/builtin_tables.h"
+#include "formdata/field_map.h"
 #include "formdata/form_data.h"
 #include "formdata/json_report.h"
 #include "formdata/message_catalog.h"
@@ -25,12 +27,15 @@ namespace {
 const ReportFormat* const report_formats[] = {&text_report_format, &json_report_format};
 
 constexpr std::string_view program = "bxq-check";
+// A field's text in a report is cut to this many characters.
+constexpr std::size_t quoted_field_length = 40;
 
 // The usage with every option, for --help.
 std::string usage_text() {
   return std::string("usage: ") + batch_synopsis +
          "\n"
          "Checks saved bill forms (PX.SAV files) and prints their ERROR, WARNING and NOTE messages.\n"
+         "A FILE may be a pipe or a FIFO; - is standard input.\n"
          "\n"
          "  --warning-level HOURS  hours on one day above which the service grid warns,\n"
          "                         0 to 24 (default 8)\n"
@@ -40,24 +45,29 @@ std::string usage_text() {
          report_format_names() +
          " (default text)\n"
          "  --list-messages        print the table of every message in markdown and exit\n"
-         "  --help                 show this help and exit\n"
+         "  --list-fields          print the table of every field the checks read in markdown\n"
+         "                         and exit\n"
+         "  -h, --help             show this help and exit\n"
          "  --version              show the version and exit\n"
          "\n"
          "Exit status: 0 no ERROR message, 1 an ERROR message, 2 a check not completed,\n"
          "64 a usage error.\n";
 }
 
-// The state one run reuses from file to file.
+// The state one run reuses from file to file; the probe looks for the field at fault after a
+// number too large stopped a check.
 struct BatchSession {
   BuiltinTables tables;
   FormData form;
   MessageList messages;
+  FormData probe_form;
+  MessageList probe_messages;
 };
 
 // A failure in words: the system's reason where there is one.
 std::string failure_reason(const Failure& f) {
   if (f.os_error != 0) return system_error_text(f.os_error);
-  if (f.code == failure_code::path_file_access_error) return "not a regular file";
+  if (f.code == failure_code::path_file_access_error) return "not a regular file or a pipe";
   std::string text(error_text(f.code));
   std::size_t start = text.find_first_not_of(": ");
   text = start == std::string::npos ? std::string() : text.substr(start);
@@ -79,7 +89,51 @@ struct FileResult {
   int status = exit_clean;
   std::string problem;
   std::optional<FormKind> form_kind = std::nullopt;
+  std::vector<std::string> notices = {};
 };
+
+// Whether a form was read as one field because its lines end in line feeds alone: with no
+// carriage return all of it is the first field.
+bool read_as_one_field(const FormData& form, int lines) {
+  return lines == 1 && form.fields[1].find('\n') != std::string::npos;
+}
+
+// The first field at fault after a number too large stopped the check: the first field k on
+// which the checks, run on fields 1 to k alone, stop the same way. 0 when there is none.
+int first_overflowing_field(BatchSession& session, const CheckContext& checked, int lines) {
+  for (std::string& f : session.probe_form.fields) f.clear();
+  for (int k = 1; k <= lines; ++k) {
+    if (session.form.fields[k].empty()) continue;  // the same fields as the probe before
+    session.probe_form.fields[k] = session.form.fields[k];
+    start_message_list(session.probe_messages);
+    CheckContext probe{.form = session.probe_form,
+                       .messages = session.probe_messages,
+                       .tables = session.tables,
+                       .form_kind = checked.form_kind,
+                       .warning_level = checked.warning_level,
+                       .today = checked.today};
+    try {
+      run_rules(probe);
+    } catch (const Failure& f) {
+      if (f.code == failure_code::overflow) return k;
+    }
+  }
+  return 0;
+}
+
+// A numeric overflow in words, with the field at fault: its line, its name and its text.
+std::string overflow_reason(BatchSession& session, const CheckContext& checked, int lines) {
+  std::string reason = "a number is too large for the fixed-point type (numeric overflow, error code 6)";
+  if (int k = first_overflowing_field(session, checked, lines); k > 0) {
+    reason += " in field " + std::to_string(k);
+    std::string name = field_name(checked.form_kind, k);
+    if (!name.empty()) reason += " (" + name + ")";
+    const std::string& text = session.form.fields[k];
+    reason += ": \"" + text.substr(0, quoted_field_length) + "\"";
+    if (text.size() > quoted_field_length) reason += "...";
+  }
+  return reason + "; the check was not completed";
+}
 
 // Loads one file and runs on it the rule sequence of the data check.
 FileResult check_file(BatchPlatform& io, BatchSession& session, const BatchOptions& options,
@@ -92,45 +146,56 @@ FileResult check_file(BatchPlatform& io, BatchSession& session, const BatchOptio
     io.close(form_channel);
     return {CheckOutcome::unreadable, 0, exit_incomplete, failure_reason(f)};
   }
-  FormKind kind = form_kind_for(lines);
+  FileResult result{CheckOutcome::checked, 0, exit_clean, "", form_kind_for(lines)};
+  if (read_as_one_field(session.form, lines))
+    result.notices.push_back("the file has no CR line ends (only line feeds), so it was read as one field");
   start_message_list(session.messages);
   CheckContext ctx{.form = session.form,
                    .messages = session.messages,
                    .tables = session.tables,
-                   .form_kind = kind,
+                   .form_kind = *result.form_kind,
                    .warning_level = options.warning_level,
                    .today = today};
   try {
     run_rules(ctx);
+    result.last_line = last_line_to_show(session.messages);
+    if (has_error_line(session.messages, result.last_line)) result.status = exit_errors;
+    return result;
   } catch (const Failure& f) {
-    if (f.code == failure_code::message_list_full && session.messages.full())
-      return {CheckOutcome::overflowed, message_capacity, exit_incomplete,
-              "the message list is full (" + std::to_string(message_capacity) +
-                  " lines); checking may not have been completed",
-              kind};
-    if (f.code == failure_code::overflow)
-      return {CheckOutcome::numeric_overflow, 0, exit_incomplete,
-              "a number is too large for the fixed-point type (numeric overflow, error code 6); "
-              "the check was not completed",
-              kind};
-    return {CheckOutcome::failed, 0, exit_incomplete,
-            "the check failed: " + failure_reason(f) + "; the check was not completed", kind};
+    result.status = exit_incomplete;
+    if (f.code == failure_code::message_list_full && session.messages.full()) {
+      result.outcome = CheckOutcome::overflowed;
+      result.last_line = message_capacity;
+      result.problem = "the message list is full (" + std::to_string(message_capacity) +
+                       " lines); checking may not have been completed";
+    } else if (f.code == failure_code::overflow) {
+      result.outcome = CheckOutcome::numeric_overflow;
+      result.problem = overflow_reason(session, ctx, lines);
+    } else {
+      result.outcome = CheckOutcome::failed;
+      result.problem = "the check failed: " + failure_reason(f) + "; the check was not completed";
+    }
+  } catch (const std::bad_alloc&) {
+    result.status = exit_incomplete;
+    result.outcome = CheckOutcome::failed;
+    result.problem = "the check failed: " + failure_reason(Failure{failure_code::out_of_memory}) +
+                     "; the check was not completed";
   }
-  int last_line = last_line_to_show(session.messages);
-  return {CheckOutcome::checked, last_line, has_error_line(session.messages, last_line) ? exit_errors : exit_clean,
-          "", kind};
+  return result;
 }
 
-// The one-line count of files done, shown only on a terminal and only for several files.
+// The one-line count of files done, shown only on a terminal, only for several files, and not
+// when the listing goes to the same terminal, where the two would share a line.
 struct Progress {
   int total;
   bool wanted;
   bool visible = false;
 };
 
-// Writes the count of files done over the last one.
+// Writes the count of files done over the last one, after the listing so far.
 void show_progress(BatchPlatform& io, Progress& progress, int done) {
   if (!progress.wanted) return;
+  io.flush_output();
   io.write_diagnostic("\r" + std::to_string(done) + " of " + std::to_string(progress.total) + " files checked\x1b[K");
   progress.visible = true;
 }
@@ -141,11 +206,13 @@ void erase_progress(BatchPlatform& io, Progress& progress) {
   progress.visible = false;
 }
 
-// Names the file and why its check was not completed on standard error.
+// Names the file and what there is to tell of it on standard error: why its check was not
+// completed, or a notice. A field's text in it is shown as the listing shows fields.
 void report_problem(BatchPlatform& io, Progress& progress, const std::string& name, const std::string& problem) {
   io.flush_output();
   erase_progress(io, progress);
-  io.write_diagnostic(std::string(program) + ": " + io.shown_name(name, false) + ": " + problem + "\n");
+  io.write_diagnostic(std::string(program) + ": " + io.shown_name(name, false) + ": " +
+                      io.shown_diagnostic_text(problem) + "\n");
 }
 
 // Whether a text is one or more digits.
@@ -215,7 +282,7 @@ BatchArguments parse_batch_arguments(const std::vector<std::string>& arguments) 
       options_ended = true;
       continue;
     }
-    if (arg == "--help") {
+    if (arg == "--help" || arg == "-h") {
       parsed.action = BatchAction::help;
       return parsed;
     }
@@ -225,6 +292,10 @@ BatchArguments parse_batch_arguments(const std::vector<std::string>& arguments) 
     }
     if (arg == "--list-messages") {
       parsed.action = BatchAction::list_messages;
+      return parsed;
+    }
+    if (arg == "--list-fields") {
+      parsed.action = BatchAction::list_fields;
       return parsed;
     }
     // The options with a value take it as the next argument or after "=".
@@ -264,7 +335,8 @@ int run_batch_check(BatchPlatform& io, const BatchOptions& options) {
   std::string today = options.today.empty() ? io.today() : options.today;
   const ReportFormat& format = *options.format;
   ReportRun run{static_cast<int>(options.files.size()), 0, options.warning_level};
-  Progress progress{run.file_count, run.file_count > 1 && io.diagnostics_on_terminal()};
+  Progress progress{run.file_count,
+                    run.file_count > 1 && io.diagnostics_on_terminal() && !io.output_on_diagnostics_terminal()};
   int status = exit_clean;
   try {
     format.begin(io, run);
@@ -273,7 +345,8 @@ int run_batch_check(BatchPlatform& io, const BatchOptions& options) {
       FileResult result = check_file(io, *session, options, today, name);
       format.file(io, run,
                   {name, result.outcome, session->messages, result.last_line, result.status, result.problem,
-                   result.form_kind});
+                   result.form_kind, result.notices});
+      for (const std::string& notice : result.notices) report_problem(io, progress, name, notice);
       if (!result.problem.empty()) report_problem(io, progress, name, result.problem);
       status = std::max(status, result.status);
       show_progress(io, progress, static_cast<int>(i) + 1);
@@ -304,6 +377,10 @@ int bxq_check(BatchPlatform& io, const std::vector<std::string>& arguments, std:
         return exit_clean;
       case BatchAction::list_messages:
         io.write_output(message_table_markdown());
+        io.flush_output();
+        return exit_clean;
+      case BatchAction::list_fields:
+        io.write_output(field_table_markdown());
         io.flush_output();
         return exit_clean;
       case BatchAction::usage_error:

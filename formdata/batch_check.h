@@ -27,7 +27,7 @@ struct BatchOptions {
   std::vector<std::string> files;
 };
 
-enum class BatchAction { check, help, version, list_messages, usage_error };
+enum class BatchAction { check, help, version, list_messages, list_fields, usage_error };
 
 struct BatchArguments {
   BatchAction action = BatchAction::check;

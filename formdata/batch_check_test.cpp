@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <fcntl.h>
 #include <map>
 #include <pty.h>
@@ -15,6 +18,8 @@
 
 #include "formdata/batch_report.h"
 #include "formdata/data_check.h"
+#include "formdata/field_map.h"
+#include "platform/screen_model.h"
 #include "platform/scripted_platform.h"
 #include "shell/shell_state.h"
 #include "tests/support/saved_form.h"
@@ -88,6 +93,34 @@ Ran run_checker(const std::vector<std::string>& arguments, const std::string& ou
   return ran;
 }
 
+// Runs a command line through bash in the current directory, with $CHECK the real bxq-check;
+// standard output and standard error are read from files.
+Ran run_shell(const std::string& command) {
+  std::string line = "CHECK='" + std::string(BXQ_BINARY_DIR) + "/bxq-check' bash -c '" + command +
+                     "' > shell.out 2> shell.err";
+  int wstatus = std::system(line.c_str());
+  Ran ran;
+  ran.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+  auto slurp = [](const char* name) {
+    std::ifstream in(name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  ran.out = slurp("shell.out");
+  ran.err = slurp("shell.err");
+  return ran;
+}
+
+// Everything a pseudo-terminal's master reads until the other side is closed.
+std::string read_terminal(int master) {
+  std::string shown;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(master, buf, sizeof buf)) > 0;) shown.append(buf, static_cast<std::size_t>(n));
+  ::close(master);
+  return shown;
+}
+
 std::size_t count_lines(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
 
 }  // namespace
@@ -109,6 +142,8 @@ TEST(BatchArguments, Parsing) {
       {{"--today=12-31-1999", "--format", "text", "a"}, BatchAction::check, 8, "12-31-1999", {"a"}},
       {{"--", "--today", "-"}, BatchAction::check, 8, "", {"--today", "-"}},
       {{"-"}, BatchAction::check, 8, "", {"-"}},
+      {{"a", "-h"}, BatchAction::help},
+      {{"--list-fields", "a"}, BatchAction::list_fields},
       {{"a", "--help"}, BatchAction::help},
       {{"--version", "--bad"}, BatchAction::version},
       {{}, BatchAction::usage_error},
@@ -190,7 +225,7 @@ TEST(BxqCheck, SeveralFilesAreListedAsHeadDoes) {
   EXPECT_EQ(mixed.out, "==> ok.sav <==\n" + header + "\n==> bad.sav <==\n" + bad_list);
   EXPECT_EQ(mixed.err,
             "bxq-check: missing.sav: No such file or directory\n"
-            "bxq-check: folder: not a regular file\n");
+            "bxq-check: folder: Is a directory\n");
 }
 
 TEST(BxqCheck, AFullMessageListPrintsItsNineHundredLines) {
@@ -210,13 +245,115 @@ TEST(BxqCheck, AFullMessageListPrintsItsNineHundredLines) {
   EXPECT_EQ(count_lines(then.out), 1 + 900 + 1 + 1 + 3u);
 }
 
-TEST(BxqCheck, ANumberTooLargeStopsTheCheckOfThatFile) {
+TEST(BxqCheck, ANumberTooLargeStopsTheCheckOfThatFileAndNamesTheFieldAtFault) {
   TempDir dir;
-  dir.write("big.sav", saved_form(810, with(assignment, 803, "1E300")));
-  Ran big = run_checker({"big.sav"});
-  EXPECT_EQ(big.status, 2);
-  EXPECT_EQ(big.out, "");
-  EXPECT_NE(big.err.find("big.sav: a number is too large for the fixed-point type (numeric overflow"), std::string::npos);
+  const std::string too_large = "a number is too large for the fixed-point type (numeric overflow, error code 6)";
+  const std::string not_completed = "; the check was not completed\n";
+  std::map<int, std::string> dated_line = with(with(with(assignment, 23, "3"), 24, "1"), 25, "92");
+  struct Case {
+    const char* name;
+    std::string form;
+    std::string reason;  // between the file's name and the end
+  } cases[] = {
+      {"a field alone", saved_form(810, with(assignment, 803, "1E300")),
+       " in field 803 (TOTAL A hours block): \"1E300\""},
+      // the grid is read before the hour blocks; the sum of two cells that fit does not
+      {"a sum of cells", saved_form(344, with(with(with(dated_line, 26, "5" + std::string(14, '0')), 27, "5" + std::string(14, '0')), 311, "1E300")),
+       " in field 27 (grid line 1 COURT CONF W/JUDGE): \"5" + std::string(14, '0') + "\""},
+      // a non-numeric cell is not read as a number, the waiting cell always is
+      {"the waiting cell", saved_form(344, with(with(dated_line, 26, "1E300"), 33, "1E300")),
+       " in field 33 (grid line 1 WAITING, CONT., DEFAULT, WITHDRAWAL): \"1E300\""},
+      {"a long text", saved_form(344, with(assignment, 325, "1E300" + std::string(60, '0'))),
+       " in field 325 (B rate): \"1E300" + std::string(35, '0') + "\"..."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.write("big.sav", c.form);
+    Ran big = run_checker({"big.sav"});
+    EXPECT_EQ(big.status, 2);
+    EXPECT_EQ(big.out, "");
+    EXPECT_EQ(big.err, "bxq-check: big.sav: " + too_large + c.reason + not_completed);
+  }
+
+  // on a terminal the field's control characters show as their glyphs
+  dir.write("big.sav", saved_form(344, with(assignment, 320, "1E300\x1b]2;x\a")));
+  int master, slave;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  Ran on_terminal = run_checker({"big.sav"}, "", slave);
+  ::close(slave);
+  std::string shown;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(master, buf, sizeof buf)) > 0;) shown.append(buf, static_cast<std::size_t>(n));
+  ::close(master);
+  EXPECT_NE(shown.find(" in field 320 (non-travel expenses): \"1E300\xe2\x86\x90]2;x\xe2\x80\xa2\""), std::string::npos)
+      << shown;
+}
+
+TEST(BxqCheck, StandardInputPipesAndFifosAreReadAsTheFileItself) {
+  TempDir dir;
+  // 1000 lines: a stream is read up to line 900, as a file is
+  dir.write("form.sav", saved_form(1000, with(assignment, 804, "1.1")));
+  Ran file = run_shell("\"$CHECK\" form.sav");
+  ASSERT_EQ(file.status, 1);
+  ASSERT_NE(file.out.find("TOTAL B HOURS BLOCK ARE NOT IN QUARTER HOUR"), std::string::npos);
+  for (const char* command : {
+           "\"$CHECK\" - < form.sav",
+           "cat form.sav | \"$CHECK\" -",
+           "cat form.sav | \"$CHECK\" /dev/stdin",
+           "\"$CHECK\" <(cat form.sav)",
+           "rm -f fifo; mkfifo fifo; (sleep 0.2; cat form.sav > fifo) & \"$CHECK\" fifo",
+       }) {
+    SCOPED_TRACE(command);
+    Ran ran = run_shell(command);
+    EXPECT_EQ(ran.status, 1);
+    EXPECT_EQ(ran.out, file.out);
+    EXPECT_EQ(ran.err, "");
+  }
+  // "-" is the name of standard input in the listing and the report
+  Ran named = run_shell("\"$CHECK\" - form.sav < form.sav");
+  EXPECT_EQ(named.out, "==> - <==\n" + file.out + "\n==> form.sav <==\n" + file.out);
+  Ran json = run_shell("\"$CHECK\" --format json - < form.sav");
+  EXPECT_TRUE(json.out.starts_with("{\"file\":\"-\",\"form\":\"continuation\",")) << json.out;
+
+  // a directory or a device is refused, named or as standard input
+  Ran refused = run_shell("\"$CHECK\" - /dev/null . < /dev/zero");
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err,
+            "bxq-check: -: not a regular file or a pipe\n"
+            "bxq-check: /dev/null: not a regular file or a pipe\n"
+            "bxq-check: .: Is a directory\n");
+}
+
+TEST(BxqCheck, AFormWithoutCarriageReturnsIsCheckedAsOneFieldWithANotice) {
+  TempDir dir;
+  const std::string notice = "the file has no CR line ends (only line feeds), so it was read as one field";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool noticed;
+  } cases[] = {
+      {"line feeds alone", "x\n03\n15\n1992\n", true},
+      {"one line ended by a line feed", "x\n", true},
+      {"CR LF", "x\r\n03\r\n15\r\n1992\r\n", false},
+      {"CR", "x\r03\r15\r1992", false},
+      {"one line without a line end", "x", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.write("form.sav", c.bytes);
+    Ran ran = run_checker({"--today", "12-22-2026", "form.sav"});
+    EXPECT_EQ(ran.status, 1);
+    EXPECT_EQ(ran.err, c.noticed ? "bxq-check: form.sav: " + notice + "\n" : "");
+    Ran json = run_checker({"--format", "json", "form.sav"});
+    EXPECT_EQ(json.out.find(",\"notices\":[\"" + notice + "\"],") != std::string::npos, c.noticed) << json.out;
+  }
+  // the listing is that of the one field the file is read as
+  dir.write("lf.sav", "x\n03\n15\n1992\n");
+  dir.write("one-field.sav", "x\n03\n15\n1992\n\r\n");
+  Ran lf = run_checker({"--today", "12-22-2026", "lf.sav"});
+  EXPECT_EQ(lf.out, run_checker({"--today", "12-22-2026", "one-field.sav"}).out);
+  EXPECT_TRUE(lf.out.starts_with(header + "\nERROR: THE MONTH () IN THE FIRST ASSIGNMENT DATE (//)\n")) << lf.out;
 }
 
 TEST(BxqCheck, TheWarningLevelReachesTheServiceGrid) {
@@ -245,6 +382,10 @@ TEST(BxqCheck, UsageHelpAndVersion) {
   EXPECT_EQ(help.status, 0);
   EXPECT_TRUE(help.out.starts_with("usage: bxq-check "));
   EXPECT_EQ(help.err, "");
+  EXPECT_EQ(run_checker({"-h"}).out, help.out);
+  Ran fields = run_checker({"--list-fields"});
+  EXPECT_EQ(fields.status, 0);
+  EXPECT_EQ(fields.out, field_table_markdown());
   Ran version = run_checker({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_TRUE(version.out.starts_with("bxq-check 1."));
@@ -279,6 +420,41 @@ TEST(BxqCheck, ProgressOnATerminalOnly) {
   EXPECT_NE(shown.find("\r\x1b[Kbxq-check: missing.sav: No such file or directory"), std::string::npos);
   EXPECT_TRUE(shown.ends_with("\r\x1b[K")) << shown;
   EXPECT_EQ(to_file.out, "==> ok.sav <==\n" + header + "\n==> ok.sav <==\n" + header);
+
+  // with the listing on the same terminal there is no progress line to share its lines
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  std::string terminal_name = ::ttyname(slave);
+  Ran one_terminal = run_checker({"ok.sav", "missing.sav", "ok.sav"}, terminal_name, slave);
+  ::close(slave);
+  std::string listing = read_terminal(master);
+  EXPECT_EQ(one_terminal.status, 2);
+  EXPECT_EQ(listing.find("files checked"), std::string::npos) << listing;
+  EXPECT_TRUE(listing.starts_with("==> ok.sav <==\r\n")) << listing;
+  EXPECT_NE(listing.find("\r\n\r\n==> ok.sav <==\r\n"), std::string::npos) << listing;
+}
+
+TEST(BxqCheck, NamesOnATerminalCarryNoControlOfTheC1Range) {
+  TempDir dir;
+  // a C1 CSI in UTF-8, a lone CSI byte, and a name of plain UTF-8 that stands as it is
+  const std::string names[] = {"a\xc2\x9b" "2J.sav", "b\x9b" "2J.sav", "caf\xc3\xa9.sav"};
+  for (const std::string& name : names) dir.write(name, saved_form(345, assignment));
+  int master, slave;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  std::string terminal_name = ::ttyname(slave);
+  Ran ran = run_checker({names[0], names[1], names[2], "missing\xc2\x85\x9b.sav"}, terminal_name, slave);
+  ::close(slave);
+  std::string shown = read_terminal(master);
+  EXPECT_EQ(ran.status, 2);
+  for (std::string_view rest = shown; !rest.empty();) {
+    std::size_t length = utf8_sequence_length(rest);
+    ASSERT_NE(length, 0u) << "not UTF-8 at: " << rest;
+    ASSERT_FALSE(is_c1_control(rest.substr(0, length))) << "a C1 control at: " << rest;
+    rest.remove_prefix(length);
+  }
+  EXPECT_NE(shown.find("==> a\xe2\x94\xac\xc2\xa2" "2J.sav <=="), std::string::npos) << shown;  // the glyphs of C2 9B
+  EXPECT_NE(shown.find("==> b\xc2\xa2" "2J.sav <=="), std::string::npos) << shown;
+  EXPECT_NE(shown.find("==> caf\xc3\xa9.sav <=="), std::string::npos) << shown;
+  EXPECT_NE(shown.find("bxq-check: missing\xe2\x94\xac\xc3\xa0\xc2\xa2.sav: No such file"), std::string::npos) << shown;
 }
 
 TEST(BxqCheck, PrintsTheSameListAsKeyC) {

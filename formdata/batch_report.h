@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "formdata/fixed_point.h"
 #include "formdata/form_data.h"
@@ -31,6 +32,7 @@ struct FileReport {
   int status;            // the file's exit status: 0, 1 or 2
   std::string problem;   // why the check was not completed; empty when it was
   std::optional<FormKind> form_kind = std::nullopt;  // none when the file could not be read
+  std::vector<std::string> notices = {};  // what the user should know of a file that was read
 };
 
 // What a format knows of the run so far.

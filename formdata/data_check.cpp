@@ -66,6 +66,7 @@ void show_checking_screen(Platform& io) {
   io.write_text("CHECKING DATA");
   io.set_colours(7, 0);
   write_at(io, 15, 33, " PLEASE WAIT");
+  io.show_screen();  // it stays up while the form is read, which may take a while
 }
 
 void show_continuation_checking_screen(Platform& io) {
@@ -79,6 +80,7 @@ void show_continuation_checking_screen(Platform& io) {
   io.end_line();
   write_at(io, 17, 24, "NOTE, THIS IS A CONTINUATION FORM");
   io.end_line();
+  io.show_screen();
 }
 
 void start_data_check(ShellState& state, Platform& io) {

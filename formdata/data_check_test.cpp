@@ -126,6 +126,24 @@ TEST(DataCheck, LoadsTheFormAndStartsANewMessageList) {
   EXPECT_EQ(c.state.messages.lines[static_cast<std::size_t>(last_line) + 1], std::string(70, ' '));
 }
 
+TEST(DataCheck, TheFormIsLoadedWhateverCaseItsNameWasSavedIn) {
+  struct Case {
+    std::vector<std::string> on_disk;
+    std::string loaded;  // the exact name, else the first in byte order
+  };
+  const std::vector<Case> cases = {
+      {{"px.sav"}, "px.sav"}, {{"Px.Sav"}, "Px.Sav"}, {{"px.sav", "PX.SAV"}, "PX.SAV"}, {{"px.sav", "Px.Sav"}, "Px.Sav"}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.loaded);
+    CheckRun c;
+    for (const std::string& name : k.on_disk) c.dir.write(name, name + "\r\n02\r\n03\r\n");
+    c.run("x\r\r" + leave_viewer + "\x1b");
+    EXPECT_EQ(c.state.form.field(1), k.loaded);
+    EXPECT_EQ(c.state.form.field(3), "03");
+    EXPECT_EQ(c.io.tones, std::vector<RecordedTone>{ScriptedPlatform::standard_beep_tone});  // no error screen
+  }
+}
+
 TEST(DataCheck, ACorrectContinuationFormShowsTheHeaderAlone) {
   CheckRun c;
   c.dir.write("PX.SAV", saved_form(810, assignment_date_fields));
@@ -190,6 +208,8 @@ TEST(DataCheck, CheckingScreens) {
   EXPECT_EQ(cells(io.screen, 15, 33, 12), " PLEASE WAIT");
   EXPECT_EQ(row_foregrounds(io.screen, 15).substr(32, 12), std::string(12, '7'));
   EXPECT_EQ(cells(io.screen, 17, 6, 70), std::string(70, ' '));
+  // Shown at once: it stays up while the form is read, with no key wait.
+  EXPECT_EQ(io.screens_shown, std::vector<std::string>{to_text(io.screen)});
 
   show_continuation_checking_screen(io);
   EXPECT_EQ(cells(io.screen, 13, 33, 13), "CHECKING DATA");
@@ -198,4 +218,6 @@ TEST(DataCheck, CheckingScreens) {
   EXPECT_EQ(row_foregrounds(io.screen, 17).substr(23, 33), std::string(33, '7'));
   EXPECT_EQ(io.screen.cursor_row(), 18);
   EXPECT_EQ(io.screen.cursor_col(), 1);
+  ASSERT_EQ(io.screens_shown.size(), 2u);
+  EXPECT_EQ(io.screens_shown[1], to_text(io.screen));
 }

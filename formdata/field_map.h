@@ -2,6 +2,12 @@
 #define FORMDATA_FIELD_MAP_H
 // Which field of the saved form holds what. No rule names a field by its bare number.
 
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "formdata/form_data.h"
+
 namespace field {
 
 // Both form kinds
@@ -58,5 +64,57 @@ constexpr int grid_wait_column = 8;
 constexpr int grid_total_b_column = 15;
 
 }  // namespace field
+
+// The names of the fields the checks read, for reports and the field table.
+enum class FieldForm { both, main, continuation };
+
+struct FieldName {
+  int line;
+  FieldForm form;
+  std::string_view name;
+};
+
+// Every field the checks read outside the service-line grids, in line order. A grid field is
+// named from its line and its place in the line: "grid line 2 month", "grid line 2 TRIAL".
+inline constexpr std::array named_fields{
+    FieldName{field::first_assignment_month, FieldForm::both, "first assignment month"},
+    FieldName{field::first_assignment_day, FieldForm::both, "first assignment day"},
+    FieldName{field::first_assignment_year, FieldForm::both, "first assignment year"},
+    FieldName{field::second_assignment_month, FieldForm::both, "second assignment month"},
+    FieldName{field::second_assignment_day, FieldForm::both, "second assignment day"},
+    FieldName{field::second_assignment_year, FieldForm::both, "second assignment year"},
+    FieldName{field::court_code, FieldForm::main, "court code"},
+    FieldName{field::jury_code, FieldForm::main, "jury code"},
+    FieldName{field::murder_box, FieldForm::main, "MURDER box"},
+    FieldName{field::other_criminal_box, FieldForm::main, "OTHER CRIMINAL box"},
+    FieldName{field::sdp_or_review_box, FieldForm::main, "SDP OR REVIEW box"},
+    FieldName{field::c112_s12s_box, FieldForm::main, "C.112,S.12s box"},
+    FieldName{field::other_non_criminal_box, FieldForm::main, "OTHER NON-CRIMINAL box"},
+    FieldName{field::total_a_block, FieldForm::main, "TOTAL A hours block"},
+    FieldName{field::total_b_block, FieldForm::main, "TOTAL B hours block"},
+    FieldName{field::non_travel_expenses, FieldForm::main, "non-travel expenses"},
+    FieldName{field::summary_total_a_hours, FieldForm::main, "TOTAL A hours of the bill summary"},
+    FieldName{field::a_rate, FieldForm::main, "A rate"},
+    FieldName{field::summary_total_b_hours, FieldForm::main, "TOTAL B hours of the bill summary"},
+    FieldName{field::b_rate, FieldForm::main, "B rate"},
+    FieldName{field::total_bill, FieldForm::main, "total bill"},
+    FieldName{field::additional_a_hours, FieldForm::main, "additional A hours"},
+    FieldName{field::additional_b_hours, FieldForm::main, "additional B hours"},
+    FieldName{field::docket_entries_attached_box, FieldForm::main, "DOCKET ENTRIES ATTACHED box"},
+    FieldName{field::end_of_fiscal_year_box, FieldForm::main, "END OF FISCAL YEAR box"},
+    FieldName{field::no_docket_entries_box, FieldForm::main, "NO DOCKET ENTRIES ATTACHED box"},
+    FieldName{field::interim_bill_box, FieldForm::main, "INTERIM BILL box"},
+    FieldName{field::case_disposed_box, FieldForm::main, "CASE DISPOSED THIS COURT box"},
+    FieldName{field::trial_rep_concluded_box, FieldForm::main, "TRIAL REP CONCLUDED box"},
+    FieldName{field::submission_date, FieldForm::main, "submission date"},
+    FieldName{field::continuation_sheet_box, FieldForm::main, "CONTINUATION SHEET box"},
+    FieldName{field::continuation_total_a_block, FieldForm::continuation, "TOTAL A hours block"},
+    FieldName{field::continuation_total_b_block, FieldForm::continuation, "TOTAL B hours block"},
+};
+
+// The name of field `line` on a form of that kind; empty for a field the checks do not read.
+std::string field_name(FormKind kind, int line);
+// Every field the checks read, with its name and form kind, as a markdown document.
+std::string field_table_markdown();
 
 #endif

@@ -1,5 +1,7 @@
 #include "formdata/form_data.h"
 
+#include <new>
+
 #include "platform/failure.h"
 #include "platform/platform.h"
 
@@ -17,8 +19,13 @@ void load_form_data(Platform& io, FormData& form, const std::string& name, int c
   // Every load starts from empty fields, so that no field of an earlier, longer form survives.
   for (std::string& f : form.fields) f = std::string();
   io.open_input(name, channel);
-  while (lines < form_field_count && !io.at_end(channel)) {
-    form.fields[lines + 1] = io.read_line(channel);
-    ++lines;
+  try {
+    while (lines < form_field_count && !io.at_end(channel)) {
+      form.fields[lines + 1] = io.read_line(channel);
+      ++lines;
+    }
+  } catch (const std::bad_alloc&) {
+    // A line too long for the memory: the line is given up, the lines before it stand.
+    throw Failure{failure_code::out_of_memory};
   }
 }

@@ -24,7 +24,8 @@ FormKind form_kind_for(int lines);
 
 // Reads file `name` into the form data on `channel`: empties all 900 fields, then stores lines
 // 1 to at most 900. `lines` counts the lines stored so far, so that it still holds them when a
-// read raises its failure. The channel is left open for the caller to close.
+// read raises its failure; a line that does not fit in the memory raises code 7. The channel is
+// left open for the caller to close.
 void load_form_data(Platform& io, FormData& form, const std::string& name, int channel, int& lines);
 
 #endif

@@ -139,3 +139,30 @@ TEST(FormData, FormKindByLineCount) {
   EXPECT_EQ(form_kind_for(345), FormKind::continuation_form);
   EXPECT_EQ(form_kind_for(900), FormKind::continuation_form);
 }
+
+// A platform whose memory runs out while the third line is read.
+class MemoryRunsOut : public ScriptedPlatform {
+ public:
+  std::string read_line(int channel) override {
+    if (++lines_read_ == 3) throw std::bad_alloc();
+    return ScriptedPlatform::read_line(channel);
+  }
+
+ private:
+  int lines_read_ = 0;
+};
+
+TEST(LoadFormData, MemoryExhaustedByALineIsCodeSevenWithTheLinesBeforeIt) {
+  TempDir dir;
+  dir.write("PX.SAV", numbered_lines(5, "\r\n"));
+  MemoryRunsOut io;
+  Load load;
+  try {
+    load_form_data(io, load.form, "PX.SAV", channel, load.lines);
+    ADD_FAILURE() << "the load did not fail";
+  } catch (const Failure& f) {
+    EXPECT_EQ(f.code, failure_code::out_of_memory);
+  }
+  io.close(channel);
+  EXPECT_EQ(fields_of(load), (std::vector<std::string>{"line 1", "line 2"}));
+}

@@ -5,39 +5,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "formdata/field_map.h"
 #include "formdata/message_catalog.h"
 #include "formdata/message_list.h"
 #include "platform/batch_platform.h"
 #include "platform/screen_model.h"
 
 namespace {
-
-// The length of the well-formed UTF-8 sequence at the start of `bytes`, 0 when there is none:
-// no overlong forms, no surrogates, nothing above U+10FFFF.
-std::size_t utf8_sequence_length(std::string_view bytes) {
-  auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(bytes[i]); };
-  std::uint8_t lead = byte(0);
-  if (lead < 0x80) return 1;
-  std::size_t length;
-  std::uint8_t low = 0x80, high = 0xBF;  // the range of the second byte
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (bytes.size() < length || byte(1) < low || byte(1) > high) return 0;
-  for (std::size_t i = 2; i < length; ++i)
-    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
-  return length;
-}
 
 void append_unicode_escape(std::string& out, unsigned code) {
   static constexpr char hex[] = "0123456789abcdef";
@@ -87,10 +61,17 @@ std::string fields_array(const std::vector<int>& fields) {
   return out + "]";
 }
 
+std::string field_names_array(FormKind kind, const std::vector<int>& fields) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < fields.size(); ++i) out += (i > 0 ? "," : "") + json_string(field_name(kind, fields[i]));
+  return out + "]";
+}
+
 // One message: its lines from the first to the last stored, the separator left out.
-std::string message_object(const MessageList& list, const MessageRecord& record, int last_line) {
+std::string message_object(const MessageList& list, const MessageRecord& record, int last_line, FormKind kind) {
   std::string out = "{\"id\":" + json_string(record.id) + ",\"severity\":\"" +
-                    std::string(severity_name(record.severity)) + "\",\"fields\":" + fields_array(record.fields);
+                    std::string(severity_name(record.severity)) + "\",\"fields\":" + fields_array(record.fields) +
+                    ",\"field_names\":" + field_names_array(kind, record.fields);
   if (record.grid_line != 0) out += ",\"grid_line\":" + std::to_string(record.grid_line);
   out += ",\"lines\":[";
   int end = std::min(record.first_line + record.line_count - 1, last_line);
@@ -119,9 +100,8 @@ std::string json_string(std::string_view bytes) {
     } else if (length == 0) {
       out += cp437_to_utf8(static_cast<std::uint8_t>(bytes[0]));
       length = 1;
-    } else if (length == 2 && static_cast<std::uint8_t>(bytes[0]) == 0xC2 &&
-               static_cast<std::uint8_t>(bytes[1]) < 0xA0) {
-      append_unicode_escape(out, static_cast<std::uint8_t>(bytes[1]));  // a control of the C1 range
+    } else if (is_c1_control(bytes.substr(0, length))) {
+      append_unicode_escape(out, static_cast<std::uint8_t>(bytes[1]));
     } else {
       out.append(bytes.substr(0, length));
     }
@@ -150,7 +130,8 @@ std::string json_file_report(const FileReport& report, Fixed warning_level) {
     for (const MessageRecord& record : report.messages.records) {
       if (record.first_line > report.last_line) break;
       if (messages.size() > 1) messages += ",";
-      messages += message_object(report.messages, record, report.last_line);
+      messages += message_object(report.messages, record, report.last_line,
+                                 report.form_kind.value_or(FormKind::main_form));
       ++counts[static_cast<std::size_t>(record.severity)];
     }
   }
@@ -160,6 +141,11 @@ std::string json_file_report(const FileReport& report, Fixed warning_level) {
                     ",\"warning_level\":" + json_number(warning_level) + ",\"status\":\"" +
                     std::string(status_name(report.outcome)) + "\"";
   if (!report.problem.empty()) out += ",\"reason\":" + json_string(report.problem);
+  if (!report.notices.empty()) {
+    out += ",\"notices\":[";
+    for (std::size_t i = 0; i < report.notices.size(); ++i) out += (i > 0 ? "," : "") + json_string(report.notices[i]);
+    out += "]";
+  }
   out += ",\"counts\":{\"ERROR\":" + std::to_string(counts[static_cast<std::size_t>(Severity::error)]) +
          ",\"WARNING\":" + std::to_string(counts[static_cast<std::size_t>(Severity::warning)]) +
          ",\"NOTE\":" + std::to_string(counts[static_cast<std::size_t>(Severity::note)]) + "}";

@@ -11,7 +11,7 @@
 namespace {
 
 const std::string header_json =
-    "{\"id\":\"header.line-numbers\",\"severity\":\"NOTE\",\"fields\":[],\"lines\":["
+    "{\"id\":\"header.line-numbers\",\"severity\":\"NOTE\",\"fields\":[],\"field_names\":[],\"lines\":["
     "\"NOTE: THE LINE NUMBERS IN THE ERROR MESSAGES BELOW\","
     "\"      REFER TO THE DATE OF SERVICE LINE NUMBER ON THE\","
     "\"      ACTUAL BXQ OR BXQ CONTINUATION FORM\"]}";
@@ -78,10 +78,11 @@ TEST(JsonFileReport, ACheckedFileGivesEveryMessageWithItsOrigin) {
             "{\"file\":\"PX.SAV\",\"form\":\"main\",\"warning_level\":8.5,\"status\":\"checked\","
             "\"counts\":{\"ERROR\":1,\"WARNING\":1,\"NOTE\":1},\"messages\":[" +
                 header_json +
-                ",{\"id\":\"grid.negative\",\"severity\":\"ERROR\",\"fields\":[26],\"grid_line\":1,\"lines\":["
+                ",{\"id\":\"grid.negative\",\"severity\":\"ERROR\",\"fields\":[26],"
+                "\"field_names\":[\"grid line 1 PRE-TRIAL HEARING\"],\"grid_line\":1,\"lines\":["
                 "\"ERROR: THE HOURS (-1) IN THE PRE-TRIAL HEARING\","
                 "\"       COLUMN FOR THE SERVICE DATE 3/15/92 ON\",\"       ARE LESS THAN 0.0\"]},"
-                "{\"id\":\"docket.standing-warning\",\"severity\":\"WARNING\",\"fields\":[],"
+                "{\"id\":\"docket.standing-warning\",\"severity\":\"WARNING\",\"fields\":[],\"field_names\":[],"
                 "\"lines\":[\"WARNING: EVEN THOUGH\"]}]}\n");
 }
 
@@ -92,6 +93,24 @@ TEST(JsonFileReport, AContinuationFormOfTheHeaderAlone) {
             "{\"file\":\"PX.SAV\",\"form\":\"continuation\",\"warning_level\":8,\"status\":\"checked\","
             "\"counts\":{\"ERROR\":0,\"WARNING\":0,\"NOTE\":1},\"messages\":[" +
                 header_json + "]}\n");
+}
+
+TEST(JsonFileReport, FieldsAreNamedForTheFormKindAndNoticesStandBesideTheStatus) {
+  auto list = std::make_unique<MessageList>();
+  start_message_list(*list);
+  append_message(*list, {"hour-blocks.total-a-negative", {803}, 0}, {"ERROR: THE HOURS (-1) IN THE "});
+  append_message(*list, {"grid.date-month", {11, 12, 13}, 1}, {"ERROR: THE MONTH (13)"});
+  FileReport report = report_of(*list, CheckOutcome::checked, last_line_to_show(*list), "", FormKind::continuation_form);
+  report.notices = {"one \"notice\"", "two"};
+  std::string json = json_file_report(report, whole(8));
+  EXPECT_NE(json.find(",\"status\":\"checked\",\"notices\":[\"one \\\"notice\\\"\",\"two\"],\"counts\":"),
+            std::string::npos)
+      << json;
+  EXPECT_NE(json.find("\"fields\":[803],\"field_names\":[\"TOTAL A hours block\"]"), std::string::npos) << json;
+  EXPECT_NE(json.find("\"fields\":[11,12,13],\"field_names\":[\"grid line 1 month\",\"grid line 1 day\","
+                      "\"grid line 1 year\"]"),
+            std::string::npos)
+      << json;
 }
 
 TEST(JsonFileReport, AFullListGivesTheMessagesUpToLineNineHundredTheLastCutShort) {
@@ -110,7 +129,8 @@ TEST(JsonFileReport, AFullListGivesTheMessagesUpToLineNineHundredTheLastCutShort
                       "\"counts\":{\"ERROR\":448,\"WARNING\":0,\"NOTE\":1},"),
             std::string::npos);
   EXPECT_TRUE(json.ends_with(
-      ",{\"id\":\"grid.sum-not-equal\",\"severity\":\"ERROR\",\"fields\":[26,27],\"grid_line\":2,"
+      ",{\"id\":\"grid.sum-not-equal\",\"severity\":\"ERROR\",\"fields\":[26,27],"
+      "\"field_names\":[\"grid line 1 PRE-TRIAL HEARING\",\"grid line 1 COURT CONF W/JUDGE\"],\"grid_line\":2,"
       "\"lines\":[\"ERROR: ONE\",\"       TWO\"]}]}\n"))
       << json.substr(json.size() - 200);
 

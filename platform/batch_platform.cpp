@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/failure.h"
@@ -30,12 +31,14 @@ int write_all(int fd, std::string_view bytes) {
 }  // namespace
 
 BatchPlatform::BatchPlatform(int output_fd, int diagnostic_fd)
-    : files_([this](const std::string& name) { return get_environment(name); }),
+    : files_([this](const std::string& name) { return get_environment(name); }, LetterCase::exact),
       output_fd_(output_fd),
       diagnostic_fd_(diagnostic_fd),
       output_on_terminal_(::isatty(output_fd) == 1) {}
 
 BatchPlatform::~BatchPlatform() = default;
+
+void BatchPlatform::show_screen() {}
 
 std::string BatchPlatform::wait_key() { throw Failure{failure_code::illegal_function_call}; }
 
@@ -47,7 +50,7 @@ void BatchPlatform::standard_beep() {}
 
 void BatchPlatform::wait_ticks(int) {}
 
-void BatchPlatform::open_input(const std::string& name, int channel) { files_.open_input(name, channel); }
+void BatchPlatform::open_input(const std::string& name, int channel) { files_.open_stream_input(name, channel); }
 
 bool BatchPlatform::at_end(int channel) { return files_.at_end(channel); }
 
@@ -87,6 +90,10 @@ std::string BatchPlatform::shown_name(std::string_view name, bool to_output) con
   return terminal ? terminal_safe_text(name, false) : std::string(name);
 }
 
+std::string BatchPlatform::shown_diagnostic_text(std::string_view bytes) const {
+  return diagnostics_on_terminal() ? terminal_safe_text(bytes, true) : std::string(bytes);
+}
+
 void BatchPlatform::flush_output() {
   int err = write_all(output_fd_, output_);
   output_.clear();
@@ -96,5 +103,12 @@ void BatchPlatform::flush_output() {
 void BatchPlatform::write_diagnostic(std::string_view text) { write_all(diagnostic_fd_, text); }
 
 bool BatchPlatform::diagnostics_on_terminal() const { return ::isatty(diagnostic_fd_) == 1; }
+
+bool BatchPlatform::output_on_diagnostics_terminal() const {
+  struct stat out, diagnostics;
+  if (!output_on_terminal_ || !diagnostics_on_terminal()) return false;
+  if (::fstat(output_fd_, &out) != 0 || ::fstat(diagnostic_fd_, &diagnostics) != 0) return true;
+  return out.st_rdev == diagnostics.st_rdev;
+}
 
 std::string system_error_text(int err) { return std::strerror(err); }

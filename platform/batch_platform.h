@@ -17,6 +17,8 @@ class BatchPlatform : public Platform {
   BatchPlatform(const BatchPlatform&) = delete;
   BatchPlatform& operator=(const BatchPlatform&) = delete;
 
+  // There is no screen to show.
+  void show_screen() override;
   // There is no keyboard: reading a key raises code 5.
   std::string wait_key() override;
   std::string poll_key() override;
@@ -24,6 +26,7 @@ class BatchPlatform : public Platform {
   void tone(int frequency, int ticks) override;
   void standard_beep() override;
   void wait_ticks(int ticks) override;
+  // A saved form: a regular file, a pipe or a FIFO, by the name as typed; "-" is standard input.
   void open_input(const std::string& name, int channel) override;
   bool at_end(int channel) override;
   std::string read_line(int channel) override;
@@ -45,12 +48,17 @@ class BatchPlatform : public Platform {
   // A name as it may go to standard output (`to_output`) or standard error: on a terminal its
   // control characters are shown as their glyphs.
   std::string shown_name(std::string_view name, bool to_output) const;
+  // Text holding bytes of a saved form as it may go to standard error: on a terminal, every
+  // control character and every byte from 128 as the code page 437 glyph the screen shows.
+  std::string shown_diagnostic_text(std::string_view bytes) const;
   // Passes everything buffered for standard output on; raises the failure of the write.
   void flush_output();
   // Writes a text to standard error at once; a failure there is not reported anywhere.
   void write_diagnostic(std::string_view text);
   // Whether standard error is a terminal, where a progress line may be shown.
   bool diagnostics_on_terminal() const;
+  // Whether standard output is that same terminal, where a progress line would mix with it.
+  bool output_on_diagnostics_terminal() const;
 
  private:
   FileChannels files_;

@@ -2,6 +2,7 @@
 // so that no byte of a field can reach the terminal as a control sequence.
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "platform/screen_model.h"
@@ -74,15 +75,58 @@ char32_t cp437_code_point(std::uint8_t b) { return code_points[b]; }
 
 std::string_view cp437_to_utf8(std::uint8_t b) { return utf8_table()[b]; }
 
+std::size_t utf8_sequence_length(std::string_view bytes) {
+  auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(bytes[i]); };
+  std::uint8_t lead = byte(0);
+  if (lead < 0x80) return 1;
+  std::size_t length;
+  std::uint8_t low = 0x80, high = 0xBF;  // the range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (bytes.size() < length || byte(1) < low || byte(1) > high) return 0;
+  for (std::size_t i = 2; i < length; ++i)
+    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+  return length;
+}
+
+bool is_c1_control(std::string_view sequence) {
+  return sequence.size() == 2 && static_cast<std::uint8_t>(sequence[0]) == 0xC2 &&
+         static_cast<std::uint8_t>(sequence[1]) < 0xA0;
+}
+
 std::string terminal_safe_text(std::string_view bytes, bool all_bytes) {
   std::string out;
   out.reserve(bytes.size());
-  for (char c : bytes) {
-    auto b = static_cast<std::uint8_t>(c);
-    if (b < 0x20 || b == 0x7F || (all_bytes && b >= 0x80))
+  while (!bytes.empty()) {
+    auto b = static_cast<std::uint8_t>(bytes[0]);
+    std::size_t length = 1;
+    if (b < 0x20 || b == 0x7F || (all_bytes && b >= 0x80)) {
       out += cp437_to_utf8(b);
-    else
-      out += c;
+    } else if (b < 0x80) {
+      out += bytes[0];
+    } else {
+      // A character of UTF-8 stands; a C1 control (which a terminal may obey, as it may a
+      // lone byte from 0x80 to 0x9F) and any byte that is not UTF-8 show as their glyphs.
+      length = utf8_sequence_length(bytes);
+      if (length == 0 || is_c1_control(bytes.substr(0, length))) {
+        length = length == 0 ? 1 : length;
+        for (char c : bytes.substr(0, length)) out += cp437_to_utf8(static_cast<std::uint8_t>(c));
+      } else {
+        out.append(bytes.substr(0, length));
+      }
+    }
+    bytes.remove_prefix(length);
   }
   return out;
 }

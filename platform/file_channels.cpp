@@ -1,16 +1,17 @@
 #include "platform/file_channels.h"
 
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <csignal>
-#include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <optional>
 #include <poll.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
+#include <sys/statfs.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -69,8 +70,8 @@ class SigpipeHeld {
 
 }  // namespace
 
-FileChannels::FileChannels(std::function<std::string(const std::string&)> environment)
-    : environment_(std::move(environment)) {}
+FileChannels::FileChannels(std::function<std::string(const std::string&)> environment, LetterCase names)
+    : environment_(std::move(environment)), names_(names) {}
 
 FileChannels::~FileChannels() { close_all(); }
 
@@ -84,10 +85,11 @@ FileChannels::Channel& FileChannels::open_channel(int channel) {
 double FileChannels::device_timeout() const {
   std::string setting = environment_("BXQ_DEVICE_TIMEOUT");
   if (setting.empty()) return default_device_timeout;
-  char* end = nullptr;
-  double seconds = std::strtod(setting.c_str(), &end);
-  if (end == setting.c_str() || *end != '\0' || !std::isfinite(seconds) || seconds <= 0)
-    return default_device_timeout;
+  // Read the same in every locale: a point is the decimal mark, whatever the user's language.
+  double seconds = 0;
+  const char* end = setting.data() + setting.size();
+  auto [stop, err] = std::from_chars(setting.data(), end, seconds);
+  if (err != std::errc{} || stop != end || !std::isfinite(seconds) || seconds <= 0) return default_device_timeout;
   return std::min(seconds, longest_timeout);
 }
 
@@ -95,10 +97,19 @@ void FileChannels::open_input(const std::string& name, int channel) {
   check_number(channel);
   if (channels_[channel].fd >= 0) throw Failure{failure_code::illegal_function_call};
   // Non-blocking, so that a FIFO without a writer cannot hold the program at the open.
-  int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) {
-    int err = errno;
-    throw Failure{failure_code_for_open(err, Access::read, name), err};
+  constexpr int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+  int fd = -1;
+  if (names_ == LetterCase::exact) {
+    fd = ::open(name.c_str(), flags);
+    if (fd < 0) {
+      int err = errno;
+      throw Failure{failure_code_for_open(err, Access::read, name), err};
+    }
+  } else {
+    // Every folder on the way was found, so a name missing here is a file not found.
+    Place place = locate(AT_FDCWD, name, names_, Access::read);
+    fd = ::openat(place.folder(), place.name().c_str(), flags);
+    if (fd < 0) raise_os_error(errno, Access::read);
   }
   struct stat st;
   if (::fstat(fd, &st) != 0) {
@@ -111,11 +122,51 @@ void FileChannels::open_input(const std::string& name, int channel) {
     throw Failure{failure_code::path_file_access_error};
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  take_input(fd, channel);
+}
+
+void FileChannels::take_input(int fd, int channel) {
   Channel& c = channels_[channel];
   c = Channel{};
   c.fd = fd;
   c.input = true;
   c.access = Access::read;
+}
+
+void FileChannels::open_stream_input(const std::string& name, int channel) {
+  check_number(channel);
+  if (channels_[channel].fd >= 0) throw Failure{failure_code::illegal_function_call};
+  // A FIFO in a folder is opened waiting for its writer, as any reader of one waits. A pipe
+  // (standard input, /dev/fd/N) has its writer or had it; anything else is opened without
+  // waiting, so that a device cannot hold the program at the open.
+  struct stat st;
+  struct statfs fs;
+  bool named_fifo = name != "-" && ::stat(name.c_str(), &st) == 0 && S_ISFIFO(st.st_mode) &&
+                    ::statfs(name.c_str(), &fs) == 0 && fs.f_type != PIPEFS_MAGIC;
+  int fd;
+  if (name == "-") {
+    fd = ::fcntl(0, F_DUPFD_CLOEXEC, 3);
+  } else {
+    int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | (named_fifo ? 0 : O_NONBLOCK);
+    do {
+      fd = ::open(name.c_str(), flags);
+    } while (fd < 0 && errno == EINTR);
+  }
+  if (fd < 0) {
+    int err = errno;
+    throw Failure{failure_code_for_open(err, Access::read, name), err};
+  }
+  if (::fstat(fd, &st) != 0) {
+    int err = errno;
+    ::close(fd);
+    raise_os_error(err, Access::read);
+  }
+  if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)) {
+    ::close(fd);
+    throw Failure{failure_code::path_file_access_error, S_ISDIR(st.st_mode) ? EISDIR : 0};
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  take_input(fd, channel);
 }
 
 bool FileChannels::fill(Channel& c) {
@@ -177,34 +228,36 @@ void FileChannels::open_output(const std::string& name, int channel) {
   opened.timeout = device_timeout();
 
   if (target.kind == OutputTarget::Kind::command) {
-    PrintCommand command = start_print_command(target.path);
-    opened.fd = command.input;
+    opened.print = start_print_command(target.path);
+    opened.fd = opened.print.input;
     opened.command = true;
-    opened.command_pid = command.pid;
     opened.access = Access::device;
     channels_[channel] = std::move(opened);
     return;
   }
 
-  // The saved form is never opened for output, so it cannot be emptied or added to.
-  if (names_form_file(target.path)) throw Failure{failure_code::permission_denied};
-  Access access = target.creatable ? Access::create : Access::device;
+  // Where the output goes is settled before anything is opened: the saved form is never
+  // opened for output, so it can be neither emptied nor added to nor created.
+  if (names_ == LetterCase::exact) target.names = LetterCase::exact;
+  SavedForm form = saved_form();
+  Place place = output_place(target, form, target.creatable ? Access::create : Access::device);
+  bool creatable =
+      target.creatable && !(target.kind == OutputTarget::Kind::device && inside_device_folder(place.folder()));
+  Access access = creatable ? Access::create : Access::device;
   // Non-blocking: a FIFO without a reader fails at once (ENXIO) instead of waiting, and a
-  // serial line does not wait for its carrier. A file is emptied only once it is known
-  // not to be the saved form.
-  int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  if (target.creatable) flags |= O_CREAT;
+  // serial line does not wait for its carrier. The place is not a link (links were followed
+  // and checked above), so one that appears there now is refused rather than followed.
+  int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW;
+  if (creatable) flags |= O_CREAT;
   if (target.kind == OutputTarget::Kind::device) flags |= O_APPEND;  // a printer goes on with its paper
-  int fd = ::open(target.path.c_str(), flags, 0666);
-  if (fd < 0) {
-    int err = errno;
-    throw Failure{failure_code_for_open(err, access, target.path), err};
-  }
+  int fd = ::openat(place.folder(), place.name().c_str(), flags, 0666);
+  if (fd < 0) raise_os_error(errno, access);
   opened.fd = fd;
   try {
     struct stat st;
     if (::fstat(fd, &st) != 0) raise_os_error(errno, access);
-    if (is_form_file(st)) throw Failure{failure_code::permission_denied};
+    // The form under a name that was put there since the check: refused before it is emptied.
+    if (form.holds(st)) throw Failure{failure_code::permission_denied};
     opened.regular = S_ISREG(st.st_mode);
     if (target.kind == OutputTarget::Kind::file && opened.regular && ::ftruncate(fd, 0) != 0)
       raise_os_error(errno, access);
@@ -225,13 +278,6 @@ void FileChannels::open_output(const std::string& name, int channel) {
 }
 
 void FileChannels::raise_write_failure(Channel& c, int err) {
-  if (c.command && err == EPIPE) {
-    // The command stopped taking its input: what it did not take is lost.
-    pid_t pid = c.command_pid;
-    c.command_pid = -1;
-    if (pid > 0) finish_print_command(pid, c.timeout);
-    throw Failure{failure_code::device_fault, err};
-  }
   int code = 0;
   if (c.access == Access::printer) code = printer_status_failure(c.fd);
   if (code == 0) code = err == ETIMEDOUT ? failure_code::device_timeout : failure_code_for(err, c.access);
@@ -242,6 +288,9 @@ void FileChannels::write_bytes(int channel, std::string_view bytes) {
   Channel& c = open_channel(channel);
   if (c.input) throw Failure{failure_code::bad_file_number};
   SigpipeHeld held;
+  // A print command that has ended takes nothing more: what is left is lost.
+  auto command_gone = [&] { return c.command_gone = c.command && print_command_ended(c.print); };
+  if (command_gone()) throw Failure{failure_code::device_fault};
   auto patience = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(c.timeout));
   Clock::time_point deadline = Clock::now() + patience;
   bool ready_but_refused = false;
@@ -258,6 +307,7 @@ void FileChannels::write_bytes(int channel, std::string_view bytes) {
     if (termination_requested()) throw ProgramEnd{};
     if (err == EINTR) continue;
     if (err != EAGAIN && err != EWOULDBLOCK) raise_write_failure(c, err);
+    if (command_gone()) throw Failure{failure_code::device_fault};
 
     Clock::time_point now = Clock::now();
     if (now >= deadline) raise_write_failure(c, ETIMEDOUT);
@@ -285,6 +335,14 @@ void FileChannels::close(int channel) {
     ::close(c.fd);
     return;
   }
+  if (c.command) {
+    // A command that ended before taking every byte has been reported once already.
+    if (c.command_gone)
+      end_print_command(c.print);
+    else
+      finish_print_command(c.print, c.timeout);
+    return;
+  }
   // Everything is done even when a step fails; the first failure is raised.
   std::optional<Failure> failed;
   if (c.regular && ::fsync(c.fd) != 0) failed = Failure{failure_code_for(errno, c.access), errno};
@@ -293,22 +351,17 @@ void FileChannels::close(int channel) {
     if (!failed) failed = Failure{failure_code::device_timeout, ETIMEDOUT};
   }
   if (::close(c.fd) != 0 && errno != EINTR && !failed) failed = Failure{failure_code_for(errno, c.access), errno};
-  if (c.command_pid > 0) {
-    try {
-      finish_print_command(c.command_pid, c.timeout);
-    } catch (const Failure& f) {
-      if (!failed) failed = f;
-    }
-  }
   if (failed) throw *failed;
 }
 
 void FileChannels::close_all() noexcept {
   for (int i = 1; i <= channel_count; ++i) {
     Channel& c = channels_[i];
-    if (c.fd >= 0) ::close(c.fd);
-    // A print command left running finishes by itself; it is only collected if it has ended.
-    if (c.command_pid > 0) ::waitpid(c.command_pid, nullptr, WNOHANG);
+    // No print command outlives the program: one still running is ended with its group.
+    if (c.command)
+      end_print_command(c.print);
+    else if (c.fd >= 0)
+      ::close(c.fd);
     c = Channel{};
   }
 }

@@ -10,7 +10,9 @@
 #include <string_view>
 #include <sys/types.h>
 
+#include "platform/device_command.h"
 #include "platform/os_error.h"
+#include "platform/path_lookup.h"
 
 constexpr int channel_count = 16;
 // Seconds a device may take no data before a write fails; BXQ_DEVICE_TIMEOUT overrides it.
@@ -19,17 +21,25 @@ constexpr double default_device_timeout = 30;
 class FileChannels {
  public:
   // `environment` looks up the settings that name devices and drives and the device timeout.
-  explicit FileChannels(std::function<std::string(const std::string&)> environment);
+  // `names`: how the names given to open_input and the file names given to open_output are
+  // matched: as DOS matches them for the names a user types in the program, exactly for paths.
+  explicit FileChannels(std::function<std::string(const std::string&)> environment,
+                        LetterCase names = LetterCase::ignored);
   ~FileChannels();
   FileChannels(const FileChannels&) = delete;
   FileChannels& operator=(const FileChannels&) = delete;
 
-  // Opens a regular file for reading; raises 53 for a missing file, 75 for anything not a file.
+  // Opens a regular file for reading; raises 53 for a missing file, 76 for a missing folder,
+  // 75 for anything not a file.
   void open_input(const std::string& name, int channel);
+  // As open_input, but a pipe or a FIFO is read too, as a stream (a FIFO waits for its writer),
+  // and "-" is standard input; the name is taken as it is. A directory raises 75 with EISDIR.
+  void open_stream_input(const std::string& name, int channel);
   bool at_end(int channel);
   std::string read_line(int channel);
   // Creates or empties a file, or opens a device path or starts a print command, for output.
-  // Raises 70 for the saved form itself before anything is opened or emptied.
+  // Raises 70 for the saved form, by any name or link, before anything is opened; never
+  // creates a file through a link it has not checked, nor a node in the device folder.
   void open_output(const std::string& name, int channel);
   // Writes the bytes as they are.
   void write_bytes(int channel, std::string_view bytes);
@@ -45,7 +55,8 @@ class FileChannels {
     int fd = -1;
     bool input = false;
     bool command = false;  // the standard input of a print command
-    pid_t command_pid = -1;  // the command while it has not been waited for
+    PrintCommand print;    // that command; its input is `fd`
+    bool command_gone = false;  // it ended before taking every byte, and that was raised
     Access access = Access::create;
     bool regular = false;   // a regular file, synced at close
     bool terminal = false;  // a terminal line, drained at close
@@ -55,11 +66,13 @@ class FileChannels {
     bool eof = false;
   };
   Channel& open_channel(int channel);
+  void take_input(int fd, int channel);
   bool fill(Channel& c);
   double device_timeout() const;
   [[noreturn]] void raise_write_failure(Channel& c, int err);
 
   std::function<std::string(const std::string&)> environment_;
+  LetterCase names_;
   std::array<Channel, channel_count + 1> channels_{};
 };
 

@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <fcntl.h>
 #include <functional>
 #include <map>
 #include <sched.h>
+#include <set>
+#include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -14,6 +19,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <dirent.h>
+#include <strings.h>
+
+#include "platform/child_process.h"
 #include "platform/failure.h"
 #include "platform/termination.h"
 #include "tests/support/temp_dir.h"
@@ -68,6 +77,58 @@ int in_child(const std::function<int()>& body) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 constexpr int child_could_not_set_up = 200;
+
+// The names in the current directory that differ from `name` at most in letter case.
+std::set<std::string> spellings_of(const std::string& name) {
+  std::set<std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator("."))
+    if (strcasecmp(entry.path().filename().c_str(), name.c_str()) == 0) found.insert(entry.path().filename());
+  return found;
+}
+
+// Counts every open, write and change of one file (by its inode, whatever name reaches it).
+class FileWatch {
+ public:
+  explicit FileWatch(const std::string& path) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    watching_ = fd_ >= 0 && inotify_add_watch(fd_, path.c_str(), IN_OPEN | IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB) >= 0;
+  }
+  ~FileWatch() { close(fd_); }
+  FileWatch(const FileWatch&) = delete;
+  FileWatch& operator=(const FileWatch&) = delete;
+  bool watching() const { return watching_; }
+  int events() {
+    alignas(inotify_event) char buffer[4096];
+    ssize_t got;
+    while ((got = read(fd_, buffer, sizeof buffer)) > 0)
+      for (char* at = buffer; at < buffer + got; at += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(at)->len)
+        ++seen_;
+    return seen_;
+  }
+
+ private:
+  int fd_;
+  bool watching_ = false;
+  int seen_ = 0;
+};
+
+struct FileState {
+  ino_t inode;
+  timespec modified, changed;
+  std::string bytes;
+};
+FileState state_of(const TempDir& dir, const std::string& name) {
+  struct stat st {};
+  EXPECT_EQ(lstat(name.c_str(), &st), 0) << name;
+  return {st.st_ino, st.st_mtim, st.st_ctim, dir.read(name)};
+}
+void expect_same(const FileState& before, const FileState& after) {
+  EXPECT_EQ(after.inode, before.inode);
+  EXPECT_EQ(after.modified.tv_sec, before.modified.tv_sec);
+  EXPECT_EQ(after.modified.tv_nsec, before.modified.tv_nsec);
+  EXPECT_EQ(after.changed.tv_sec, before.changed.tv_sec);
+  EXPECT_EQ(after.changed.tv_nsec, before.changed.tv_nsec);
+  EXPECT_EQ(after.bytes, before.bytes);
+}
 
 }  // namespace
 
@@ -181,6 +242,84 @@ TEST_F(Channels, PrintCommandGetsEveryByteAndIsWaitedFor) {
   EXPECT_EQ(dir.read("printed"), all_bytes());
 }
 
+TEST_F(Channels, PrintCommandThatEndsBeforeTakingEveryByteIsADeviceFault) {
+  // A timeout longer than any command here: 24 instead of 25 would mean its end went unseen.
+  env["BXQ_DEVICE_TIMEOUT"] = "300";
+  const std::string small = "LINE 1\r\nLINE 2\r\n";
+  std::string lines;  // far more than a pipe holds
+  while (lines.size() < (1 << 20)) lines += small;
+  const std::string& large = lines;
+  for (const char* command : {"|sleep 0.5", "|read -r x; exit 0", "|dd bs=1 count=1 of=/dev/null 2>&1"}) {
+    env["BXQ_LPT1"] = command;
+    for (const std::string* job : {&small, &large})
+      EXPECT_EQ(copy_to("LPT1", *job), failure_code::device_fault) << command << ", " << job->size() << " bytes";
+  }
+  // One that takes every byte is a print, even when it ends before its input is closed.
+  env["BXQ_LPT1"] = "|head -c 16 >/dev/null";
+  EXPECT_EQ(copy_to("LPT1", small), 0);
+}
+
+// Members of a process group that have not ended (a zombie has).
+int live_in_group(pid_t group) {
+  int live = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) continue;
+    std::istringstream rest(line.substr(line.rfind(')') + 2));
+    char state = 0;
+    pid_t parent = 0, pgrp = 0;
+    rest >> state >> parent >> pgrp;
+    if (pgrp == group && state != 'Z') ++live;
+  }
+  return live;
+}
+
+TEST_F(Channels, NoPrintCommandOutlivesTheWayOut) {
+  struct Way {
+    const char* what;
+    std::function<void()> leave;
+  } ways[] = {
+      {"the end of the program", [&] { files.close_all(); }},
+      {"a signal while the close waits", [&] {
+         request_termination(SIGTERM);
+         EXPECT_THROW(files.close(1), ProgramEnd);
+         request_termination(0);
+       }},
+      {"the device timeout", [&] { EXPECT_EQ(code_of([&] { files.close(1); }), failure_code::device_timeout); }},
+  };
+  env["BXQ_DEVICE_TIMEOUT"] = "0.2";
+  // The shell and what it started run in a group of their own, numbered as the shell.
+  env["BXQ_LPT1"] = "|echo $$ > group; sleep 100 & sleep 100";
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.what);
+    unlink("group");
+    files.open_output("LPT1", 1);
+    files.write_bytes(1, "x");
+    for (int i = 0; i < 500 && dir.read("group").empty(); ++i) usleep(10'000);
+    pid_t group = std::atoi(dir.read("group").c_str());
+    ASSERT_GT(group, 0);
+    EXPECT_GT(live_in_group(group), 1);
+    way.leave();
+    EXPECT_EQ(live_in_group(group), 0);
+  }
+}
+
+TEST_F(Channels, PrintCommandKeepsWhatTheProgramWasStartedWithIgnored) {
+  int result = in_child([&] {
+    ::signal(SIGHUP, SIG_IGN);  // as nohup starts a program
+    take_start_signal_dispositions();
+    env["BXQ_LPT1"] = "|grep SigIgn /proc/$$/status > ignored; cat >/dev/null";
+    if (copy_to("LPT1") != 0) return child_could_not_set_up;
+    unsigned long mask = std::strtoul(dir.read("ignored").substr(7).c_str(), nullptr, 16);
+    auto bit = [](int signo) { return 1UL << (signo - 1); };
+    // SIGHUP stays ignored; what this program ignores for itself (SIGPIPE, SIGXFSZ) does not.
+    // The C library's own real-time signals, above 31, are its business.
+    return (mask & (bit(32) - 1)) == bit(SIGHUP) ? 0 : 1;
+  });
+  EXPECT_EQ(result, 0);
+}
+
 TEST_F(Channels, DeviceFileIsAppendedToAndTakesBytesRaw) {
   env["BXQ_LPT2"] = dir.path() + "/printer.out";
   EXPECT_EQ(copy_to("LPT2", all_bytes()), 0);
@@ -291,4 +430,171 @@ TEST_F(Channels, RequestToEndCutsDeviceWaitsShort) {
   EXPECT_THROW(files.close(2), ProgramEnd);
   request_termination(0);
   close(reader);
+}
+
+TEST_F(Channels, TheFormIsFoundInAnyLetterCaseAndTheSameOneEveryTime) {
+  struct Case {
+    std::vector<std::string> on_disk;
+    std::string read;
+  } cases[] = {
+      {{"PX.SAV"}, "PX.SAV"},
+      {{"px.sav"}, "px.sav"},
+      {{"Px.Sav"}, "Px.Sav"},
+      {{"px.sav", "PX.SAV"}, "PX.SAV"},  // the exact name first
+      {{"px.sav", "Px.Sav"}, "Px.Sav"},  // else the first in byte order
+      {{"pX.sav", "px.SAV", "Px.sav"}, "Px.sav"},
+  };
+  for (const Case& c : cases) {
+    // Created in both orders, so that the order of the folder's entries cannot decide.
+    for (bool reversed : {false, true}) {
+      SCOPED_TRACE(c.read + (reversed ? " (created in reverse)" : ""));
+      TempDir own;
+      std::vector<std::string> names = c.on_disk;
+      if (reversed) std::reverse(names.begin(), names.end());
+      for (const std::string& name : names) own.write(name, name + "\r\n");
+      files.open_input("PX.SAV", 2);
+      EXPECT_EQ(files.read_line(2), c.read);
+      files.close(2);
+    }
+  }
+  // Arguments of the batch checker are Linux paths, taken exactly.
+  dir.write("px.sav", "lower\r\n");
+  FileChannels exact([](const std::string&) { return std::string(); }, LetterCase::exact);
+  EXPECT_EQ(code_of([&] { exact.open_input("PX.SAV", 2); }), failure_code::file_not_found);
+}
+
+TEST_F(Channels, CopyNamesLeadToTheEntriesThatExistInAnyLetterCase) {
+  mkdir("reports", 0755);
+  dir.write("reports/msgs.txt", "an older and longer text");
+  EXPECT_EQ(copy_to("REPORTS\\MSGS.TXT", "new"), 0);
+  EXPECT_EQ(dir.read("reports/msgs.txt"), "new");
+  // A name that exists in no letter case is created as typed.
+  EXPECT_EQ(copy_to("REPORTS\\NEW.TXT", "n"), 0);
+  EXPECT_EQ(dir.read("reports/NEW.TXT"), "n");
+  EXPECT_EQ(spellings_of("reports"), std::set<std::string>{"reports"});
+  EXPECT_EQ(copy_to("MISSING\\NEW.TXT"), failure_code::path_not_found);
+
+  // Two folders that differ in case only: the first in byte order, whichever came first.
+  for (const auto& [first, second] : {std::pair{"docs", "Docs"}, std::pair{"Mail", "mail"}}) {
+    mkdir(first, 0755);
+    mkdir(second, 0755);
+  }
+  EXPECT_EQ(copy_to("DOCS\\A.TXT", "a"), 0);
+  EXPECT_EQ(copy_to("MAIL\\B.TXT", "b"), 0);
+  EXPECT_EQ(dir.read("Docs/A.TXT"), "a");
+  EXPECT_EQ(dir.read("Mail/B.TXT"), "b");
+
+  // Below a drive's folder names are matched the same way; the folder itself is a Linux
+  // path, taken as set.
+  mkdir("Floppy", 0755);
+  mkdir("Floppy/docs", 0755);
+  env["BXQ_DRIVE_A"] = dir.path() + "/Floppy";
+  env["BXQ_DRIVE_B"] = dir.path() + "/floppy";
+  EXPECT_EQ(copy_to("A:\\DOCS\\OUT.TXT", "f"), 0);
+  EXPECT_EQ(dir.read("Floppy/docs/OUT.TXT"), "f");
+  EXPECT_EQ(copy_to("B:OUT.TXT"), failure_code::path_not_found);
+
+  // A device name is a device, whatever file of that name is in the folder.
+  dir.write("lpt1", "mine");
+  env["BXQ_LPT1"] = dir.path() + "/printer.out";
+  EXPECT_EQ(copy_to("LPT1", "printed"), 0);
+  EXPECT_EQ(dir.read("printer.out"), "printed");
+  EXPECT_EQ(dir.read("lpt1"), "mine");
+}
+
+TEST_F(Channels, TheFormIsRefusedByAnyNameBeforeAnythingIsOpened) {
+  const std::string bill = "BILL\r\nFIELDS\r\n";
+  for (const char* on_disk : {"PX.SAV", "px.sav", "Px.Sav"}) {
+    SCOPED_TRACE(on_disk);
+    TempDir own;
+    own.write(on_disk, bill);
+    mkdir("SUB", 0755);
+    symlink(on_disk, "LINK.TXT");
+    symlink("LINK.TXT", "CHAIN.TXT");
+    symlink((own.path() + "/" + on_disk).c_str(), "SUB/UP.TXT");
+    link(on_disk, "HARD.TXT");
+    link(on_disk, "SUB/HARD.TXT");
+    FileState before = state_of(own, on_disk);
+    FileWatch watch(on_disk);
+    ASSERT_TRUE(watch.watching());
+    env["BXQ_DRIVE_C"] = own.path();
+
+    for (const char* typed :
+         {"PX.SAV", "px.sav", "Px.Sav", "pX.SaV", "SUB\\..\\PX.SAV", "C:\\PX.SAV", "LINK.TXT", "CHAIN.TXT",
+          "HARD.TXT", "SUB\\HARD.TXT", "SUB\\UP.TXT", "/PROC/SELF/CWD/PX.SAV", "/PROC/SELF/CWD/LINK.TXT"}) {
+      SCOPED_TRACE(typed);
+      EXPECT_EQ(copy_to(typed, "messages"), failure_code::permission_denied);
+    }
+    for (const std::string& setting : {std::string("PX.SAV"), std::string("px.SAV"), own.path() + "/LINK.TXT",
+                                       std::string("/proc/self/cwd/HARD.TXT"), std::string("SUB/UP.TXT")}) {
+      SCOPED_TRACE(setting);
+      env["BXQ_LPT1"] = setting;
+      EXPECT_EQ(copy_to("LPT1", "messages"), failure_code::permission_denied);
+    }
+    EXPECT_EQ(watch.events(), 0) << "the form was opened or changed";
+    expect_same(before, state_of(own, on_disk));
+    EXPECT_EQ(spellings_of("PX.SAV"), std::set<std::string>{on_disk});
+  }
+}
+
+TEST_F(Channels, NoFormIsCreatedThroughALink) {
+  mkdir("SUB", 0755);
+  const std::vector<std::pair<std::string, std::string>> links = {
+      {"DANGLING", "PX.SAV"},         {"LOWER", "px.sav"},          {"CHAIN", "DANGLING"},
+      {"FULL", dir.path() + "/Px.Sav"}, {"PROC", "/proc/self/cwd/PX.SAV"}, {"SUB/UP", "../PX.SAV"},
+  };
+  for (const auto& [name, target] : links) symlink(target.c_str(), name.c_str());
+  EXPECT_EQ(copy_to("PX.SAV"), failure_code::permission_denied);
+  for (const auto& [name, target] : links) {
+    SCOPED_TRACE(name);
+    std::string typed = name;
+    std::replace(typed.begin(), typed.end(), '/', '\\');
+    EXPECT_EQ(copy_to(typed), failure_code::permission_denied);
+    env["BXQ_LPT1"] = name;
+    EXPECT_EQ(copy_to("LPT1"), failure_code::permission_denied);
+  }
+  EXPECT_EQ(spellings_of("PX.SAV"), std::set<std::string>{});
+
+  // A dangling link that leads elsewhere creates its target: where it leads was checked.
+  symlink("SUB/NEW.TXT", "ELSEWHERE");
+  EXPECT_EQ(copy_to("ELSEWHERE", "copied"), 0);
+  EXPECT_EQ(dir.read("SUB/NEW.TXT"), "copied");
+
+  // A form that is itself a dangling link: its target is where the form would be.
+  symlink("FUTURE.SAV", "PX.SAV");
+  EXPECT_EQ(copy_to("FUTURE.SAV"), failure_code::permission_denied);
+  EXPECT_EQ(access("FUTURE.SAV", F_OK), -1);
+}
+
+TEST_F(Channels, NoNodeIsCreatedInTheDeviceFolderHoweverThePathIsSpelt) {
+  // Fresh names, removed even when the test fails.
+  std::string base = "bxq-test-" + std::to_string(getpid()) + "-";
+  struct Removed {
+    std::vector<std::string> paths;
+    ~Removed() {
+      for (const std::string& p : paths) unlink(p.c_str());
+    }
+  } created;
+  for (char k = '1'; k <= '5'; ++k) created.paths.push_back("/dev/" + base + k);
+  std::string up;
+  for (int i = 0; i < 40; ++i) up += "../";
+  symlink("/dev", "DEVLINK");
+  symlink(created.paths[4].c_str(), "NODE");
+  const std::string settings[] = {"//dev/" + base + "1", "/./dev/" + base + "2", up + "dev/" + base + "3",
+                                  "DEVLINK/" + base + "4", "NODE"};
+  for (const std::string& setting : settings) {
+    SCOPED_TRACE(setting);
+    env["BXQ_LPT2"] = setting;
+    EXPECT_EQ(copy_to("LPT2"), failure_code::device_unavailable);
+  }
+  for (const std::string& p : created.paths) EXPECT_EQ(access(p.c_str(), F_OK), -1) << p << " was created";
+  // A folder of that name elsewhere is an ordinary folder.
+  mkdir("dev", 0755);
+  env["BXQ_LPT2"] = "dev/printer.out";
+  EXPECT_EQ(copy_to("LPT2", "printed"), 0);
+  EXPECT_EQ(dir.read("dev/printer.out"), "printed");
+  // A link to a node that is there is followed to it, as the links to serial lines are.
+  symlink("/dev/null", "BY-ID");
+  env["BXQ_LPT2"] = "BY-ID";
+  EXPECT_EQ(copy_to("LPT2", "printed"), 0);
 }

@@ -1,13 +1,21 @@
 #include "platform/output_target.h"
 
 #include <array>
+#include <cerrno>
 #include <dirent.h>
+#include <fcntl.h>
 #include <memory>
-#include <strings.h>
+#include <optional>
+#include <unistd.h>
 
 #include "platform/failure.h"
 
 namespace {
+
+// The kernel's own limit on links followed in one lookup.
+constexpr int longest_link_chain = 40;
+// Folders above a folder, at most, before the search for the device folder gives up.
+constexpr int deepest_folder = 4096;
 
 bool exists(const std::string& path) {
   struct stat st;
@@ -21,9 +29,35 @@ std::string printer_node(int n) {
   return "/dev/usb/lp" + std::to_string(n);
 }
 
-bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+SavedForm::Id id_of(const struct stat& st) { return {st.st_dev, st.st_ino}; }
 
-bool is_form_name(const char* name) { return ::strcasecmp(name, protected_form_file) == 0; }
+std::optional<SavedForm::Id> folder_id(int folder) {
+  struct stat st;
+  if (::fstat(folder, &st) != 0) return std::nullopt;
+  return id_of(st);
+}
+
+// Follows the links from a form entry to their end, noting each file and each place that
+// holds nothing yet. A link that cannot be followed ends the search; it leads nowhere.
+void note_form_entry(SavedForm& form, Place place) {
+  for (int links = 0; links <= longest_link_chain; ++links) {
+    struct stat st;
+    if (::fstatat(place.folder(), place.name().c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (std::optional<SavedForm::Id> folder = folder_id(place.folder()))
+        form.link_ends.emplace_back(*folder, place.name());
+      return;
+    }
+    if (!S_ISLNK(st.st_mode)) {
+      form.files.push_back(id_of(st));
+      return;
+    }
+    try {
+      place = follow_link(place, Access::read);
+    } catch (const Failure&) {
+      return;
+    }
+  }
+}
 
 }  // namespace
 
@@ -44,7 +78,6 @@ OutputTarget resolve_output_target(const std::string& name, const Environment& e
         if (t.path.find_first_not_of(" \t") == std::string::npos) throw Failure{failure_code::bad_file_name};
       } else {
         t.path = setting;
-        t.creatable = !setting.starts_with("/dev/");
       }
       return t;
     }
@@ -56,15 +89,15 @@ OutputTarget resolve_output_target(const std::string& name, const Environment& e
 
   if (name.empty()) throw Failure{failure_code::bad_file_name};
   std::string path = name;
+  t.names = LetterCase::ignored;
   if (path.size() >= 2 && path[1] == ':' &&
       ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'))) {
     char letter = static_cast<char>(path[0] & ~0x20);
-    std::string root = environment(std::string("BXQ_DRIVE_") + letter);
-    if (root.empty()) throw Failure{failure_code::path_not_found};
-    std::string rest = path.substr(2);
-    path = root;
-    if (!rest.empty() && rest[0] != '\\' && rest[0] != '/' && !path.ends_with('/')) path += '/';
-    path += rest;
+    t.start = environment(std::string("BXQ_DRIVE_") + letter);
+    if (t.start.empty()) throw Failure{failure_code::path_not_found};
+    // The drive's folder is its root: A:NAME and A:\NAME are the same file.
+    std::size_t rest = path.find_first_not_of("\\/", 2);
+    path = rest == std::string::npos ? "." : path.substr(rest);
   }
   for (char& c : path)
     if (c == '\\') c = '/';
@@ -72,23 +105,64 @@ OutputTarget resolve_output_target(const std::string& name, const Environment& e
   return t;
 }
 
-bool names_form_file(const std::string& path) {
-  std::string::size_type slash = path.find_last_of('/');
-  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (!is_form_name(base.c_str())) return false;
-  if (slash == std::string::npos) return true;
-  std::string folder = slash == 0 ? "/" : path.substr(0, slash);
-  struct stat here, there;
-  return ::stat(".", &here) == 0 && ::stat(folder.c_str(), &there) == 0 && same_file(here, there);
+bool SavedForm::is_at(const Place& place) const {
+  std::optional<Id> in = folder_id(place.folder());
+  if (!in) return false;
+  if (*in == folder && same_ignoring_case(place.name(), protected_form_file)) return true;
+  for (const auto& [end_folder, end_name] : link_ends)
+    if (*in == end_folder && place.name() == end_name) return true;
+  return false;
 }
 
-bool is_form_file(const struct stat& opened) {
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir("."), ::closedir);
-  if (!dir) return false;
-  while (const dirent* entry = ::readdir(dir.get())) {
-    if (!is_form_name(entry->d_name)) continue;
-    struct stat st;
-    if (::stat(entry->d_name, &st) == 0 && same_file(st, opened)) return true;
-  }
+bool SavedForm::holds(const struct stat& file) const {
+  for (const Id& id : files)
+    if (id == id_of(file)) return true;
   return false;
+}
+
+SavedForm saved_form() {
+  SavedForm form;
+  struct stat here;
+  if (::stat(".", &here) == 0) form.folder = id_of(here);
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir("."), ::closedir);
+  if (!dir) return form;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    if (!same_ignoring_case(entry->d_name, protected_form_file)) continue;
+    int cwd = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (cwd >= 0) note_form_entry(form, Place(cwd, entry->d_name));
+  }
+  return form;
+}
+
+Place output_place(const OutputTarget& target, const SavedForm& form, Access access) {
+  Place place = locate(target.start, target.path, target.names, access);
+  for (int links = 0;; ++links) {
+    if (form.is_at(place)) throw Failure{failure_code::permission_denied};
+    struct stat st;
+    // Nothing there yet (or nothing that can be seen): the open creates it or reports why not.
+    if (::fstatat(place.folder(), place.name().c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return place;
+    if (!S_ISLNK(st.st_mode)) {
+      if (form.holds(st)) throw Failure{failure_code::permission_denied};
+      return place;
+    }
+    if (links == longest_link_chain) throw Failure{failure_code_for(ELOOP, access), ELOOP};
+    place = follow_link(place, access);
+  }
+}
+
+bool inside_device_folder(int folder) {
+  struct stat devices;
+  if (::stat("/dev", &devices) != 0) return false;  // no device folder at all
+  Place here(::openat(folder, ".", O_PATH | O_DIRECTORY | O_CLOEXEC), "");
+  for (int depth = 0; depth < deepest_folder; ++depth) {
+    struct stat st;
+    if (here.folder() < 0 || ::fstat(here.folder(), &st) != 0) return true;
+    if (id_of(st) == id_of(devices)) return true;
+    Place up(::openat(here.folder(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC), "");
+    struct stat above;
+    if (up.folder() < 0 || ::fstat(up.folder(), &above) != 0) return true;
+    if (id_of(above) == id_of(st)) return false;  // the root
+    here = std::move(up);
+  }
+  return true;
 }

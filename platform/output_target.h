@@ -6,6 +6,10 @@
 #include <functional>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
+
+#include "platform/os_error.h"
+#include "platform/path_lookup.h"
 
 using Environment = std::function<std::string(const std::string&)>;
 
@@ -13,23 +17,49 @@ struct OutputTarget {
   enum class Kind { file, device, command };
   Kind kind = Kind::file;
   std::string path;      // file or device path; the command line for a command
+  std::string start;     // the folder a relative path begins in, taken exactly; empty: the current directory
+  LetterCase names = LetterCase::exact;  // how the names of `path` are matched
   bool serial = false;   // named COM1-4 or AUX: a terminal line there is set to 9600 8N1
-  bool creatable = true; // a missing path may be created (never a node under /dev)
+  bool creatable = true; // a missing file may be created (never a node in the device folder)
 };
 
 // The saved form in the current directory; output never goes onto it.
 constexpr const char* protected_form_file = "PX.SAV";
 
 // Resolves an output name. Device names (PRN, AUX, LPT1-3, COM1-4) follow their BXQ_<NAME>
-// setting or the default node; a file name has backslashes as separators and a drive letter
-// resolved through BXQ_DRIVE_<letter>. Raises the code of a name that cannot be resolved:
-// 64 for an empty name or command, 76 for a drive letter that is not set.
+// setting (a Linux path, taken exactly) or the default node; a file name has backslashes as
+// separators, a drive letter that leads to the folder of BXQ_DRIVE_<letter>, and names that
+// are matched as DOS matches them. Raises the code of a name that cannot be resolved: 64 for
+// an empty name or command, 76 for a drive letter that is not set.
 OutputTarget resolve_output_target(const std::string& name, const Environment& environment);
 
-// Whether a path names the saved form by its name: PX.SAV in any letter case, in the current directory.
-bool names_form_file(const std::string& path);
-// Whether an opened file is the saved form: the same file as PX.SAV (any letter case) in
-// the current directory, however it was reached.
-bool is_form_file(const struct stat& opened);
+// The saved form as it stands: the current directory, the files that its name in any letter
+// case leads to, and the places where links of that name point that hold nothing yet.
+struct SavedForm {
+  struct Id {
+    dev_t dev;
+    ino_t ino;
+    bool operator==(const Id&) const = default;
+  };
+  Id folder{};
+  std::vector<Id> files;
+  std::vector<std::pair<Id, std::string>> link_ends;
+
+  // Whether writing at `place` would write the form or create it.
+  bool is_at(const Place& place) const;
+  // Whether a file (as fstat reports it) is the form under another name.
+  bool holds(const struct stat& file) const;
+};
+SavedForm saved_form();
+
+// Where output to the target goes, decided before anything is opened: the path is walked
+// and a final symbolic link followed here, link by link, so that the place returned is not
+// a link and may be opened without following one. Raises 70 when the target is the saved
+// form, in any letter case and by any link or other name, or the place where it would be.
+Place output_place(const OutputTarget& target, const SavedForm& form, Access access);
+
+// Whether a folder is the device folder /dev or lies below it, judged by the folders
+// themselves and not by how the path was spelt. When that cannot be told, it counts as inside.
+bool inside_device_folder(int folder);
 
 #endif

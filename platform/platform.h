@@ -13,7 +13,8 @@ class Platform {
  public:
   virtual ~Platform() = default;
 
-  // The screen. Changes only the model; an implementation shows it when it waits.
+  // The screen. Changes only the model; an implementation shows it when it waits, or when
+  // told to by show_screen.
   ScreenModel screen;
   void clear_screen() { screen.clear_screen(); }
   void move_cursor(int row, int col) { screen.move_cursor(row, col); }
@@ -22,6 +23,10 @@ class Platform {
   void write_text(std::string_view text) { screen.write_text(text); }
   void end_line() { screen.end_line(); }
   void write_spaces(int n) { screen.write_spaces(n); }
+
+  // Shows the screen now, for one that must be seen while work goes on without a wait (the
+  // checking screen while the form is read).
+  virtual void show_screen() = 0;
 
   // Waits for one key, without echo. An extended key gives a NUL, then its scan code.
   virtual std::string wait_key() = 0;

@@ -62,8 +62,15 @@ std::string_view cp437_to_utf8(std::uint8_t b);
 char32_t cp437_code_point(std::uint8_t b);
 
 // A text as a terminal may be sent it: the control characters (0 to 31 and 127) become their
-// code page 437 glyphs; with `all_bytes` every byte from 128 does too, as the screen shows it.
+// code page 437 glyphs; with `all_bytes` every byte from 128 does too, as the screen shows it;
+// without it UTF-8 stands but for the C1 controls, which show as the glyphs of their bytes,
+// as does every byte that is not UTF-8.
 std::string terminal_safe_text(std::string_view bytes, bool all_bytes);
+// The length of the well-formed UTF-8 sequence at the start of `bytes` (not empty), 0 when
+// there is none: no overlong forms, no surrogates, nothing above U+10FFFF.
+std::size_t utf8_sequence_length(std::string_view bytes);
+// Whether a UTF-8 sequence is a control of the C1 range, U+0080 to U+009F.
+bool is_c1_control(std::string_view sequence);
 
 // The screen as 25 lines of 80 characters, UTF-8, joined by line feeds.
 std::string to_text(const ScreenModel& screen);

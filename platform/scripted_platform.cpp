@@ -5,6 +5,8 @@
 ScriptedPlatform::ScriptedPlatform()
     : files_([this](const std::string& name) { return get_environment(name); }) {}
 
+void ScriptedPlatform::show_screen() { screens_shown.push_back(to_text(screen)); }
+
 std::string ScriptedPlatform::wait_key() {
   if (keys.empty()) throw ScriptSpent{};
   std::string key(1, keys.front());

@@ -31,6 +31,8 @@ class ScriptedPlatform : public Platform {
   // The screen as text at every key read or poll that found a key.
   std::vector<std::string> snapshots;
   bool record_snapshots = false;
+  // The screen as text at every show_screen, in order.
+  std::vector<std::string> screens_shown;
   std::vector<RecordedTone> tones;
   // Clock ticks waited without a tone.
   int ticks_waited = 0;
@@ -47,6 +49,7 @@ class ScriptedPlatform : public Platform {
   // Bytes written per channel since it was last opened.
   std::map<int, std::string> written;
 
+  void show_screen() override;
   std::string wait_key() override;
   std::string poll_key() override;
   void tone(int frequency, int ticks) override;

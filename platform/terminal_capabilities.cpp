@@ -6,6 +6,12 @@
 #include <ncurses.h>
 #include <term.h>
 
+#include <cstdlib>
+#include <stdexcept>
+#include <unistd.h>
+
+#include "platform/terminal_keys.h"
+
 namespace {
 
 std::string* capability_sink = nullptr;
@@ -13,6 +19,11 @@ std::string* capability_sink = nullptr;
 int append_to_sink(int c) {
   capability_sink->push_back(static_cast<char>(c));
   return c;
+}
+
+bool has_capability(const char* name) {
+  char* text = tigetstr(name);
+  return text != nullptr && text != reinterpret_cast<char*>(-1);
 }
 
 }  // namespace
@@ -29,7 +40,51 @@ std::string capability_bytes(const char* name) {
 
 std::string screen_reset_bytes() {
   std::string bytes = capability_bytes("sgr0") + capability_bytes("op") + capability_bytes("cnorm") +
-                      capability_bytes("rmkx");
+                      capability_bytes("rmkx") + std::string(bracketed_paste_off);
   std::string leave = capability_bytes("rmcup");
   return bytes + (leave.empty() ? capability_bytes("clear") : leave);
+}
+
+std::vector<std::pair<std::string, std::string>> described_keys() {
+  struct Described {
+    const char* capability;
+    NamedKey key;
+  };
+  static constexpr Described keys[] = {
+      {"kcuu1", NamedKey::up},     {"kcud1", NamedKey::down},    {"kcub1", NamedKey::left},
+      {"kcuf1", NamedKey::right},  {"khome", NamedKey::home},    {"kend", NamedKey::end},
+      {"kpp", NamedKey::page_up},  {"knp", NamedKey::page_down}, {"kich1", NamedKey::insert},
+      {"kdch1", NamedKey::del},    {"kf1", NamedKey::f1},        {"kf2", NamedKey::f2},
+      {"kf3", NamedKey::f3},       {"kf4", NamedKey::f4},        {"kf5", NamedKey::f5},
+      {"kf6", NamedKey::f6},       {"kf7", NamedKey::f7},        {"kf8", NamedKey::f8},
+      {"kf9", NamedKey::f9},       {"kf10", NamedKey::f10},      {"kf11", NamedKey::f11},
+      {"kf12", NamedKey::f12},
+  };
+  std::vector<std::pair<std::string, std::string>> described;
+  for (const Described& d : keys) {
+    std::string bytes = capability_bytes(d.capability);
+    if (bytes.size() > 1 && bytes[0] == '\x1b') described.emplace_back(bytes, dos_named_key(d.key, modifier::none));
+  }
+  std::string shift_tab_bytes = capability_bytes("kcbt");
+  if (shift_tab_bytes.size() > 1 && shift_tab_bytes[0] == '\x1b') described.emplace_back(shift_tab_bytes, std::string(shift_tab_key));
+  return described;
+}
+
+std::string unusable_terminal_text() {
+  const char* term = std::getenv("TERM");
+  return std::string("cannot use the terminal type \"") + (term ? term : "") +
+         "\"; set TERM to the type of this terminal, for example TERM=xterm-256color";
+}
+
+void require_drawable_terminal() {
+  int status = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &status) != OK) throw std::runtime_error(unusable_terminal_text());
+  bool drawable = has_capability("cup") && has_capability("clear");
+  del_curterm(cur_term);
+  if (!drawable) {
+    const char* term = std::getenv("TERM");
+    throw std::runtime_error(std::string("the terminal type \"") + (term ? term : "") +
+                             "\" cannot place the cursor or clear the screen; start bxq in a terminal "
+                             "window with TERM set to its type, for example TERM=xterm-256color");
+  }
 }

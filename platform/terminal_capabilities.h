@@ -4,14 +4,32 @@
 // terminal library is not the one writing: handing the screen to a shell, and a crash.
 
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// Bracketed paste: pasted text arrives between markers, so that it can never act as keys.
+constexpr std::string_view bracketed_paste_on = "\x1b[?2004h";
+constexpr std::string_view bracketed_paste_off = "\x1b[?2004l";
+
+// What to say of a terminal type that the terminal library does not know.
+std::string unusable_terminal_text();
+
+// Raises std::runtime_error, saying what to set, for a terminal type that is unknown or that
+// cannot place the cursor or clear the screen (such as "dumb"); sends nothing to the terminal.
+void require_drawable_terminal();
 
 // The bytes of a string capability, padding resolved; empty when the terminal lacks it.
 // Needs the terminal library started.
 std::string capability_bytes(const char* name);
 
 // What gives the screen back without the terminal library: plain colours, the cursor shown,
-// the keypad in its normal mode and the user's own screen (or a cleared one where the
+// the keypad in its normal mode, bracketed paste off and the user's own screen (or a cleared one where the
 // terminal has no second screen).
 std::string screen_reset_bytes();
+
+// The cursor, editing and function keys as the terminal's description says it sends them,
+// each with its DOS key: those that begin with Esc. Needs the terminal library started.
+std::vector<std::pair<std::string, std::string>> described_keys();
 
 #endif

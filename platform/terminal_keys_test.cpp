@@ -2,60 +2,71 @@
 
 #include <gtest/gtest.h>
 
-#ifndef NCURSES_WIDECHAR
-#define NCURSES_WIDECHAR 1
-#endif
-#include <ncurses.h>
-
 #include "platform/screen_model.h"
 
 namespace {
 
-struct KeyCase {
-  const char* name;
-  bool is_key_code;
-  unsigned code;
-  std::string expected;
-};
+using namespace std::string_literals;
 
 }  // namespace
 
-TEST(TerminalKeys, TerminalKeysBecomeDosKeyCodes) {
-  using namespace std::string_literals;
-  const KeyCase cases[] = {
-      {"Up", true, KEY_UP, "\0H"s},         {"Down", true, KEY_DOWN, "\0P"s},
-      {"Left", true, KEY_LEFT, "\0K"s},     {"Right", true, KEY_RIGHT, "\0M"s},
-      {"PgUp", true, KEY_PPAGE, "\0I"s},    {"PgDn", true, KEY_NPAGE, "\0Q"s},
-      {"Home", true, KEY_HOME, "\0G"s},     {"End", true, KEY_END, "\0O"s},
-      {"Ins", true, KEY_IC, "\0R"s},        {"Del", true, KEY_DC, "\0S"s},
-      {"F1", true, static_cast<unsigned>(KEY_F(1)), "\0;"s},
-      {"F7", true, static_cast<unsigned>(KEY_F(7)), "\0A"s},
-      {"F10", true, static_cast<unsigned>(KEY_F(10)), "\0D"s},
-      {"F11", true, static_cast<unsigned>(KEY_F(11)), "\0\x85"s},
-      {"F12", true, static_cast<unsigned>(KEY_F(12)), "\0\x86"s},
-      {"Shift-Tab", true, KEY_BTAB, "\0\x0F"s},
-      {"keypad Enter", true, KEY_ENTER, "\r"},
-      {"Backspace key code", true, KEY_BACKSPACE, "\b"},
-      {"keypad corner", true, KEY_A1, "\0G"s},
-      {"Shift-F1 has no code", true, static_cast<unsigned>(KEY_F(13)), ""},
-      {"mouse has no code", true, KEY_MOUSE, ""},
-      {"Enter", false, '\r', "\r"},
-      {"line feed for Enter", false, '\n', "\r"},
-      {"DEL from Backspace", false, 127, "\b"},
-      {"Esc", false, 27, "\x1b"},
-      {"Ctrl-A", false, 1, "\x01"},
-      {"Ctrl-@", false, 0, "\0\x03"s},
-      {"letter", false, 'c', "c"},
-      {"e acute", false, 0xE9, "\x82"},
-      {"German sharp s", false, 0xDF, "\xE1"},
-      {"light shade", false, 0x2591, "\xB0"},
-      {"no-break space", false, 0xA0, "\xFF"},
-      {"euro sign has no byte", false, 0x20AC, ""},
-      {"CJK has no byte", false, 0x4E2D, ""},
+TEST(TerminalKeys, ModifiedKeysGiveThePcScanCodes) {
+  struct Case {
+    const char* name;
+    NamedKey key;
+    int modifiers;
+    std::string expected;
   };
-  for (const KeyCase& c : cases) {
+  using namespace modifier;
+  const Case cases[] = {
+      {"Up", NamedKey::up, none, "\0H"s},
+      {"F10", NamedKey::f10, none, "\0D"s},
+      {"F12", NamedKey::f12, none, "\0\x86"s},
+      {"Shift+F1", NamedKey::f1, shift, "\0\x54"s},
+      {"Ctrl+F10", NamedKey::f10, ctrl, "\0\x67"s},
+      {"Alt+F1", NamedKey::f1, alt, "\0\x68"s},
+      {"Shift+F11", NamedKey::f11, shift, "\0\x87"s},
+      {"Alt+F12", NamedKey::f12, alt, "\0\x8c"s},
+      {"Ctrl+Up", NamedKey::up, ctrl, "\0\x8d"s},
+      {"Ctrl+PgUp", NamedKey::page_up, ctrl, "\0\x84"s},
+      {"Ctrl+Del", NamedKey::del, ctrl, "\0\x93"s},
+      {"Alt+Home", NamedKey::home, alt, "\0\x97"s},
+      {"Alt+Del", NamedKey::del, alt, "\0\xa3"s},
+      // A PC keyboard reports Shift with a grey key as the key alone.
+      {"Shift+Home", NamedKey::home, shift, "\0G"s},
+      // Alt wins over Ctrl, Ctrl over Shift.
+      {"Ctrl+Alt+Up", NamedKey::up, ctrl | alt, "\0\x98"s},
+      {"Ctrl+Shift+F2", NamedKey::f2, ctrl | shift, "\0\x5f"s},
+      {"Meta has no code", NamedKey::up, meta, std::string(unknown_key)},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(dos_key(c.is_key_code, c.code), c.expected);
+    EXPECT_EQ(dos_named_key(c.key, c.modifiers), c.expected);
+  }
+}
+
+TEST(TerminalKeys, AltWithACharacterGivesTheKeysScanCode) {
+  const std::pair<char32_t, std::string> cases[] = {
+      {'q', "\0\x10"s}, {'p', "\0\x19"s}, {'a', "\0\x1e"s}, {'l', "\0\x26"s}, {'z', "\0\x2c"s},
+      {'X', "\0\x2d"s}, {'m', "\0\x32"s}, {'1', "\0\x78"s}, {'0', "\0\x81"s}, {'-', "\0\x82"s},
+      {'=', "\0\x83"s}, {'[', std::string(unknown_key)}, {'\r', std::string(unknown_key)},
+      {0xE9, std::string(unknown_key)},
+  };
+  for (const auto& [ch, expected] : cases) {
+    SCOPED_TRACE(static_cast<unsigned>(ch));
+    EXPECT_EQ(dos_alt_key(ch), expected);
+  }
+}
+
+TEST(TerminalKeys, TypedCharactersBecomeTheirCodePage437Bytes) {
+  const std::pair<char32_t, std::string> cases[] = {
+      {'\r', "\r"},       {'\n', "\r"},          {127, "\b"},     {27, "\x1b"},    {1, "\x01"},
+      {0, "\0\x03"s},     {'c', "c"},            {0xE9, "\x82"},  {0xDF, "\xE1"},  {0x2591, "\xB0"},
+      {0xA0, "\xFF"},     {0x20AC, ""},          {0x4E2D, ""},
+  };
+  for (const auto& [ch, expected] : cases) {
+    SCOPED_TRACE(static_cast<unsigned>(ch));
+    EXPECT_EQ(dos_typed_key(ch), expected);
   }
 }
 

@@ -22,12 +22,14 @@
 #endif
 #include <ncurses.h>
 
+#include "platform/child_process.h"
 #include "platform/failure.h"
+#include "platform/key_decoder.h"
+#include "platform/keys.h"
 #include "platform/local_date.h"
 #include "platform/os_error.h"
 #include "platform/shell_command.h"
 #include "platform/terminal_capabilities.h"
-#include "platform/terminal_keys.h"
 #include "platform/terminal_signals.h"
 #include "platform/termination.h"
 
@@ -50,7 +52,8 @@ bool locale_is_utf8() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; 
 
 // The user's locale where it is UTF-8, else C.UTF-8 for the characters alone.
 void choose_locale() {
-  std::setlocale(LC_ALL, "");
+  // The character type alone: numbers in settings read the same in every language.
+  std::setlocale(LC_CTYPE, "");
   if (locale_is_utf8()) return;
   for (const char* name : {"C.UTF-8", "C.utf8"})
     if (std::setlocale(LC_CTYPE, name) && locale_is_utf8()) return;
@@ -79,21 +82,12 @@ void reclaim_foreground(int fd) {
   ::sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
-// Starts the interpreter with no arguments, with the signals a program expects at start;
+// Starts the interpreter with no arguments, with the signals the user gave this program;
 // returns the system's error number, 0 when it started.
 int spawn_interpreter(const std::string& interpreter, pid_t& pid) {
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  sigset_t defaults = child_default_signals();
-  sigset_t none;
-  sigemptyset(&none);
-  posix_spawnattr_setsigdefault(&attr, &defaults);
-  posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-  char* argv[] = {const_cast<char*>(interpreter.c_str()), nullptr};
-  int err = posix_spawnp(&pid, interpreter.c_str(), nullptr, &attr, argv, environ);
-  posix_spawnattr_destroy(&attr);
-  return err;
+  ChildStart how;
+  how.argv = {interpreter};
+  return start_child(how, pid);
 }
 
 }  // namespace
@@ -106,21 +100,20 @@ TerminalPlatform::TerminalPlatform()
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
     throw std::runtime_error("needs a terminal for its screen and keyboard; start it in a terminal window");
   ::tcgetattr(tty_fd_, &found_modes_);
+  require_drawable_terminal();
   // Before the terminal library starts, so that it leaves every signal to us.
   install_signal_handlers();
   use_tioctl(TRUE);  // the size comes from the terminal itself, never from stale LINES/COLUMNS
-  if (newterm(nullptr, stdout, stdin) == nullptr) {
-    const char* term = std::getenv("TERM");
-    throw std::runtime_error(std::string("cannot use the terminal type \"") + (term ? term : "") +
-                             "\"; set TERM to the type of this terminal, for example TERM=xterm-256color");
-  }
+  if (newterm(nullptr, stdout, stdin) == nullptr) throw std::runtime_error(unusable_terminal_text());
   raw();
   noecho();
   nonl();
+  // The keypad in keypad-transmit mode. Keys are read from the terminal's bytes by the key
+  // decoder, never by the terminal library, and waiting keys must not cut a refresh short.
   keypad(stdscr, TRUE);
   meta(stdscr, TRUE);
-  nodelay(stdscr, TRUE);  // keys are read only when poll() says the keyboard has some
-  set_escdelay(escape_delay_ms);
+  typeahead(-1);
+  keys_in_.terminal_keys = described_keys();
   if (has_colors()) {
     start_color();
     // Pair 0 stays the terminal's own colours: the size notice, what lies beyond the 80x25
@@ -136,6 +129,7 @@ TerminalPlatform::TerminalPlatform()
   }
   clear_bytes_ = capability_bytes("clear");
   arm_crash_restore(tty_fd_, found_modes_, screen_reset_bytes());
+  write_all(STDOUT_FILENO, bracketed_paste_on);
   fits_ = LINES >= screen_rows && COLS >= screen_cols;
 }
 
@@ -148,6 +142,7 @@ TerminalPlatform::~TerminalPlatform() {
     erase();
     refresh();
     endwin();
+    write_all(STDOUT_FILENO, bracketed_paste_off);
   }
   ::tcsetattr(tty_fd_, TCSADRAIN, &found_modes_);
   disarm_crash_restore();
@@ -159,7 +154,7 @@ void TerminalPlatform::show_size_notice() {
   std::string size = std::to_string(COLS) + " x " + std::to_string(LINES);
   std::string change = narrow && short_ ? "wider and taller" : narrow ? "wider" : "taller";
   const std::string lines[] = {"BXQ needs a window of 80 x 25.", "This one is " + size + ".",
-                               "Please make it " + change + "."};
+                               "Please make it " + change + ".", "Or press Esc to end BXQ."};
   erase();
   attrset(A_NORMAL);
   int row = 0;
@@ -234,20 +229,47 @@ bool TerminalPlatform::wait_for_input(int timeout_ms, bool keys) {
 }
 
 void TerminalPlatform::read_typed_keys() {
+  std::deque<std::string> arrived;
   for (;;) {
-    wint_t ch = 0;
-    errno = 0;
-    int status = get_wch(&ch);
-    if (status == ERR) {
-      if (errno != EINTR) return;
+    pollfd fd{tty_fd_, POLLIN, 0};
+    int ready = ::poll(&fd, 1, 0);
+    if (ready < 0 && errno == EINTR) {
       handle_signals();
       continue;
     }
-    if (status == KEY_CODE_YES && ch == KEY_RESIZE) continue;
-    if (!fits_) continue;  // keys typed while the size notice shows are not acted on
-    std::string key = dos_key(status == KEY_CODE_YES, static_cast<unsigned>(ch));
-    if (!key.empty()) typed_.push_back(std::move(key));
+    if (ready <= 0) break;
+    char bytes[512];
+    ssize_t got = (fd.revents & POLLIN) ? ::read(tty_fd_, bytes, sizeof bytes) : 0;
+    if (got < 0 && errno == EINTR) {
+      handle_signals();
+      continue;
+    }
+    if (got <= 0) {
+      // The terminal has gone: the program ends as it does when told so by SIGHUP.
+      if (!termination_requested()) request_termination(SIGHUP);
+      break;
+    }
+    decode_keys(keys_in_, std::string_view(bytes, static_cast<std::size_t>(got)), arrived);
+    last_byte_at_ = std::chrono::steady_clock::now();
   }
+  if (!keys_in_.held.empty() && escape_delay_left_ms() == 0) end_held_keys(keys_in_, arrived);
+  for (std::string& key : arrived) {
+    // While the size notice shows only Esc is acted on: it ends the program.
+    if (!fits_) {
+      if (key == key::esc) throw ProgramEnd{};
+      continue;
+    }
+    typed_.push_back(std::move(key));
+  }
+}
+
+int TerminalPlatform::escape_delay_left_ms() const {
+  if (keys_in_.held.empty()) return -1;
+  auto waited = std::chrono::steady_clock::now() - last_byte_at_;
+  auto left = std::chrono::milliseconds(escape_delay_ms) - waited;
+  if (left <= std::chrono::milliseconds::zero()) return 0;
+  // Rounded up, so that a wait for the rest never ends just short of the delay.
+  return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(left).count()) + 1;
 }
 
 std::string TerminalPlatform::take_typed_key() {
@@ -264,7 +286,8 @@ std::string TerminalPlatform::wait_key() {
   show();
   read_typed_keys();
   while (typed_.empty()) {
-    wait_for_input(-1, true);
+    // Bytes that may begin a longer key are given the escape delay for the rest.
+    wait_for_input(escape_delay_left_ms(), true);
     handle_signals();
     read_typed_keys();
   }
@@ -285,7 +308,8 @@ std::string TerminalPlatform::poll_key() {
   show();
   read_typed_keys();
   if (typed_.empty() && idle) {
-    wait_for_input(idle_poll_wait_ms, true);
+    int left = escape_delay_left_ms();
+    wait_for_input(left >= 0 ? std::min(left, idle_poll_wait_ms) : idle_poll_wait_ms, true);
     handle_signals();
     read_typed_keys();
   }
@@ -336,6 +360,11 @@ void TerminalPlatform::wait_ticks(int ticks) {
   handle_signals();
   show();
   pause(ticks_to_ms(ticks));
+}
+
+void TerminalPlatform::show_screen() {
+  ++operations_;
+  show();
 }
 
 void TerminalPlatform::open_input(const std::string& name, int channel) {
@@ -399,7 +428,7 @@ void TerminalPlatform::run_shell() {
   disarm_crash_restore();
   def_prog_mode();
   endwin();
-  write_all(STDOUT_FILENO, clear_bytes_ + first_line + "\n");
+  write_all(STDOUT_FILENO, std::string(bracketed_paste_off) + clear_bytes_ + first_line + "\n");
   pid_t pid = -1;
   int err;
   {
@@ -416,6 +445,8 @@ void TerminalPlatform::run_shell() {
   // shown at the next wait.
   reclaim_foreground(tty_fd_);
   reset_prog_mode();
+  reset_key_decoder(keys_in_);
+  write_all(STDOUT_FILENO, bracketed_paste_on);
   arm_crash_restore(tty_fd_, found_modes_, screen_reset_bytes());
   take_resize();  // a change while the shell ran is read now
   read_window_size();

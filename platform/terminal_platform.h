@@ -3,16 +3,19 @@
 // The real platform: the screen model shown in the top-left 80x25 cells of a terminal through
 // ncursesw, keys as DOS key codes, the bell (or a console's speaker) for tones, real files and
 // devices, the environment, the shell and the clock. The terminal is written only while the
-// program waits for or polls a key, sounds a tone or waits ticks, or is about to open or write
-// an output channel (where a device may hold it), and only what changed.
+// program waits for or polls a key, sounds a tone or waits ticks, is about to open or write an
+// output channel (where a device may hold it) or shows its screen before slow work, and only
+// what changed. Keys are decoded from the terminal's bytes by the key decoder.
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <string>
 #include <termios.h>
 
 #include "platform/file_channels.h"
+#include "platform/key_decoder.h"
 #include "platform/platform.h"
 #include "platform/screen_model.h"
 #include "platform/terminal_colours.h"
@@ -33,6 +36,7 @@ class TerminalPlatform : public Platform {
   void tone(int frequency, int ticks) override;
   void standard_beep() override;
   void wait_ticks(int ticks) override;
+  void show_screen() override;
   void open_input(const std::string& name, int channel) override;
   bool at_end(int channel) override;
   std::string read_line(int channel) override;
@@ -57,8 +61,11 @@ class TerminalPlatform : public Platform {
   // Waits for a signal, up to `timeout_ms` (-1: no limit), and for a key too when `keys`;
   // returns whether the keyboard has input.
   bool wait_for_input(int timeout_ms, bool keys);
-  // Moves what the terminal library has read into the queue of typed keys.
+  // Reads what the keyboard has sent and queues the keys it makes; throws ProgramEnd for an
+  // Esc while the size notice shows.
   void read_typed_keys();
+  // How long bytes that may begin a longer key still wait for the rest; -1 when none wait.
+  int escape_delay_left_ms() const;
   // Waits `ms` milliseconds, acting on signals meanwhile.
   void pause(int ms);
   // A tone of `frequency` Hz lasting `ms` milliseconds, on the speaker or as the bell.
@@ -77,6 +84,8 @@ class TerminalPlatform : public Platform {
   bool shown_valid_ = false;
   bool fits_ = false;           // whether the terminal has room for the 80x25 screen
   bool notice_shown_ = false;   // whether the size notice is on the terminal
+  KeyDecoder keys_in_;
+  std::chrono::steady_clock::time_point last_byte_at_{};
   std::deque<std::string> typed_;
   std::string pending_;  // the scan code of an extended key, not yet read
   // What had happened at the last poll that found no key, to tell a caller waiting in a

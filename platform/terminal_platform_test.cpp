@@ -17,6 +17,7 @@
 #include <unistd.h>
 #include <utmp.h>
 
+#include "platform/child_process.h"
 #include "platform/failure.h"
 #include "platform/termination.h"
 #include "tests/support/temp_dir.h"
@@ -25,15 +26,16 @@ namespace {
 
 using namespace std::string_literals;
 
-// A child process on a pseudo-terminal of 80x25 of type xterm-256color, running a body that
-// reports lines back through a pipe; the test types keys and reads what the child writes.
+// A child process on a pseudo-terminal of 80x25 (or `rows` high) of type xterm-256color,
+// running a body that reports lines back through a pipe; the test types keys and reads what
+// the child writes.
 class TerminalChild {
  public:
   using Body = std::function<void(int report_fd)>;
 
-  explicit TerminalChild(const Body& body) {
+  explicit TerminalChild(const Body& body, unsigned short rows = 25) {
     winsize size{};
-    size.ws_row = 25;
+    size.ws_row = rows;
     size.ws_col = 80;
     if (::openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty");
     int report[2];
@@ -213,6 +215,90 @@ TEST(TerminalPlatform, KeysFromTheTerminalArriveAsDosKeys) {
   EXPECT_TRUE(canonical_with_echo(child.modes()));
 }
 
+TEST(TerminalPlatform, ModifiedKeysKeypadAndPastesArriveAsOneKeyEach) {
+  const std::string bytes =
+      "\x1b[1;5A"                            // Ctrl+Up
+      "\x1bx"                                // Alt+X
+      "\x1bOq\x1bOu"                         // keypad 1, keypad 5
+      "\x1b[200~a\x1b[2J\r\x1b[201~"          // a paste holding a sequence and a line end
+      "\x1b[1;5";                            // cut short: nothing more comes
+  const std::string expected = "00 8d 00 2d 31 00 ff 61 00 ff ";
+  TerminalChild child([](int out) {
+    TerminalPlatform io;
+    report(out, "ready");
+    std::string got;
+    for (int i = 0; i < 10; ++i) got += hex(io.wait_key()) + " ";
+    report(out, got);
+    report(out, "then " + hex(io.wait_key()));
+  });
+  ASSERT_EQ(child.report_line(), "ready");
+  EXPECT_TRUE(child.wait_output("\x1b[?2004h"));  // pastes are bracketed while bxq runs
+  child.type(bytes);
+  EXPECT_EQ(child.report_line(), expected);
+  child.type("\x1b");
+  EXPECT_EQ(child.report_line(), "then 1b");
+  EXPECT_EQ(child.wait_exit(), 0);
+  EXPECT_TRUE(child.wait_output("\x1b[?2004l"));
+  EXPECT_TRUE(canonical_with_echo(child.modes()));
+}
+
+TEST(TerminalPlatform, InAWindowTooSmallOnlyEscIsActedOnAndItEndsTheProgram) {
+  TerminalChild child(
+      [](int out) {
+        try {
+          TerminalPlatform io;
+          report(out, "ready");
+          report(out, "key " + hex(io.wait_key()));
+        } catch (const ProgramEnd&) {
+          report(out, "ended by " + std::to_string(termination_signal()));
+        }
+      },
+      24);
+  ASSERT_EQ(child.report_line(), "ready");
+  ASSERT_TRUE(child.wait_output("Or press Esc to end BXQ."));
+  EXPECT_NE(child.output().find("Please make it taller."), std::string::npos);
+  child.type("a\r\x1bx");  // not acted on, Alt+X included
+  child.type("\x1b");
+  EXPECT_EQ(child.report_line(), "ended by 0");
+  EXPECT_EQ(child.wait_exit(), 0);
+  EXPECT_TRUE(canonical_with_echo(child.modes()));
+}
+
+TEST(TerminalPlatform, ATerminalThatCannotPlaceTheCursorIsRefusedUntouched) {
+  TerminalChild child([](int out) {
+    ::setenv("TERM", "dumb", 1);
+    try {
+      TerminalPlatform io;
+      report(out, "accepted");
+    } catch (const std::runtime_error& e) {
+      report(out, e.what());
+    }
+  });
+  std::string said = child.report_line();
+  EXPECT_NE(said.find("\"dumb\" cannot place the cursor or clear the screen"), std::string::npos) << said;
+  EXPECT_EQ(child.wait_exit(), 0);
+  EXPECT_EQ(child.output(), "");
+  EXPECT_TRUE(canonical_with_echo(child.modes()));
+}
+
+TEST(TerminalPlatform, ShowScreenSendsTheScreenWithoutAWait) {
+  TerminalChild child([](int out) {
+    TerminalPlatform io;
+    io.move_cursor(13, 33);
+    io.write_text("CHECKING DATA");
+    io.show_screen();
+    // A slow read of the form: no platform operation until the test has seen the screen.
+    char released;
+    ssize_t ignored = ::read(STDIN_FILENO, &released, 1);
+    (void)ignored;
+    report(out, "read on");
+  });
+  EXPECT_TRUE(child.wait_output("CHECKING DATA"));
+  child.type("x");
+  EXPECT_EQ(child.report_line(), "read on");
+  EXPECT_EQ(child.wait_exit(), 0);
+}
+
 TEST(TerminalPlatform, ScreenReachesTheTerminalOnlyWhenTheProgramWaits) {
   TerminalChild child([](int out) {
     TerminalPlatform io;
@@ -286,6 +372,7 @@ TEST(TerminalPlatform, SecondEndingSignalOrACrashEndsAtOnceWithTheTerminalRestor
     EXPECT_EQ(WTERMSIG(status), way.signal);
     EXPECT_TRUE(canonical_with_echo(child.modes()));
     EXPECT_TRUE(child.wait_output("\x1b[?1049l"));  // back on the user's own screen
+    EXPECT_TRUE(child.wait_output("\x1b[?2004l"));  // and pastes no longer bracketed
   }
 }
 
@@ -346,6 +433,7 @@ TEST(TerminalPlatform, ShellThatCannotStartRaisesAFailureWithTheTerminalTakenBac
 TEST(TerminalPlatform, EndingSignalIgnoredAtStartStaysIgnored) {
   TerminalChild child([](int out) {
     ::signal(SIGHUP, SIG_IGN);  // as nohup starts a program
+    take_start_signal_dispositions();
     TerminalPlatform io;
     ::raise(SIGHUP);
     report(out, termination_requested() ? "asked to end" : "going on");

@@ -9,6 +9,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include "platform/child_process.h"
 #include "platform/termination.h"
 
 namespace {
@@ -16,14 +17,11 @@ namespace {
 // Signals whose default action ends the program quietly; they end it through its normal way out.
 constexpr std::array ending_signals = {SIGTERM, SIGHUP,    SIGINT,  SIGQUIT, SIGALRM,  SIGUSR1,
                                        SIGUSR2, SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR, SIGSTKFLT};
-// Signals of a fault; nothing but restoring the terminal is safe after them.
-constexpr std::array crash_signals = {SIGSEGV, SIGBUS, SIGFPE,  SIGILL, SIGABRT,
-                                      SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ};
+// Signals of a fault; nothing but restoring the terminal is safe after them. SIGXFSZ is not
+// one: it is ignored, so that a write past the file-size limit fails as a full disk.
+constexpr std::array crash_signals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS, SIGXCPU};
 
 int wakeup_pipe[2] = {-1, -1};
-// Ending signals the program was started with ignored (as nohup does); they stay ignored, for
-// the program and for the programs it starts.
-sigset_t ignored_at_start;
 volatile sig_atomic_t resize_pending = 0;
 
 // The crash restore; written before it is armed, read only by handlers.
@@ -41,8 +39,10 @@ void wake() {
   (void)ignored;
 }
 
-// Puts the terminal back as it was found, with async-signal-safe calls only.
+// Puts the terminal back as it was found and ends the print commands that run, with
+// async-signal-safe calls only.
 void restore_terminal_now() {
+  kill_running_groups_now();
   if (speaker_fd >= 0) ::ioctl(speaker_fd, KIOCSOUND, 0);
   if (!restore_armed) return;
   restore_armed = 0;
@@ -117,15 +117,9 @@ void install_signal_handlers() {
   if (wakeup_pipe[0] < 0 && ::pipe2(wakeup_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
     wakeup_pipe[0] = wakeup_pipe[1] = -1;
   }
-  sigemptyset(&ignored_at_start);
-  for (int s : ending_signals) {
-    struct sigaction found {};
-    ::sigaction(s, nullptr, &found);
-    if (found.sa_handler == SIG_IGN)
-      sigaddset(&ignored_at_start, s);
-    else
-      handle(s, on_ending_signal);
-  }
+  // An ending signal the program was started with ignored (as nohup does) stays ignored.
+  for (int s : ending_signals)
+    if (!ignored_at_start(s)) handle(s, on_ending_signal);
   for (int s : crash_signals) handle(s, on_crash_signal);
   handle(SIGWINCH, on_resize);
   set_disposition(SIGPIPE, SIG_IGN);
@@ -162,16 +156,6 @@ void set_crash_speaker(int fd) { speaker_fd = fd; }
 void end_by_requested_signal() {
   int signo = termination_signal();
   if (signo != 0) raise_default(signo);
-}
-
-sigset_t child_default_signals() {
-  sigset_t set;
-  sigemptyset(&set);
-  for (int s : ending_signals)
-    if (!sigismember(&ignored_at_start, s)) sigaddset(&set, s);
-  for (int s : crash_signals) sigaddset(&set, s);
-  for (int s : {SIGWINCH, SIGPIPE, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD}) sigaddset(&set, s);
-  return set;
 }
 
 ChildSignalScope::ChildSignalScope() {

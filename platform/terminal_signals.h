@@ -10,7 +10,8 @@
 #include <termios.h>
 
 // Installs the handlers; SIGPIPE is ignored, so a write to a closed pipe fails with EPIPE.
-// An ending signal that the program was started with ignored stays ignored.
+// An ending signal that the program was started with ignored stays ignored. A crash or a
+// second ending signal also kills the print commands that run.
 void install_signal_handlers();
 // Readable after a handled signal has arrived; watched beside the keyboard.
 int signal_wakeup_fd();
@@ -29,9 +30,6 @@ void set_crash_speaker(int fd);
 // Ends the program by the signal that asked for the end, with its default action, once the
 // terminal has been given back; returns when no signal asked.
 void end_by_requested_signal();
-
-// The signals a child program starts with at their default action.
-sigset_t child_default_signals();
 
 // While a child program owns the terminal, a Ctrl-C or Ctrl-\ typed there is the child's:
 // SIGINT and SIGQUIT are ignored here for the lifetime of the scope.

@@ -187,6 +187,18 @@ TEST(ReviewMenu, ACopyNamesTheFileInItsErrorsAndRestoresTheLabel) {
   EXPECT_EQ(m.state.stage, "PRINTCOPYDISPLAY");
 }
 
+TEST(ReviewMenu, ACopyGoesIntoAFolderOfAnyCaseAndErrorsNameTheFileAsTyped) {
+  Menu m;
+  std::filesystem::create_directory("reports");
+  m.dir.write("reports/msgs.txt", "an older text");
+  m.run("creports\\msgs.txt\r" "cmissing\\msgs.txt\r \x1b" "\x1b");
+  EXPECT_EQ(m.dir.read("reports/msgs.txt"), listing(1, 40));
+  EXPECT_FALSE(std::filesystem::exists("REPORTS"));
+  EXPECT_TRUE(m.shown("DEVICE/FILE MISSING\\MSGS.TXT IS NOT READY."));
+  EXPECT_TRUE(m.shown("ERROR CODE IS  76 :     PATH NOT FOUND"));
+  EXPECT_FALSE(std::filesystem::exists("missing"));
+}
+
 TEST(ReviewMenu, APrinterFailureAsksForPaperOnRestart) {
   Menu m;
   m.io.fail_at_write = 23;

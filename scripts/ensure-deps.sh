@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, or names the line to run.
 set -euo pipefail
-packages=(cmake g++ make libncurses-dev libgtest-dev libbenchmark-dev tmux clang libclang-rt-14-dev python3)
+# cups, cups-client and cups-bsd: the print system a test drives with a daemon of its own;
+# locales: the locale sources a test makes a decimal-comma locale from.
+packages=(cmake g++ make libncurses-dev libgtest-dev libbenchmark-dev tmux clang libclang-rt-14-dev python3
+  cups cups-client cups-bsd locales)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

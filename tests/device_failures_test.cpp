@@ -149,12 +149,20 @@ TEST(DeviceFailures, PrinterNotThereAtTheOpenIsTriedAgainOnResume) {
   EXPECT_EQ(r.io.received, listing(1, line_count));
 }
 
-TEST(DeviceFailures, PrintCommandThatFailsIsADeviceFault) {
-  Review r;
-  r.io.environment["BXQ_LPT1"] = "|cat >/dev/null; exit 3";
-  r.run("Px \x1b\x1b");
-  r.expect_error_screen("LPT1", "ERROR CODE IS  25 :        DEVICE FAULT");
-  EXPECT_EQ(r.state.destination_label, "LPT1");
+TEST(DeviceFailures, PrintCommandThatFailsOrLeavesBytesIsADeviceFault) {
+  // Failing, or ending with status 0 before it has taken the listing.
+  for (const char* command : {"|cat >/dev/null; exit 3", "|sleep 0.5", "|read -r x; exit 0",
+                              "|dd bs=1 count=1 of=/dev/null 2>&1"}) {
+    SCOPED_TRACE(command);
+    Review r;
+    r.io.environment["BXQ_LPT1"] = command;
+    r.io.environment["BXQ_DEVICE_TIMEOUT"] = "300";  // a timeout would show 24
+    // P, a key at the paper prompt, a key on the error screen, C: the command is gone, so the
+    // resumed line fails at once; then Esc at the question and Esc to leave.
+    r.run("Px C \x1b\x1b");
+    r.expect_error_screen("LPT1", "ERROR CODE IS  25 :        DEVICE FAULT");
+    EXPECT_EQ(r.state.destination_label, "LPT1");
+  }
 }
 
 TEST(DeviceFailures, CopiesThatCannotBeMadeLeaveEverythingAsItWas) {

@@ -3,7 +3,7 @@
 
 Whole forms: the JSON parses, and its messages are the plain output line for line. A case per
 message identifier: a small form that gives the message, and the severity, fields and grid line
-the message must record. Every identifier of the message table is given by some case, and every
+the message must record. Every field a message records is named, as the field table names it. Every identifier of the message table is given by some case, and every
 message's first line fits the table's template.
 
 Usage: json_report.py [BXQ_CHECK]   (default: build/bxq-check of this tree)
@@ -87,6 +87,28 @@ def message_table():
     return table
 
 
+# The field table: (form kind, field) -> name.
+def field_table():
+    status, out, _ = run("--list-fields")
+    check(status == 0, "--list-fields failed")
+    table = {}
+    row = re.compile(r"^\| (\d+) \| (.+) \| (main and continuation|main|continuation) \|$")
+    for line in out.decode("utf-8").splitlines():
+        m = row.match(line)
+        if not m:
+            continue
+        kinds = ["main", "continuation"] if m.group(3) == "main and continuation" else [m.group(3)]
+        for kind in kinds:
+            key = (kind, int(m.group(1)))
+            check(key not in table, f"field {key} is in the field table twice")
+            table[key] = m.group(2)
+    check(len(table) > 0, "the field table has no rows")
+    return table
+
+
+FIELDS = {}
+
+
 def template_pattern(template):
     parts = re.split(r"\{[^}]*\}", template)
     return re.compile(".*".join(re.escape(p) for p in parts), re.DOTALL)
@@ -121,6 +143,9 @@ def check_report(table, path, seen, what):
         check_against_table(table, m, what)
         check("grid_line" not in m or m["id"].startswith("grid."), f"{what}: {m['id']} has a grid line")
         check(all(SEP != line for line in m["lines"]), f"{what}: {m['id']} holds a separator line")
+        names = [FIELDS.get((report["form"], k)) for k in m["fields"]]
+        check(None not in names and m.get("field_names") == names,
+              f"{what}: {m['id']} fields {m['fields']} named {m.get('field_names')}, the field table says {names}")
         # The list's header is followed by an empty line, every other message by a separator.
         built += m["lines"] + ["" if m["id"] == "header.line-numbers" else SEP]
     # The last message's separator is not shown, or did not fit.
@@ -342,6 +367,7 @@ def check_statuses():
         reports = json_lines(out, "statuses")
         if check(len(reports) == 2, f"statuses: {len(reports)} objects"):
             check(reports[0]["status"] == "numeric-overflow" and "numeric overflow" in reports[0]["reason"]
+                  and 'in field 803 (TOTAL A hours block): "1E300"' in reports[0]["reason"]
                   and reports[0]["form"] == "continuation" and reports[0]["messages"] == [],
                   f"statuses: {reports[0]}")
             check(reports[1]["status"] == "unreadable" and reports[1]["reason"] == "No such file or directory"
@@ -355,6 +381,7 @@ def check_statuses():
 
 def main():
     table = message_table()
+    FIELDS.update(field_table())
     seen = set()
     saved = glob.glob(os.path.join(ROOT, "tests", "forms", "*"))
     forms = sorted(p for p in saved if p.lower().endswith(".sav")) + [os.path.join(ROOT, "examples", "PX.SAV")]

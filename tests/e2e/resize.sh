@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Resizing the real program's window: below 80x25 it shows a notice saying what to change and
-# acts on no key; back at 80x25 it shows exactly the screen it showed before; in a larger
+# acts on no key but Esc; back at 80x25 it shows exactly the screen it showed before; in a larger
 # window the screen stands in the top-left corner.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -42,7 +42,7 @@ e2e_stop
 # Started in a window too small: the notice first, then the menu once there is room.
 E2E_COLS=79 E2E_ROWS=30 e2e_start_bxq
 e2e_wait_for "Please make it wider."
-e2e_keys Escape  # not acted on: the program goes on
+e2e_keys a  # not acted on: the program goes on (only Esc is, and it ends the program)
 sleep 0.3
 e2e_tmux resize-window -t "$E2E_SESSION" -x 80 -y 25
 e2e_wait_for "$menu"

@@ -1,0 +1,86 @@
+#include "platform/child_process.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+sigset_t started_ignored;
+bool noted = false;
+
+void note_dispositions() {
+  noted = true;
+  sigemptyset(&started_ignored);
+  for (int s = 1; s < NSIG; ++s) {
+    struct sigaction found {};
+    if (::sigaction(s, nullptr, &found) == 0 && found.sa_handler == SIG_IGN) sigaddset(&started_ignored, s);
+  }
+}
+
+// Noted now unless the start-up did so, for a program (a test) that started none.
+void note_start_dispositions() {
+  if (!noted) note_dispositions();
+}
+
+// Holds the spawn attributes and file actions for the time of one start.
+struct SpawnSetup {
+  posix_spawnattr_t attr;
+  posix_spawn_file_actions_t actions;
+  SpawnSetup() {
+    posix_spawnattr_init(&attr);
+    posix_spawn_file_actions_init(&actions);
+  }
+  ~SpawnSetup() {
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+  }
+  SpawnSetup(const SpawnSetup&) = delete;
+  SpawnSetup& operator=(const SpawnSetup&) = delete;
+};
+
+}  // namespace
+
+void take_start_signal_dispositions() {
+  note_dispositions();
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGXFSZ, &ignore, nullptr);
+}
+
+bool ignored_at_start(int signo) {
+  note_start_dispositions();
+  return sigismember(&started_ignored, signo) == 1;
+}
+
+int start_child(const ChildStart& how, pid_t& pid) {
+  note_start_dispositions();
+  SpawnSetup setup;
+  sigset_t defaults, none;
+  sigfillset(&defaults);
+  for (int s = 1; s < NSIG; ++s)
+    if (sigismember(&started_ignored, s) == 1) sigdelset(&defaults, s);
+  sigemptyset(&none);
+  short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+  posix_spawnattr_setsigdefault(&setup.attr, &defaults);
+  posix_spawnattr_setsigmask(&setup.attr, &none);
+  if (how.own_group) {
+    posix_spawnattr_setpgroup(&setup.attr, 0);
+    flags |= POSIX_SPAWN_SETPGROUP;
+  }
+  posix_spawnattr_setflags(&setup.attr, flags);
+  if (how.input >= 0) posix_spawn_file_actions_adddup2(&setup.actions, how.input, STDIN_FILENO);
+  if (how.quiet) {
+    posix_spawn_file_actions_addopen(&setup.actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&setup.actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  }
+  std::vector<std::string> args = how.argv;
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  return posix_spawnp(&pid, argv[0], &setup.actions, &setup.attr, argv.data(), environ);
+}

@@ -1,0 +1,87 @@
+// The installed layout and the manual pages, as a user meets them after cmake --install.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <regex>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+struct Ran {
+  int status = -1;
+  std::string out;
+};
+
+// Runs a command line through the shell; its standard output, or its error output with it.
+Ran run(const std::string& command) {
+  Ran ran;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return ran;
+  char buf[4096];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) ran.out.append(buf, n);
+  int wstatus = ::pclose(pipe);
+  ran.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+  return ran;
+}
+
+bool is_executable_file(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IXUSR) != 0;
+}
+
+}  // namespace
+
+TEST(Install, ProgramsInBinAndManualPagesInShareManMan1) {
+  TempDir dir;
+  std::string prefix = dir.path() + "/prefix";
+  Ran installed = run("cmake --install '" + std::string(BXQ_BINARY_DIR) + "' --prefix '" + prefix + "' 2>&1");
+  ASSERT_EQ(installed.status, 0) << installed.out;
+  for (const char* program : {"bxq", "bxq-check"}) EXPECT_TRUE(is_executable_file(prefix + "/bin/" + program)) << program;
+  Ran version = run("'" + prefix + "/bin/bxq-check' --version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_TRUE(version.out.starts_with("bxq-check 1.")) << version.out;
+  for (const char* page : {"bxq.1", "bxq-check.1"}) {
+    struct stat st;
+    EXPECT_EQ(::stat((prefix + "/share/man/man1/" + page).c_str(), &st), 0) << page;
+  }
+}
+
+// Both pages render without a warning of the formatter, and the installed one is found by man.
+TEST(Install, ManualPagesRenderWithoutWarnings) {
+  for (const char* page : {"bxq.1", "bxq-check.1"}) {
+    SCOPED_TRACE(page);
+    std::string path = std::string(BXQ_SOURCE_DIR) + "/man/" + page;
+    Ran warnings = run("groff -man -Tutf8 -ww -z '" + path + "' 2>&1");
+    EXPECT_EQ(warnings.status, 0);
+    EXPECT_EQ(warnings.out, "");
+    Ran shown = run("MANWIDTH=80 man -l '" + path + "' 2>&1 >/dev/null");
+    EXPECT_EQ(shown.out, "");
+  }
+}
+
+// Every option the help of bxq-check names is described in its manual page.
+TEST(Install, TheManualPageOfBxqCheckDescribesEveryOptionOfItsHelp) {
+  Ran help = run("'" + std::string(BXQ_BINARY_DIR) + "/bxq-check' --help");
+  ASSERT_EQ(help.status, 0);
+  Ran page = run("MANWIDTH=200 man -l '" + std::string(BXQ_SOURCE_DIR) + "/man/bxq-check.1' 2>/dev/null | col -b");
+  ASSERT_EQ(page.status, 0);
+  std::set<std::string> options;
+  std::regex option(R"((^|\s)(-h|--[a-z-]+))");
+  for (auto it = std::sregex_iterator(help.out.begin(), help.out.end(), option); it != std::sregex_iterator(); ++it)
+    options.insert((*it)[2]);
+  EXPECT_GE(options.size(), 7u);
+  std::size_t start = page.out.find("\nOPTIONS\n"), end = page.out.find("\nJSON OUTPUT\n");
+  ASSERT_LT(start, end);
+  std::string section = page.out.substr(start, end - start);
+  for (const std::string& o : options) {
+    // an entry's term: at the start of a line, or after the comma of another spelling
+    std::regex term("\n {7}(\\S+, )?" + o + "[ ,=\n]");
+    EXPECT_TRUE(std::regex_search(section, term)) << o << " is not an entry of the OPTIONS";
+  }
+}
