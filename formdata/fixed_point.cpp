@@ -10,7 +10,6 @@
 #include <utility>
 
 #include "formdata/number_scan.h"
-
 #include "platform/failure.h"
 
 namespace {
@@ -188,9 +187,10 @@ std::optional<Fixed> plain_decimal(std::string_view text, bool& rounded) {
   if (p < n && (text[p] == '-' || text[p] == '+')) ++p;
   auto is_digit = [&](std::size_t i) { return i < n && text[i] >= '0' && text[i] <= '9'; };
   std::int64_t count = 0;
-  std::size_t start = p;
-  for (; is_digit(p); ++p) count = count * 10 + (text[p] - '0');
-  if (p - start > 14) return std::nullopt;
+  for (std::size_t start = p; is_digit(p); ++p) {
+    if (p - start == 14) return std::nullopt;
+    count = count * 10 + (text[p] - '0');
+  }
   int decimals = 0;
   bool round_up = false;
   if (p < n && text[p] == '.')
