@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "formdata/text.h"
 #include "platform/failure.h"
 
 namespace {
@@ -36,6 +37,23 @@ TEST(FixedPoint, StoringRoundsToTheNearestTenThousandth) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
     EXPECT_EQ(to_fixed(c.value).ten_thousandths, c.stored);
+  }
+}
+
+TEST(FixedPoint, HalvesInTheFifthDecimalOfAFieldRoundAwayFromZero) {
+  // Each of these, times 10,000 in binary, lies just below its half; the digits as typed
+  // decide, as for every other half.
+  struct Case {
+    const char* text;
+    std::int64_t stored;
+  } cases[] = {
+      {"0.00015", 2},          {"-0.00015", -2},          {"0.00145", 15},       {"0.00465", 47},
+      {"-0.00845", -85},       {"1.00185", 10019},        {"1.00195", 10020},    {"23.00295", 230030},
+      {"99999.00355", 999990036}, {"0.00014999", 1},      {"0.00015001", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(to_fixed(text_to_number(c.text)).ten_thousandths, c.stored);
   }
 }
 

@@ -299,7 +299,9 @@ TEST_F(Channels, NoPrintCommandOutlivesTheWayOut) {
     for (int i = 0; i < 500 && dir.read("group").empty(); ++i) usleep(10'000);
     pid_t group = std::atoi(dir.read("group").c_str());
     ASSERT_GT(group, 0);
-    EXPECT_GT(live_in_group(group), 1);
+    // The shell may not have started its two sleeps yet on a busy machine.
+    for (int i = 0; i < 500 && live_in_group(group) < 3; ++i) usleep(10'000);
+    EXPECT_EQ(live_in_group(group), 3);
     way.leave();
     EXPECT_EQ(live_in_group(group), 0);
   }

@@ -13,6 +13,7 @@
 #include "shell/shell_state.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/without_privileges.h"
 
 namespace {
 
@@ -217,11 +218,15 @@ TEST(WriteMessages, AReadOnlyFileIsRefused) {
   Output out;
   out.dir.write("LOCKED.TXT", "kept\r\n");
   std::filesystem::permissions(out.dir.path() + "/LOCKED.TXT", std::filesystem::perms::owner_read);
-  if (::access((out.dir.path() + "/LOCKED.TXT").c_str(), W_OK) == 0) GTEST_SKIP() << "running as root";
   out.state.copy_flag = 1;
   out.io.keys = " \x1b";
-  write_messages(out.state, out.io, 40, "LOCKED.TXT");
-  EXPECT_TRUE(any_snapshot_holds(out.io, "ERROR CODE IS  70 :  PERMISSION DENIED, WRITE PROTECTED"));
+  // Without the capabilities that let root write any file, so that the bits count for root too.
+  int refused = run_without_privileges([&] {
+    write_messages(out.state, out.io, 40, "LOCKED.TXT");
+    return any_snapshot_holds(out.io, "ERROR CODE IS  70 :  PERMISSION DENIED, WRITE PROTECTED") ? 0 : 1;
+  });
+  ASSERT_NE(refused, without_privileges_failed) << "cannot drop the capabilities";
+  EXPECT_EQ(refused, 0);
   EXPECT_EQ(out.dir.read("LOCKED.TXT"), "kept\r\n");
 }
 

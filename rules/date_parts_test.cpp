@@ -60,6 +60,56 @@ TEST(ClassifyDateParts, Table) {
   }
 }
 
+TEST(ClassifyDateParts, LeapYearIsDecidedOnTheYearAsTyped) {
+  // 29 February against the year's value as entered, exactly, at any length: a double
+  // would take the first years below for 10000000000000000 and a leap year.
+  const std::string long_digits(400, '7');
+  const struct {
+    std::string year;
+    int day_class;
+  } cases[] = {
+      {"10000000000000001", I},
+      {"10000000000000002", I},
+      {"10000000000000004", V},
+      {"99999999999999999", I},
+      {"99999999999999996", V},
+      {long_digits + "96", V},
+      {long_digits + "98", I},
+      {"  10000000000000001", I},       // leading spaces are skipped
+      {"\t10000000000000004", V},
+      {"-10000000000000001", I},        // the sign does not change divisibility
+      {"+10000000000000004", V},
+      {"10000000000000001 2", I},       // the number ends at the space
+      {"10000000000000004x", V},        // or at a letter
+      {"10000000000000004.0", V},       // a point followed by zeros is still whole
+      {"10000000000000004.", V},
+      {"10000000000000004.5", I},       // a fraction is never divisible by 4
+      {"4.0000000000000001", I},
+      {"1992.00", V},
+      {"1992.5", I},
+      {"2E1", V},                       // exponents: 20, 10, 300, 2.5, 10^400
+      {"1E1", I},
+      {"3E2", V},
+      {"25E-1", I},
+      {"1E400", V},
+      {"1E-400", I},
+      {"12E", V},                       // an exponent without digits is no exponent
+      {"&H10000000000000004", V},       // radix forms, their last digits decide
+      {"&H10000000000000001", I},
+      {"&O10000000000000000000004", V},
+      {"&B110", I},
+      {"&B100", V},
+      {"", V},                          // no number is 0, a leap year
+      {".", V},
+      {"x", V},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.year.size() > 40 ? c.year.substr(c.year.size() - 4) : c.year);
+    EXPECT_EQ(classify_date_parts("2", "29", c.year).day, c.day_class);
+    EXPECT_EQ(classify_date_parts("2", "28", c.year).day, V);
+  }
+}
+
 TEST(ClassifyDateParts, OnlyAllBlankAddsUpToTwelve) {
   EXPECT_EQ(classify_date_parts("", " ", "").sum(), all_parts_blank);
   EXPECT_NE(classify_date_parts("5", "", "").sum(), all_parts_blank);

@@ -6,9 +6,7 @@
 // same tests and fails on any overflow, leak or undefined behaviour they reach.
 
 #include <gtest/gtest.h>
-#include <linux/capability.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -31,6 +29,7 @@
 #include "rules/check_context.h"
 #include "rules/rule_sequence.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/without_privileges.h"
 
 namespace {
 
@@ -416,13 +415,6 @@ TEST(HostileForms, FormThatIsAnEndlessDeviceIsRefused) {
     ASSERT_EQ(::symlink(device, "PX.SAV"), 0);
     EXPECT_EQ(load_failure_of("PX.SAV"), failure_code::path_file_access_error) << device;
   }
-}
-
-// Drops the capabilities that let root read any file, so that permission bits count.
-bool drop_file_capabilities() {
-  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-  __user_cap_data_struct data[2] = {};
-  return ::syscall(SYS_capset, &header, data) == 0;
 }
 
 TEST(HostileForms, UnreadableFormIsAPermissionFailure) {

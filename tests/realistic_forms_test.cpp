@@ -81,6 +81,8 @@ TEST(RealisticForms, ListingsAndExitStatuses) {
       {"faulty_main.SAV", "faulty_main.expected", 1},
       // only the three header lines
       {"correct_continuation.SAV", "correct_continuation.expected", 0},
+      // the faulty example that scripts/run-example.sh starts on: several viewer pages
+      {"../../examples/faulty.SAV", "faulty_example.expected", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.form);

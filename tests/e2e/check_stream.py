@@ -16,9 +16,9 @@ import tempfile
 import importlib.util
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-spec = importlib.util.spec_from_file_location("bench", os.path.join(ROOT, "scripts", "bench-terminal.py"))
-bench = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(bench)
+module_spec = importlib.util.spec_from_file_location("bench", os.path.join(ROOT, "scripts", "bench-terminal.py"))
+bench = importlib.util.module_from_spec(module_spec)
+module_spec.loader.exec_module(bench)
 
 BELL = b"\x07"
 VIEWER_HELP = b"Pgup/Pgdown Home/End or <ESC> to end error msg display."
