@@ -1,6 +1,7 @@
 #include "formdata/form_data.h"
 
 #include <new>
+#include <span>
 
 #include "platform/failure.h"
 #include "platform/numbered_channels.h"
@@ -14,16 +15,31 @@ FormKind form_kind_for(int lines) {
   return lines >= continuation_form_lines ? FormKind::continuation_form : FormKind::main_form;
 }
 
+namespace {
+
+// Fields up to this size keep their storage from one load to the next, so that a batch of
+// forms assigns its fields without allocating; a longer one gives its storage back.
+constexpr std::size_t kept_field_capacity = 256;
+
+void empty_fields(FormData& form, int from) {
+  for (int k = from; k <= form_field_count; ++k) {
+    std::string& f = form.fields[k];
+    if (f.capacity() > kept_field_capacity)
+      f = std::string();
+    else
+      f.clear();
+  }
+}
+
+}  // namespace
+
 void load_form_data(NumberedChannels& files, FormData& form, const std::string& name, int channel, int& lines) {
   lines = 0;
   // Every load starts from empty fields, so that no field of an earlier, longer form survives.
-  for (std::string& f : form.fields) f = std::string();
+  empty_fields(form, 1);
   files.open_input(name, channel);
   try {
-    while (lines < form_field_count && !files.at_end(channel)) {
-      form.fields[lines + 1] = files.read_line(channel);
-      ++lines;
-    }
+    files.read_lines(channel, std::span(form.fields).subspan(1), lines);
   } catch (const std::bad_alloc&) {
     // A line too long for the memory: the line is given up, the lines before it stand.
     throw Failure{failure_code::out_of_memory};

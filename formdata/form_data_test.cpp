@@ -140,12 +140,15 @@ TEST(FormData, FormKindByLineCount) {
   EXPECT_EQ(form_kind_for(900), FormKind::continuation_form);
 }
 
-// A platform whose memory runs out while the third line is read.
+// A platform whose memory runs out while the third line is read; it reads line by line.
 class MemoryRunsOut : public ScriptedPlatform {
  public:
   std::string read_line(int number) override {
     if (++lines_read_ == 3) throw std::bad_alloc();
     return ScriptedPlatform::read_line(number);
+  }
+  void read_lines(int number, std::span<std::string> lines, int& stored) override {
+    NumberedChannels::read_lines(number, lines, stored);
   }
 
  private:

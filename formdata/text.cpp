@@ -112,5 +112,12 @@ std::string to_upper_cp437(std::string_view text) {
 }
 
 bool consists_of(std::string_view text, std::string_view set) {
-  return text.find_first_not_of(set) == std::string_view::npos;
+  // A plain search: the texts and sets are a few characters, too short for a library search
+  // to pay for its start.
+  for (char c : text) {
+    bool in_set = false;
+    for (char s : set) in_set |= s == c;
+    if (!in_set) return false;
+  }
+  return true;
 }

@@ -1,6 +1,8 @@
 #include "platform/file_channels.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -26,7 +28,9 @@ namespace {
 constexpr char carriage_return = 13;
 constexpr char line_feed = 10;
 constexpr char end_of_file_mark = 26;
-constexpr std::size_t read_block = 1 << 16;
+// The read-ahead of a stream, and the most of a regular file that one read takes.
+constexpr std::size_t stream_block = 1 << 16;
+constexpr std::size_t largest_file_block = 1 << 20;
 constexpr int poll_step_ms = 100;
 // A driver without a wait of its own says "ready" at once; then the write is tried this often.
 constexpr long retry_pause_ns = 20'000'000;
@@ -123,16 +127,20 @@ void FileChannels::open_input(const std::string& name, int channel) {
     ::close(fd);
     throw Failure{failure_code::path_file_access_error};
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  take_input(fd, channel);
+  // A regular file is read the same without O_NONBLOCK, which is left as it is.
+  take_input(fd, channel, st.st_size);
 }
 
-void FileChannels::take_input(int fd, int channel) {
+void FileChannels::take_input(int fd, int channel, off_t expected) {
   Channel& c = channels_[channel];
   c = Channel{};
   c.fd = fd;
   c.input = true;
   c.access = Access::read;
+  c.expected = expected;
+  // A regular file fits whole, with a byte over to see its end in the same read; a file of
+  // no size (as the kernel's own files say they are) is read as a stream.
+  c.capacity = expected > 0 ? std::min(static_cast<std::size_t>(expected) + 1, largest_file_block) : stream_block;
 }
 
 void FileChannels::open_stream_input(const std::string& name, int channel) {
@@ -167,58 +175,95 @@ void FileChannels::open_stream_input(const std::string& name, int channel) {
     ::close(fd);
     throw Failure{failure_code::path_file_access_error, S_ISDIR(st.st_mode) ? EISDIR : 0};
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  take_input(fd, channel);
+  if (S_ISFIFO(st.st_mode)) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  take_input(fd, channel, S_ISREG(st.st_mode) ? st.st_size : -1);
 }
 
+// Reads what comes next behind the bytes not yet taken; false when nothing more comes.
 bool FileChannels::fill(Channel& c) {
-  if (c.eof) return false;
-  if (c.pos > 0) {
-    c.buffer.erase(0, c.pos);
-    c.pos = 0;
+  if (c.eof || c.marked) return false;
+  std::size_t left = c.filled - c.pos;
+  if (left > 0 && c.pos > 0) std::memmove(c.buffer.get(), c.buffer.get() + c.pos, left);
+  c.pos = 0;
+  c.filled = left;
+  if (c.filled == c.capacity && c.buffer) {
+    // Only a reader that takes no bytes could fill it whole; it grows rather than stall.
+    auto grown = std::make_unique_for_overwrite<char[]>(c.capacity * 2);
+    std::memcpy(grown.get(), c.buffer.get(), c.filled);
+    c.buffer = std::move(grown);
+    c.capacity *= 2;
   }
-  std::size_t old = c.buffer.size();
-  c.buffer.resize(old + read_block);
+  if (!c.buffer) c.buffer = std::make_unique_for_overwrite<char[]>(c.capacity);
+  std::size_t want = c.capacity - c.filled;
+  char* into = c.buffer.get() + c.filled;
   ssize_t got;
   do {
-    got = ::read(c.fd, c.buffer.data() + old, read_block);
+    got = ::read(c.fd, into, want);
   } while (got < 0 && errno == EINTR);
-  if (got < 0) {
-    int err = errno;
-    c.buffer.resize(old);
-    raise_os_error(err, Access::read);
-  }
-  c.buffer.resize(old + static_cast<std::size_t>(got));
-  if (got == 0) c.eof = true;
+  if (got < 0) raise_os_error(errno, Access::read);
+  c.filled += static_cast<std::size_t>(got);
+  c.taken += got;
+  // A regular file read short once all its size is in has ended: no read is needed to see it.
+  if (got == 0 || (c.expected > 0 && static_cast<std::size_t>(got) < want && c.taken >= c.expected)) c.eof = true;
+  const void* mark = got > 0 ? std::memchr(into, end_of_file_mark, static_cast<std::size_t>(got)) : nullptr;
+  c.marked = mark != nullptr;
+  c.stop = c.marked ? static_cast<std::size_t>(static_cast<const char*>(mark) - c.buffer.get()) : c.filled;
   return got > 0;
 }
 
-bool FileChannels::at_end(int channel) {
+FileChannels::Channel& FileChannels::input_channel(int channel) {
   Channel& c = open_channel(channel);
   if (!c.input) throw Failure{failure_code::bad_file_number};
-  while (c.pos >= c.buffer.size())
-    if (!fill(c)) return true;
-  return c.buffer[c.pos] == end_of_file_mark;
+  return c;
 }
 
-std::string FileChannels::read_line(int channel) {
-  Channel& c = open_channel(channel);
-  if (!c.input) throw Failure{failure_code::bad_file_number};
-  std::string line;
+// Whether the data has ended: at the end of the file or at an end-of-file mark.
+bool FileChannels::data_ended(Channel& c) {
+  while (c.pos >= c.stop)
+    if (!fill(c)) return true;
+  return false;
+}
+
+// Stores the next line in `line`: up to a carriage return, with one line feed after it.
+void FileChannels::next_line(Channel& c, std::string& line) {
+  line.clear();
   for (;;) {
-    if (c.pos >= c.buffer.size() && !fill(c)) return line;
-    std::size_t start = c.pos;
-    std::size_t end = start;
-    while (end < c.buffer.size() && c.buffer[end] != carriage_return && c.buffer[end] != end_of_file_mark)
-      ++end;
-    line.append(c.buffer, start, end - start);
-    c.pos = end;
-    if (end == c.buffer.size()) continue;
-    if (c.buffer[end] == end_of_file_mark) return line;  // the mark stays, so the load stops
-    ++c.pos;  // the carriage return
-    if (c.pos >= c.buffer.size()) fill(c);
-    if (c.pos < c.buffer.size() && c.buffer[c.pos] == line_feed) ++c.pos;
-    return line;
+    if (c.pos >= c.stop && !fill(c)) return;  // the end of the data; a mark stays, so the load stops
+    const char* from = c.buffer.get() + c.pos;
+    std::size_t length = c.stop - c.pos;
+    const char* cr = static_cast<const char*>(std::memchr(from, carriage_return, length));
+    if (cr == nullptr) {
+      line.append(from, length);
+      c.pos = c.stop;
+      continue;
+    }
+    line.append(from, static_cast<std::size_t>(cr - from));
+    c.pos += static_cast<std::size_t>(cr - from) + 1;
+    if (c.pos >= c.stop) fill(c);
+    if (c.pos < c.stop && c.buffer[c.pos] == line_feed) ++c.pos;
+    return;
+  }
+}
+
+bool FileChannels::at_end(int channel) { return data_ended(input_channel(channel)); }
+
+std::string FileChannels::read_line(int channel) {
+  std::string line;
+  next_line(input_channel(channel), line);
+  return line;
+}
+
+void FileChannels::read_lines(int channel, std::span<std::string> lines, int& stored) {
+  Channel& c = input_channel(channel);
+  for (std::string& line : lines) {
+    if (data_ended(c)) return;
+    try {
+      next_line(c, line);
+    } catch (...) {
+      line = std::string();
+      throw;
+    }
+    ++stored;
   }
 }
 

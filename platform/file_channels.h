@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -42,6 +43,7 @@ class FileChannels : public NumberedChannels {
   void open_stream_input(const std::string& name, int channel);
   bool at_end(int channel) override;
   std::string read_line(int channel) override;
+  void read_lines(int channel, std::span<std::string> lines, int& stored) override;
   // Creates or empties a file, or opens a device path or starts a print command, for output.
   // Raises 70 for the saved form, by any name or link, before anything is opened; never
   // creates a file through a link it has not checked, nor a node in the device folder.
@@ -66,13 +68,26 @@ class FileChannels : public NumberedChannels {
     bool regular = false;   // a regular file, synced at close
     bool terminal = false;  // a terminal line, drained at close
     double timeout = default_device_timeout;
-    std::string buffer;  // read-ahead of an input channel
-    std::size_t pos = 0;
+    // The read-ahead of an input channel, never cleared before a read: for a regular file
+    // sized from the file, so that a form comes in with one read; bounded, so that the data
+    // past what a reader takes is never read whole.
+    std::unique_ptr<char[]> buffer;
+    std::size_t capacity = 0;
+    std::size_t pos = 0;     // the next byte to take
+    std::size_t filled = 0;  // the end of what was read
+    std::size_t stop = 0;    // where the data ends in the buffer: an end-of-file mark, or `filled`
+    bool marked = false;     // `stop` is an end-of-file mark: nothing after it is read
+    off_t expected = -1;     // a regular file: the size it had at the open; -1 for a stream
+    off_t taken = 0;         // the bytes read so far
     bool eof = false;
   };
   Channel& open_channel(int channel);
-  void take_input(int fd, int channel);
+  Channel& input_channel(int channel);
+  // `expected`: the size of a regular file, -1 for a stream.
+  void take_input(int fd, int channel, off_t expected);
   bool fill(Channel& c);
+  bool data_ended(Channel& c);
+  void next_line(Channel& c, std::string& line);
   double device_timeout() const;
   [[noreturn]] void raise_write_failure(Channel& c, int err);
 

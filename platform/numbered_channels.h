@@ -4,6 +4,7 @@
 // output use. The file channels implement them over real files; each platform offers them
 // beside its screen, keys, sound, shell, environment and clock.
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,22 @@ class NumberedChannels {
   // Reads one line: up to a carriage return (with one line feed after it), an end-of-file mark
   // or the end of the file; a line feed alone stays in the line.
   virtual std::string read_line(int channel) = 0;
+  // Reads lines as read_line does into `lines` in order, until the data ends or every one of
+  // them holds a line. `stored` counts the lines stored, so that it still holds them when a read
+  // raises its failure; the line being read then is left empty. Each line is assigned in place,
+  // so that a channel reading from a buffer of its own copies every byte once.
+  virtual void read_lines(int channel, std::span<std::string> lines, int& stored) {
+    for (std::string& line : lines) {
+      if (at_end(channel)) return;
+      try {
+        line = read_line(channel);
+      } catch (...) {
+        line = std::string();
+        throw;
+      }
+      ++stored;
+    }
+  }
   // Creates or empties a file, or opens a device (PRN, AUX, LPT1-3, COM1-4), for output.
   virtual void open_output(const std::string& name, int channel) = 0;
   // Writes bytes as they are; no line end is added.

@@ -38,6 +38,10 @@ bool ScriptedPlatform::at_end(int channel) { return files_.at_end(channel); }
 
 std::string ScriptedPlatform::read_line(int channel) { return files_.read_line(channel); }
 
+void ScriptedPlatform::read_lines(int channel, std::span<std::string> lines, int& stored) {
+  files_.read_lines(channel, lines, stored);
+}
+
 void ScriptedPlatform::open_output(const std::string& name, int channel) {
   files_.open_output(name, channel);
   written[channel].clear();

@@ -372,6 +372,10 @@ std::string TerminalPlatform::read_line(int channel) {
   return files_.read_line(channel);
 }
 
+void TerminalPlatform::read_lines(int channel, std::span<std::string> lines, int& stored) {
+  files_.read_lines(channel, lines, stored);
+}
+
 // A device may hold the program in its open or its writes (a printer that is off line), so
 // what the screen says by then ("WAITING TO PRINT") is shown first, as the PC's screen would.
 void TerminalPlatform::open_output(const std::string& name, int channel) {

@@ -96,7 +96,7 @@ Fixed check_cells(CheckContext& ctx, const GridLine& line, bool& has_hours) {
   Fixed sum{};
   for (int c = 1; c <= grid_column_count; ++c) {
     std::string_view cell = ctx.form.field(line.cell_field(c));
-    if (cell.find_first_not_of(no_hours_set) != std::string_view::npos) has_hours = true;
+    if (!consists_of(cell, no_hours_set)) has_hours = true;
     if (!consists_of(cell, numeric_set)) {
       append_cell_error(ctx, line, c, cell, message::grid_non_numeric.id, " ARE",
                         "       NON-NUMERIC.  MATH CALCULATIONS ON THE BILL WILL BE INCORRECT");
