@@ -111,13 +111,3 @@ std::string to_upper_cp437(std::string_view text) {
   return out;
 }
 
-bool consists_of(std::string_view text, std::string_view set) {
-  // A plain search: the texts and sets are a few characters, too short for a library search
-  // to pay for its start.
-  for (char c : text) {
-    bool in_set = false;
-    for (char s : set) in_set |= s == c;
-    if (!in_set) return false;
-  }
-  return true;
-}

@@ -2,6 +2,8 @@
 #define FORMDATA_TEXT_H
 // Reading field texts: numbers, check boxes, trims, upper case and character sets.
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -23,7 +25,26 @@ std::string right_trim(std::string_view text);
 std::string to_upper_cp437(std::string_view text);
 char to_upper_cp437(char c);
 
+// A set of characters, looked up with one test per character; built at compile time from a
+// constant text of its characters.
+class CharSet {
+ public:
+  constexpr CharSet(std::string_view chars) {  // NOLINT: a text of characters is a set of them
+    for (char c : chars) bits_[byte(c) >> 6] |= std::uint64_t{1} << (byte(c) & 63);
+  }
+  constexpr CharSet(const char* chars) : CharSet(std::string_view(chars)) {}
+  constexpr bool contains(char c) const { return (bits_[byte(c) >> 6] >> (byte(c) & 63)) & 1; }
+
+ private:
+  static constexpr unsigned byte(char c) { return static_cast<unsigned char>(c); }
+  std::array<std::uint64_t, 4> bits_{};
+};
+
 // Whether every character of the text is in the set; true for the empty text.
-bool consists_of(std::string_view text, std::string_view set);
+inline bool consists_of(std::string_view text, const CharSet& set) {
+  for (char c : text)
+    if (!set.contains(c)) return false;
+  return true;
+}
 
 #endif

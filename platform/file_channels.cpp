@@ -226,6 +226,20 @@ bool FileChannels::data_ended(Channel& c) {
 
 // Stores the next line in `line`: up to a carriage return, with one line feed after it.
 void FileChannels::next_line(Channel& c, std::string& line) {
+  // Most often the line and the byte after its carriage return are in the buffer already.
+  const char* data = c.buffer.get();
+  if (c.pos < c.stop) {
+    const char* from = data + c.pos;
+    const char* end = data + c.stop;
+    const char* cr = from;
+    while (cr < end && *cr != carriage_return) ++cr;
+    if (end - cr >= 2) {
+      line.assign(from, static_cast<std::size_t>(cr - from));
+      c.pos = static_cast<std::size_t>(cr - data) + 1;
+      if (data[c.pos] == line_feed) ++c.pos;
+      return;
+    }
+  }
   line.clear();
   for (;;) {
     if (c.pos >= c.stop && !fill(c)) return;  // the end of the data; a mark stays, so the load stops

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr std::string_view digit_set = "0123456789 ";
+constexpr CharSet digit_set = "0123456789 ";
 
 int digit_class(std::string_view text) { return consists_of(text, digit_set) ? part_valid : part_invalid; }
 

@@ -15,9 +15,9 @@
 namespace {
 
 // A numeric cell holds only these characters; an empty cell is numeric.
-constexpr std::string_view numeric_set = "0123456789+-. ";
+constexpr CharSet numeric_set = "0123456789+-. ";
 // A cell shows hours when it holds a character outside this set.
-constexpr std::string_view no_hours_set = "0+-. ";
+constexpr CharSet no_hours_set = "0+-. ";
 constexpr Fixed day_hours = whole(24);
 constexpr Fixed wait_limit = whole(1);
 
