@@ -146,35 +146,44 @@ void FileChannels::take_input(int fd, int channel, off_t expected) {
 void FileChannels::open_stream_input(const std::string& name, int channel) {
   check_number(channel);
   if (channels_[channel].fd >= 0) throw Failure{failure_code::illegal_function_call};
-  // A FIFO in a folder is opened waiting for its writer, as any reader of one waits. A pipe
-  // (standard input, /dev/fd/N) has its writer or had it; anything else is opened without
-  // waiting, so that a device cannot hold the program at the open.
-  struct stat st;
-  struct statfs fs;
-  bool named_fifo = name != "-" && ::stat(name.c_str(), &st) == 0 && S_ISFIFO(st.st_mode) &&
-                    ::statfs(name.c_str(), &fs) == 0 && fs.f_type != PIPEFS_MAGIC;
-  int fd;
-  if (name == "-") {
-    fd = ::fcntl(0, F_DUPFD_CLOEXEC, 3);
-  } else {
-    int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | (named_fifo ? 0 : O_NONBLOCK);
+  // Opened first without waiting, so that a device cannot hold the program at the open. A
+  // FIFO in a folder is then opened again waiting for its writer, as any reader of one waits;
+  // a pipe (standard input, /dev/fd/N) has its writer or had it.
+  auto open_read = [&](int flags) {
+    int fd;
     do {
-      fd = ::open(name.c_str(), flags);
+      fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | flags);
     } while (fd < 0 && errno == EINTR);
-  }
+    if (fd < 0) {
+      int err = errno;
+      throw Failure{failure_code_for_open(err, Access::read, name), err};
+    }
+    return fd;
+  };
+  auto status = [](int fd, struct stat& st) {
+    if (::fstat(fd, &st) == 0) return;
+    int err = errno;
+    ::close(fd);
+    raise_os_error(err, Access::read);
+  };
+  int fd = name == "-" ? ::fcntl(0, F_DUPFD_CLOEXEC, 3) : open_read(O_NONBLOCK);
   if (fd < 0) {
     int err = errno;
     throw Failure{failure_code_for_open(err, Access::read, name), err};
   }
-  if (::fstat(fd, &st) != 0) {
-    int err = errno;
+  struct stat st;
+  status(fd, st);
+  struct statfs fs;
+  if (name != "-" && S_ISFIFO(st.st_mode) && ::fstatfs(fd, &fs) == 0 && fs.f_type != PIPEFS_MAGIC) {
     ::close(fd);
-    raise_os_error(err, Access::read);
+    fd = open_read(0);
+    status(fd, st);
   }
   if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)) {
     ::close(fd);
     throw Failure{failure_code::path_file_access_error, S_ISDIR(st.st_mode) ? EISDIR : 0};
   }
+  // A regular file is read the same with O_NONBLOCK; a pipe is read waiting for its data.
   if (S_ISFIFO(st.st_mode)) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   take_input(fd, channel, S_ISREG(st.st_mode) ? st.st_size : -1);
 }
@@ -234,7 +243,10 @@ void FileChannels::next_line(Channel& c, std::string& line) {
     const char* cr = from;
     while (cr < end && *cr != carriage_return) ++cr;
     if (end - cr >= 2) {
-      line.assign(from, static_cast<std::size_t>(cr - from));
+      if (cr == from)
+        line.clear();  // an empty field, the most common of all
+      else
+        line.assign(from, static_cast<std::size_t>(cr - from));
       c.pos = static_cast<std::size_t>(cr - data) + 1;
       if (data[c.pos] == line_feed) ++c.pos;
       return;
