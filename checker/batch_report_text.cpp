@@ -1,5 +1,7 @@
 #include "checker/batch_report.h"
 
+#include <span>
+
 #include "formdata/message_list.h"
 #include "platform/standard_streams.h"
 
@@ -16,10 +18,8 @@ void text_file(StandardStreams& out, ReportRun& run, const FileReport& report) {
     out.write_output(out.shown_name(report.name, true));
     out.write_output(" <==\n");
   }
-  for (int k = 1; k <= report.last_line; ++k) {
-    out.write_form_text(report.messages.lines[k]);
-    out.write_output("\n");
-  }
+  if (report.last_line > 0)
+    out.write_form_lines(std::span(report.messages.lines).subspan(1, static_cast<std::size_t>(report.last_line)));
   ++run.files_reported;
 }
 

@@ -43,6 +43,24 @@ void StandardStreams::write_form_text(std::string_view bytes) {
     write_output(bytes);
 }
 
+void StandardStreams::write_form_lines(std::span<const std::string> lines) {
+  if (output_on_terminal_) {
+    for (const std::string& line : lines) {
+      write_form_text(line);
+      write_output("\n");
+    }
+    return;
+  }
+  std::size_t size = output_.size();
+  for (const std::string& line : lines) size += line.size() + 1;
+  output_.reserve(size);
+  for (const std::string& line : lines) {
+    output_ += line;
+    output_ += '\n';
+  }
+  if (output_.size() >= output_block) flush_output();
+}
+
 std::string StandardStreams::shown_name(std::string_view name, bool to_output) const {
   bool terminal = to_output ? output_on_terminal_ : diagnostics_on_terminal();
   return terminal ? terminal_safe_text(name, false) : std::string(name);

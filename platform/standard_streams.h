@@ -3,6 +3,7 @@
 // Standard output (buffered) and standard error of a command-line program, for the reports of
 // the batch checker; what reaches a terminal there cannot act on it.
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,9 @@ class StandardStreams {
   // Adds text holding bytes of a saved form: as they are for a file or a pipe; on a terminal as
   // the code page 437 characters the screen shows, so that no byte can act on the terminal.
   void write_form_text(std::string_view bytes);
+  // Adds lines as write_form_text adds each, every one followed by a line feed; to a file or a
+  // pipe in one step, without a call per line.
+  void write_form_lines(std::span<const std::string> lines);
   // A name as it may go to standard output (`to_output`) or standard error: on a terminal its
   // control characters are shown as their glyphs.
   std::string shown_name(std::string_view name, bool to_output) const;
