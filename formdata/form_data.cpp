@@ -19,7 +19,7 @@ namespace {
 
 // Fields up to this size keep their storage from one load to the next, so that a batch of
 // forms assigns its fields without allocating; a longer one gives its storage back.
-constexpr std::size_t kept_field_capacity = 256;
+constexpr std::size_t kept_field_capacity = 64;
 
 void empty_fields(FormData& form, int from) {
   for (int k = from; k <= form_field_count; ++k) {

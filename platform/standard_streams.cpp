@@ -29,11 +29,20 @@ int write_all(int fd, std::string_view bytes) {
 }  // namespace
 
 StandardStreams::StandardStreams(int output_fd, int diagnostic_fd)
-    : output_fd_(output_fd), diagnostic_fd_(diagnostic_fd), output_on_terminal_(::isatty(output_fd) == 1) {}
+    : output_fd_(output_fd), diagnostic_fd_(diagnostic_fd), output_on_terminal_(::isatty(output_fd) == 1) {
+  output_.reserve(output_block);
+}
 
 void StandardStreams::write_output(std::string_view bytes) {
+  // The buffer never grows past one block, whatever a report adds at once.
+  if (output_.size() + bytes.size() > output_block) {
+    flush_output();
+    if (bytes.size() >= output_block) {
+      if (int err = write_all(output_fd_, bytes); err != 0) raise_os_error(err, false);
+      return;
+    }
+  }
   output_ += bytes;
-  if (output_.size() >= output_block) flush_output();
 }
 
 void StandardStreams::write_form_text(std::string_view bytes) {
@@ -44,21 +53,15 @@ void StandardStreams::write_form_text(std::string_view bytes) {
 }
 
 void StandardStreams::write_form_lines(std::span<const std::string> lines) {
-  if (output_on_terminal_) {
-    for (const std::string& line : lines) {
-      write_form_text(line);
-      write_output("\n");
-    }
-    return;
-  }
-  std::size_t size = output_.size();
-  for (const std::string& line : lines) size += line.size() + 1;
-  output_.reserve(size);
   for (const std::string& line : lines) {
-    output_ += line;
-    output_ += '\n';
+    if (output_on_terminal_)
+      write_output(terminal_safe_text(line, true));
+    else if (output_.size() + line.size() < output_block)
+      output_ += line;  // the common case, without the checks of write_output
+    else
+      write_output(line);
+    write_output("\n");
   }
-  if (output_.size() >= output_block) flush_output();
 }
 
 std::string StandardStreams::shown_name(std::string_view name, bool to_output) const {

@@ -19,8 +19,7 @@ class StandardStreams {
   // Adds text holding bytes of a saved form: as they are for a file or a pipe; on a terminal as
   // the code page 437 characters the screen shows, so that no byte can act on the terminal.
   void write_form_text(std::string_view bytes);
-  // Adds lines as write_form_text adds each, every one followed by a line feed; to a file or a
-  // pipe in one step, without a call per line.
+  // Adds lines as write_form_text adds each, every one followed by a line feed.
   void write_form_lines(std::span<const std::string> lines);
   // A name as it may go to standard output (`to_output`) or standard error: on a terminal its
   // control characters are shown as their glyphs.

@@ -58,8 +58,14 @@ awk '
   }' "$times"
 rm -f "$times"
 
+# Against the most any one of the files takes alone (each different content once): a run over
+# many files holds no more than its heaviest file and the output buffer.
 if [ -x /usr/bin/time ]; then
-  one=$( (/usr/bin/time -f %M "$check" --today 12-22-2026 "${files[0]}" 2>&1 >/dev/null || true) | tail -1)
+  one=0
+  while read -r _ file; do
+    kb=$( (/usr/bin/time -f %M "$check" --today 12-22-2026 "$file" 2>&1 >/dev/null || true) | tail -1)
+    [ "$kb" -gt "$one" ] && one=$kb
+  done < <(md5sum "${files[@]}" | sort -u -k1,1)
   all=$( (/usr/bin/time -f %M "${check_cmd[@]}" 2>&1 >/dev/null || true) | tail -1)
-  echo "  peak memory: $all KB over ${#files[@]} files, $one KB over one"
+  echo "  peak memory: $all KB over ${#files[@]} files, at most $one KB over any one of them"
 fi
