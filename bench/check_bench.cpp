@@ -1,15 +1,18 @@
-// The cost of checking a saved form beside the cost of reading the same file and splitting
-// it into its lines, measured side by side in one run; and the cost per file of a batch run
-// of many files beside a run of one.
+// The cost of checking a saved form, its load included, beside the floor: what reading the
+// same file costs at the least (open, one read, close and a scan for the carriage returns),
+// measured side by side in one run; and the cost per file of a batch run of many files beside
+// a run of one.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstring>
 #include <fcntl.h>
 #include <map>
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "checker/batch_check.h"
 #include "checker/batch_report.h"
@@ -79,15 +82,11 @@ struct Checker {
   MessageList messages;
   Checker() { fill_builtin_tables(tables); }
 
-  int read(const std::string& name) {
+  // What bxq-check does with a file: load it, then run the rules of its form kind.
+  int check(const std::string& name) {
     int lines = 0;
     load_form_data(files, form, name, channel, lines);
     files.close(channel);
-    return lines;
-  }
-  // What bxq-check does with a file: read it, then run the rules of its form kind.
-  int check(const std::string& name) {
-    int lines = read(name);
     start_message_list(messages);
     CheckContext ctx{.form = form, .messages = messages, .tables = tables, .form_kind = form_kind_for(lines)};
     ctx.today = "12-22-2026";
@@ -96,32 +95,49 @@ struct Checker {
   }
 };
 
+// The floor: open the file, read it with one call into a buffer that holds it, close it and
+// count its carriage returns. Nothing that reads a form can cost less.
+std::size_t read_floor(const std::string& name, std::vector<char>& buffer) {
+  int fd = ::open(name.c_str(), O_RDONLY);
+  ssize_t n = ::read(fd, buffer.data(), buffer.size());
+  ::close(fd);
+  std::size_t returns = 0;
+  const char* p = buffer.data();
+  const char* end = p + (n > 0 ? n : 0);
+  while ((p = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(end - p)))) != nullptr) {
+    ++returns;
+    ++p;
+  }
+  return returns;
+}
+
 double seconds_since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Reading and checking the same file, alternately, timed each on its own.
-void check_versus_read(benchmark::State& state, const std::string& name) {
+// The floor and the check of the same file, alternately, timed each on its own.
+void check_versus_floor(benchmark::State& state, const std::string& name) {
   auto checker = std::make_unique<Checker>();
-  double read_time = 0, check_time = 0;
+  std::vector<char> buffer(1 << 20);
+  double floor_time = 0, check_time = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(checker->read(name));
-    read_time += seconds_since(start);
+    benchmark::DoNotOptimize(read_floor(name, buffer));
+    floor_time += seconds_since(start);
     start = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(checker->check(name));
     check_time += seconds_since(start);
   }
   double n = static_cast<double>(state.iterations());
-  state.counters["read_us"] = read_time / n * 1e6;
+  state.counters["floor_us"] = floor_time / n * 1e6;
   state.counters["check_us"] = check_time / n * 1e6;
-  state.counters["check_per_read"] = check_time / read_time;
+  state.counters["check_per_floor"] = check_time / floor_time;
   state.counters["messages"] = checker->messages.next_line - 1;
 }
 
-void BM_MainFormCheckVersusRead(benchmark::State& state) { check_versus_read(state, forms().main_form); }
-void BM_ContinuationFormCheckVersusRead(benchmark::State& state) {
-  check_versus_read(state, forms().continuation_form);
+void BM_MainFormCheckVersusFloor(benchmark::State& state) { check_versus_floor(state, forms().main_form); }
+void BM_ContinuationFormCheckVersusFloor(benchmark::State& state) {
+  check_versus_floor(state, forms().continuation_form);
 }
 
 // Whole batch runs over one copy and over 64 copies of the main form, alternately, their
@@ -155,6 +171,6 @@ void BM_BatchRunPerFile(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_MainFormCheckVersusRead);
-BENCHMARK(BM_ContinuationFormCheckVersusRead);
+BENCHMARK(BM_MainFormCheckVersusFloor);
+BENCHMARK(BM_ContinuationFormCheckVersusFloor);
 BENCHMARK(BM_BatchRunPerFile);

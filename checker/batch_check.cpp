@@ -247,7 +247,7 @@ std::optional<Fixed> parse_warning_level(std::string_view text) {
                    !(whole_part.empty() && fraction.empty());
   if (!is_number) return std::nullopt;
   try {
-    Fixed level = to_fixed(text_to_number(text));
+    Fixed level = text_to_fixed(text);
     if (level < Fixed{} || level > highest_warning_level) return std::nullopt;
     return level;
   } catch (const Failure&) {

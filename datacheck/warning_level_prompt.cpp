@@ -118,7 +118,7 @@ void back_from_error(WarningLevelPrompt& prompt, Platform& io) {
 void handle_entry_key(WarningLevelPrompt& prompt, Platform& io, const std::string& options, std::string_view key) {
   if (key == key::enter) {
     // An empty entry or a lone point proposes 0.
-    prompt.proposed = to_fixed(text_to_number(prompt.entry));
+    prompt.proposed = text_to_fixed(prompt.entry);
     if (prompt.proposed > highest_warning_level)
       show_error_screen(prompt, io, options);
     else

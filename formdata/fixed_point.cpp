@@ -1,9 +1,15 @@
 #include "formdata/fixed_point.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <utility>
 
+#include "formdata/number_scan.h"
 #include "platform/failure.h"
 
 namespace {
@@ -12,10 +18,9 @@ namespace {
 
 constexpr int max_significant_digits = 15;
 constexpr int single_significant_digits = 7;
-// No value from this magnitude up fits (the largest is 922337203685477.5807).
-constexpr double too_large = 1e15;
-// Below this magnitude the product of a value and 10,000 is off by far less than 0.001.
-constexpr double exact_product_limit = 2147483648.0;
+constexpr std::uint64_t most_negative_magnitude = std::uint64_t{1} << 63;
+// A stored count has at most 19 digits; from this power of ten up nothing fits.
+constexpr std::int64_t first_place_too_large = 19;
 
 // Rounds a text of decimal digits to `keep` digits, half up; returns the carry.
 bool round_digits(std::string& digits, std::size_t keep) {
@@ -32,61 +37,214 @@ bool round_digits(std::string& digits, std::size_t keep) {
   return up;
 }
 
-// The value times 10,000 rounded half away from zero on the shortest decimal digits that
-// name the value, so that a written 2.00005 rounds up although its binary value lies below,
-// and large values keep every digit; raises code 6 when the count does not fit.
-std::int64_t scaled_by_decimal_digits(double value) {
-  char text[64];
-  auto [end, ec] = std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::fixed);
-  if (ec != std::errc()) overflow();
-  std::uint64_t count = 0;
-  auto shift_in = [&](int digit) {
-    if (__builtin_mul_overflow(count, 10u, &count) || __builtin_add_overflow(count, static_cast<unsigned>(digit), &count))
-      overflow();
-  };
-  const char* p = text;
-  for (; p < end && *p != '.'; ++p) shift_in(*p - '0');
-  if (p < end) ++p;  // the point
-  for (int place = 0; place < 4; ++place) shift_in(p < end ? *p++ - '0' : 0);
-  if (p < end && *p >= '5') ++count;  // at most 1E+19, far below the unsigned limit
-  constexpr std::uint64_t most_negative = std::uint64_t{1} << 63;
-  if (value < 0) {
-    if (count > most_negative) overflow();
-    return static_cast<std::int64_t>(0 - count);
-  }
-  if (count >= most_negative) overflow();
-  return static_cast<std::int64_t>(count);
-}
-
 // The magnitude as unsigned, so that the most negative value has one too.
 std::uint64_t magnitude_of(std::int64_t raw) {
   return raw < 0 ? 0 - static_cast<std::uint64_t>(raw) : static_cast<std::uint64_t>(raw);
 }
 
 // The whole digits of a value's magnitude ("0" below 1), and its four decimals.
-struct DecimalDigits {
+struct StoredDigits {
   std::string whole_part;
   std::string fraction;
 };
 
-DecimalDigits digits_of(Fixed value) {
+StoredDigits digits_of(Fixed value) {
   std::uint64_t magnitude = magnitude_of(value.ten_thousandths);
   std::string fraction = std::to_string(magnitude % 10000);
   fraction.insert(0, 4 - fraction.size(), '0');
   return {std::to_string(magnitude / 10000), fraction};
 }
 
+std::int64_t signed_count(bool negative, std::uint64_t magnitude) {
+  if (negative) {
+    if (magnitude > most_negative_magnitude) overflow();
+    return static_cast<std::int64_t>(0 - magnitude);
+  }
+  if (magnitude >= most_negative_magnitude) overflow();
+  return static_cast<std::int64_t>(magnitude);
+}
+
+constexpr std::uint64_t power_of_ten(std::int64_t p) {
+  std::uint64_t r = 1;
+  for (; p > 0; --p) r *= 10;
+  return r;
+}
+
+// The digits of a stored count, one power of ten at a time: 0 to 18 fit, any other nonzero
+// digit does not.
+void add_digit(std::uint64_t& count, int digit, std::int64_t place) {
+  if (digit == 0) return;
+  if (place >= first_place_too_large ||
+      __builtin_add_overflow(count, static_cast<std::uint64_t>(digit) * power_of_ten(place), &count))
+    overflow();
+}
+
+// A term of a sum, in ten-thousandths: the digits of a decimal number moved four places up,
+// or a lone 1 at `top` that stands in for a number too small to matter but by its sign.
+struct Term {
+  bool negative = false;
+  const DecimalDigits* digits = nullptr;
+  std::int64_t top = 0, bottom = 0;
+
+  static Term of(const DecimalDigits& d) { return Term{d.negative, &d, d.top() + 4, d.bottom() + 4}; }
+  int digit_at(std::int64_t p) const { return digits ? digits->digit_at(p - 4) : p == top; }
+};
+
+// The count of ten-thousandths of a decimal number, rounded half away from zero: the digits
+// from the units of the count up, plus one when the first digit below is 5 or more.
+std::int64_t stored_count(const DecimalDigits& d) {
+  if (d.is_zero()) return 0;
+  Term t = Term::of(d);
+  if (t.top >= first_place_too_large) overflow();
+  std::uint64_t count = 0;
+  for (std::int64_t p = t.top; p >= 0; --p) count = count * 10 + static_cast<unsigned>(t.digit_at(p));
+  if (t.digit_at(-1) >= 5) ++count;  // at most 10^19 - 1 + 1, within the unsigned range
+  return signed_count(d.negative, count);
+}
+
+// A radix form, exactly; raises code 6 when its count of ten-thousandths does not fit.
+std::uint64_t radix_whole(const RadixDigits& r) {
+  std::uint64_t value = 0;
+  for_each_radix_digit(r, [&](int d) {
+    if (__builtin_mul_overflow(value, static_cast<unsigned>(r.radix), &value) ||
+        __builtin_add_overflow(value, static_cast<unsigned>(d), &value))
+      overflow();
+  });
+  return value;
+}
+
+// The decimal digits of a radix form, written into `buffer` to be read as a decimal number.
+// One of more than 64 bits raises code 6, whatever it is added to.
+DecimalDigits radix_as_decimal(const RadixDigits& r, std::array<char, 24>& buffer) {
+  auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), radix_whole(r)).ptr;
+  return scan_number(std::string_view(buffer.data(), static_cast<std::size_t>(end - buffer.data()))).decimal;
+}
+
+// The magnitude |l| + |s| or |l| - |s| (with |l| >= |s|) over the powers of ten lo to hi,
+// rounded half away from zero on its digit at -1: added from the lowest digit up, so that
+// every carry and borrow is exact.
+std::uint64_t rounded_magnitude(const Term& l, const Term& s, bool subtract, std::int64_t lo, std::int64_t hi) {
+  std::uint64_t count = 0;
+  int carry = 0;
+  int round_digit = 0;
+  for (std::int64_t p = lo; p <= hi; ++p) {
+    int v = l.digit_at(p) + (subtract ? -(s.digit_at(p) + carry) : s.digit_at(p) + carry);
+    carry = subtract ? v < 0 : v >= 10;
+    if (subtract && v < 0) v += 10;
+    if (!subtract && v >= 10) v -= 10;
+    if (p == -1)
+      round_digit = v;
+    else if (p >= 0)
+      add_digit(count, v, p);
+  }
+  if (carry) add_digit(count, 1, hi + 1);
+  if (round_digit >= 5 && __builtin_add_overflow(count, 1u, &count)) overflow();
+  return count;
+}
+
+// Whether |a| > |b|, comparing from the highest power of ten down.
+bool larger_magnitude(const Term& a, const Term& b, std::int64_t lo, std::int64_t hi) {
+  for (std::int64_t p = hi; p >= lo; --p)
+    if (a.digit_at(p) != b.digit_at(p)) return a.digit_at(p) > b.digit_at(p);
+  return false;
+}
+
+// The count of ten-thousandths of a + b, added exactly and rounded once.
+std::int64_t sum_count(Term a, Term b) {
+  bool subtract = a.negative != b.negative;
+  if (!subtract && std::max(a.top, b.top) >= first_place_too_large) overflow();
+  // Both below a fifth of a unit: the sum rounds to nothing.
+  if (a.top <= -2 && b.top <= -2) return 0;
+  // A term wholly below the other's digits and below the first place that rounds can only
+  // tip a sum that lies exactly on a half or a whole: a lone 1 two places below does the same.
+  for (auto [x, y] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+    std::int64_t low = std::min(y->bottom, std::int64_t{-1});
+    if (x->top <= low - 2) *x = Term{x->negative, nullptr, low - 2, low - 2};
+  }
+  std::int64_t hi = std::max({a.top, b.top, std::int64_t{0}});
+  std::int64_t lo = std::min({a.bottom, b.bottom, std::int64_t{-1}});
+  if (subtract && hi >= 2 * first_place_too_large) {
+    // Terms far beyond the range cancel to a count that fits only when their highest digits
+    // stand within one place; digits that all lie so high cancel exactly or not at all.
+    if (std::abs(a.top - b.top) >= 2) overflow();
+    std::int64_t lowest_digit = std::min(a.bottom, b.bottom);
+    if (lowest_digit >= 2 * first_place_too_large) {
+      if (larger_magnitude(a, b, lowest_digit, hi) || larger_magnitude(b, a, lowest_digit, hi)) overflow();
+      return 0;
+    }
+  }
+  bool b_larger = subtract && larger_magnitude(b, a, lo, hi);
+  const Term& l = b_larger ? b : a;
+  const Term& s = b_larger ? a : b;
+  return signed_count(l.negative, rounded_magnitude(l, s, subtract, lo, hi));
+}
+
 }  // namespace
 
 Fixed to_fixed(double value) {
-  if (!std::isfinite(value) || std::fabs(value) >= too_large) overflow();
-  double scaled = value * 10000.0;
-  double magnitude = std::fabs(scaled);
-  // Only a product close to a half can fall on the other side of its decimal digits; from
-  // the limit up the binary error of the product alone can reach a half.
-  bool near_half = std::fabs(magnitude - std::trunc(magnitude) - 0.5) < 1e-3;
-  if (!near_half && magnitude < exact_product_limit) return Fixed{static_cast<std::int64_t>(std::round(scaled))};
-  return Fixed{scaled_by_decimal_digits(value)};
+  if (!std::isfinite(value)) overflow();
+  // The shortest digits that name the value, so that a written 2.00005 rounds up although
+  // its binary value lies below.
+  char text[64];
+  auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  return text_to_fixed(std::string_view(text, static_cast<std::size_t>(end - text)));
+}
+
+// Hours, rates and dollars as fields hold them: a sign, at most 14 whole digits, a point and
+// decimals, and no exponent, read in one pass; `rounded` tells whether decimals were dropped.
+// Nothing when the text is anything else.
+std::optional<Fixed> plain_decimal(std::string_view text, bool& rounded) {
+  std::size_t p = 0, n = text.size();
+  while (p < n && (text[p] == ' ' || text[p] == '\t' || text[p] == '\n')) ++p;
+  bool negative = p < n && text[p] == '-';
+  if (p < n && (text[p] == '-' || text[p] == '+')) ++p;
+  auto is_digit = [&](std::size_t i) { return i < n && text[i] >= '0' && text[i] <= '9'; };
+  std::int64_t count = 0;
+  for (std::size_t start = p; is_digit(p); ++p) {
+    if (p - start == 14) return std::nullopt;
+    count = count * 10 + (text[p] - '0');
+  }
+  int decimals = 0;
+  bool round_up = false;
+  if (p < n && text[p] == '.')
+    for (++p; is_digit(p); ++p) {
+      if (decimals < 4) count = count * 10 + (text[p] - '0');
+      if (decimals == 4) round_up = text[p] >= '5';
+      ++decimals;
+    }
+  if (p < n && (text[p] == 'E' || text[p] == 'e' || text[p] == 'D' || text[p] == 'd')) return std::nullopt;
+  if (p < n && text[p] == '&') return std::nullopt;
+  for (int d = decimals; d < 4; ++d) count *= 10;
+  count += round_up;
+  rounded = decimals > 4;
+  return Fixed{negative ? -count : count};
+}
+
+Fixed text_to_fixed(std::string_view text) {
+  bool rounded = false;
+  if (std::optional<Fixed> plain = plain_decimal(text, rounded)) return *plain;
+  ScannedNumber n = scan_number(text);
+  if (!n.is_radix) return Fixed{stored_count(n.decimal)};
+  std::int64_t count;
+  if (__builtin_mul_overflow(radix_whole(n.radix), std::uint64_t{10000}, &count)) overflow();
+  return Fixed{count};
+}
+
+Fixed text_sum_to_fixed(std::string_view first, std::string_view second) {
+  // Two plain numbers of at most four decimals add exactly as they are stored.
+  bool first_rounded = true, second_rounded = true;
+  std::optional<Fixed> a_plain = plain_decimal(first, first_rounded);
+  std::optional<Fixed> b_plain = plain_decimal(second, second_rounded);
+  if (a_plain && b_plain && !first_rounded && !second_rounded) return *a_plain + *b_plain;
+
+  ScannedNumber a = scan_number(first);
+  ScannedNumber b = scan_number(second);
+  std::array<char, 24> a_buffer, b_buffer;
+  if (a.is_radix) a.decimal = radix_as_decimal(a.radix, a_buffer);
+  if (b.is_radix) b.decimal = radix_as_decimal(b.radix, b_buffer);
+  if (a.decimal.is_zero()) return Fixed{stored_count(b.decimal)};
+  if (b.decimal.is_zero()) return Fixed{stored_count(a.decimal)};
+  return Fixed{sum_count(Term::of(a.decimal), Term::of(b.decimal))};
 }
 
 Fixed operator+(Fixed a, Fixed b) {
@@ -149,7 +307,9 @@ std::string decimal_text(Fixed value) {
 }
 
 std::string number_text(std::int64_t value) {
-  return value < 0 ? std::to_string(value) : " " + std::to_string(value);
+  char text[24] = {' '};
+  char* end = std::to_chars(text + 1, text + sizeof text, value).ptr;
+  return value < 0 ? std::string(text + 1, end) : std::string(text, end);
 }
 
 std::string single_number_text(float value) {

@@ -6,6 +6,7 @@
 #include <compare>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/failure.h"
 
@@ -22,9 +23,15 @@ constexpr Fixed whole(std::int64_t n) {
   return f;
 }
 
-// Stores a number: times 10,000, rounded to the nearest, halves away from zero, judged on the
-// decimal digits the number is written with (so 2.00005 stores as 2.0001); raises code 6 when
-// the magnitude does not fit (about 9.22E+14) or the number is not finite.
+// Stores the number a field text begins with (as the text-to-number conversion reads it):
+// its decimal digits times 10,000, rounded once to the nearest, halves away from zero, so
+// 2.00005 stores as 2.0001 and 2.00001 as 2; raises code 6 when the magnitude does not fit
+// (about 9.22E+14).
+Fixed text_to_fixed(std::string_view text);
+// Stores the sum of the numbers two texts begin with, added exactly and then rounded once.
+Fixed text_sum_to_fixed(std::string_view first, std::string_view second);
+// Stores a number written as the shortest decimal digits that name it, as above; raises
+// code 6 also for a number that is not finite.
 Fixed to_fixed(double value);
 
 // Checked arithmetic; raises code 6 on overflow.

@@ -1,12 +1,16 @@
 #include "formdata/message_list.h"
 
+#include <algorithm>
+
 #include "formdata/message_catalog.h"
 #include "platform/failure.h"
 
 const std::string separator_line(70, ' ');
 
 void start_message_list(MessageList& list) {
-  for (std::string& line : list.lines) line = std::string();
+  // Only the append writes lines, so from the next-line index on they are empty already.
+  int used = std::min(std::max(list.next_line, 1), message_capacity + 1);
+  for (int k = 1; k < used; ++k) list.lines[static_cast<std::size_t>(k)].clear();
   list.records.clear();
   list.next_line = 1;
   append_message_line(list, "NOTE: THE LINE NUMBERS IN THE ERROR MESSAGES BELOW");
@@ -33,5 +37,23 @@ void append_message(MessageList& list, MessageOrigin origin, std::initializer_li
     list.records.push_back({list.next_line, origin.id, severity_of(*lines.begin()), std::move(origin.fields),
                             origin.grid_line, static_cast<int>(lines.size())});
   for (std::string_view line : lines) append_message_line(list, line);
+  append_message_line(list, separator_line);
+}
+
+void append_joined_message(MessageList& list, MessageOrigin origin, std::initializer_list<LineParts> lines) {
+  int first_line = list.next_line;
+  int stored = 0;
+  for (LineParts parts : lines) {
+    if (list.full()) break;
+    std::string& line = list.lines[list.next_line];
+    line.clear();
+    for (std::string_view part : parts) line += part;
+    ++list.next_line;
+    ++stored;
+  }
+  if (stored > 0)
+    list.records.push_back({first_line, origin.id, severity_of(list.lines[first_line]), std::move(origin.fields),
+                            origin.grid_line, static_cast<int>(lines.size())});
+  if (stored < static_cast<int>(lines.size())) throw Failure{failure_code::message_list_full};
   append_message_line(list, separator_line);
 }

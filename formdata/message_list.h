@@ -32,18 +32,26 @@ struct MessageRecord {
 };
 
 struct MessageList {
-  std::array<std::string, message_capacity + 1> lines;  // index 1..900; 0 unused
+  // Index 1..900; 0 unused. Written only by the append operations, so that every line from
+  // the next-line index on is empty.
+  std::array<std::string, message_capacity + 1> lines;
   int next_line = 1;                                    // 1..901
   std::vector<MessageRecord> records;
   bool full() const { return next_line > message_capacity; }
 };
 
-// Empties all lines, writes the three header lines and an empty fourth; next line 5.
+// Empties all lines, writes the three header lines and an empty fourth; next line 5. The
+// lines keep the room they had, so that the list is reset, not rebuilt, from check to check.
 void start_message_list(MessageList& list);
 // Stores the text as the next line; a full list stores nothing and raises code 8.
 void append_message_line(MessageList& list, std::string_view text);
 // Appends a message: records its origin, then appends its lines and the separator line.
 void append_message(MessageList& list, MessageOrigin origin, std::initializer_list<std::string_view> lines);
+// One line of a message as the parts it is joined from.
+using LineParts = std::initializer_list<std::string_view>;
+// As append_message, with each line joined from its parts straight into its place in the
+// list: a line is built once, in the room the list already has.
+void append_joined_message(MessageList& list, MessageOrigin origin, std::initializer_list<LineParts> lines);
 // The severity a message's first line gives it.
 Severity severity_of(std::string_view first_line);
 // The last line a check that ran to its end shows: the final separator line is left out, so

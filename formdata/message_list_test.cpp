@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "platform/failure.h"
 
@@ -84,4 +85,41 @@ TEST(MessageList, TheMessageThatFillsTheListIsCutOffAtLineNineHundred) {
   EXPECT_EQ(list.lines[899], "ERROR: ONE");
   EXPECT_EQ(list.lines[900], "       TWO");
   EXPECT_EQ(list.next_line, 901);
+}
+
+// A message joined in place reads and records as the same message appended line by line,
+// also where the list fills up in the middle of it, and in a list reused from an earlier check.
+TEST(MessageList, AJoinedMessageIsTheMessageOfItsLines) {
+  const std::string long_field(5000, 'x');
+  for (int free_lines : {4, 3, 2, 1, 0}) {
+    SCOPED_TRACE("free lines: " + std::to_string(free_lines));
+    MessageList line_by_line, joined;
+    for (MessageList* list : {&line_by_line, &joined}) {
+      start_message_list(*list);
+      for (int line = 5; line <= message_capacity - free_lines; ++line) append_message_line(*list, long_field);
+      start_message_list(*list);  // the second check reuses the lines of the first
+      for (int line = 5; line <= message_capacity - free_lines; ++line) append_message_line(*list, "earlier");
+    }
+    int a = 0, b = 0;
+    try {
+      append_message(line_by_line, {"grid.cell", {7, 8}, 3},
+                     {"ERROR: THE HOURS (" + long_field + ") IN", "       TWO", "       THREE"});
+    } catch (const Failure& f) {
+      a = f.code;
+    }
+    try {
+      append_joined_message(joined, {"grid.cell", {7, 8}, 3},
+                            {{"ERROR: THE HOURS (", long_field, ") IN"}, {"       TWO"}, {"       ", "THREE"}});
+    } catch (const Failure& f) {
+      b = f.code;
+    }
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(joined.next_line, line_by_line.next_line);
+    for (int line = 1; line <= message_capacity; ++line) ASSERT_EQ(joined.lines[line], line_by_line.lines[line]) << line;
+    ASSERT_EQ(joined.records.size(), line_by_line.records.size());
+    const MessageRecord& r = joined.records.back();
+    const MessageRecord& s = line_by_line.records.back();
+    EXPECT_EQ(std::tie(r.first_line, r.id, r.severity, r.fields, r.grid_line, r.line_count),
+              std::tie(s.first_line, s.id, s.severity, s.fields, s.grid_line, s.line_count));
+  }
 }

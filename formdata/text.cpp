@@ -1,92 +1,81 @@
 #include "formdata/text.h"
 
-#include <clocale>
-#include <cstdlib>
-#include <locale.h>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "formdata/number_scan.h"
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-int digit_value(char c, int radix) {
-  int v;
-  if (c >= '0' && c <= '9')
-    v = c - '0';
-  else if (c >= 'a' && c <= 'f')
-    v = c - 'a' + 10;
-  else if (c >= 'A' && c <= 'F')
-    v = c - 'A' + 10;
-  else
-    return -1;
-  return v < radix ? v : -1;
-}
-
-double radix_number(std::string_view text, int radix) {
+// The exact value of a radix form up to 64 bits; beyond, each further digit scales the
+// nearest double, which reaches infinity long before a field ends.
+double radix_value(const RadixDigits& r) {
+  std::uint64_t exact = 0;
   double value = 0;
-  for (char c : text) {
-    int d = digit_value(c, radix);
-    if (d < 0) break;
-    value = value * radix + d;
-  }
-  return value;
+  bool wide = false;
+  for_each_radix_digit(r, [&](int d) {
+    std::uint64_t next;
+    if (!wide && !__builtin_mul_overflow(exact, static_cast<unsigned>(r.radix), &next) &&
+        !__builtin_add_overflow(next, static_cast<unsigned>(d), &next)) {
+      exact = next;
+      return;
+    }
+    if (!wide) value = static_cast<double>(exact);
+    wide = true;
+    value = value * r.radix + d;
+  });
+  return wide ? value : static_cast<double>(exact);
 }
 
-// The C locale, so that the decimal point is always a full stop.
-locale_t c_locale() {
-  static locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-  return locale;
+// Halfway points between doubles have at most 767 significant digits: the first 800 digits
+// and a nonzero digit after them round as the whole number does.
+constexpr std::int64_t kept_digits = 800;
+
+// The nearest double to the decimal digits, rounded once.
+double nearest_double(const DecimalDigits& d) {
+  if (d.is_zero()) return d.negative ? -0.0 : 0.0;
+  std::int64_t top = d.top();
+  double magnitude;
+  // Up to 15 digits and a power of ten up to 22 are both exact doubles, so that one
+  // multiplication or division rounds the number once.
+  constexpr double exact_powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  std::int64_t last_place = d.bottom();
+  if (d.count() <= 15 && last_place >= -22 && last_place <= 22) {
+    std::int64_t digits = 0;
+    for (std::int64_t i = d.first; i <= d.last; ++i) digits = digits * 10 + d.digit(i);
+    auto exact = static_cast<double>(digits);
+    magnitude = last_place >= 0 ? exact * exact_powers[last_place] : exact / exact_powers[-last_place];
+  } else if (top > 400) {
+    magnitude = std::numeric_limits<double>::infinity();
+  } else if (top < -400) {
+    magnitude = 0;
+  } else {
+    std::array<char, kept_digits + 32> text;
+    char* out = text.data();
+    std::int64_t n = d.count() < kept_digits ? d.count() : kept_digits;
+    for (std::int64_t i = 0; i < n; ++i) *out++ = static_cast<char>('0' + d.digit(d.first + i));
+    if (n < d.count()) {
+      *out++ = '1';
+      ++n;
+    }
+    *out++ = 'e';
+    // The written digits as a whole number: the last of them stands at top - n + 1.
+    out = std::to_chars(out, text.data() + text.size(), top - n + 1).ptr;
+    auto [end, ec] = std::from_chars(text.data(), out, magnitude);
+    if (ec == std::errc::result_out_of_range) magnitude = top > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+  }
+  return d.negative ? -magnitude : magnitude;
 }
 
 }  // namespace
 
 double text_to_number(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n')) ++i;
-  text.remove_prefix(i);
-  if (text.empty()) return 0;
-
-  if (text[0] == '&') {
-    if (text.size() < 2) return 0;
-    char kind = text[1];
-    switch (kind) {
-      case 'H': case 'h': return radix_number(text.substr(2), 16);
-      case 'O': case 'o': case 'Q': case 'q': return radix_number(text.substr(2), 8);
-      case 'B': case 'b': return radix_number(text.substr(2), 2);
-      default: return radix_number(text.substr(1), 8);
-    }
-  }
-
-  // Copy what continues the number into a clean text for the library conversion.
-  std::string clean;
-  std::size_t p = 0;
-  if (p < text.size() && (text[p] == '+' || text[p] == '-')) clean += text[p++];
-  bool digits = false;
-  bool point = false;
-  for (; p < text.size(); ++p) {
-    char c = text[p];
-    if (is_digit(c)) {
-      digits = true;
-      clean += c;
-    } else if (c == '.' && !point) {
-      point = true;
-      clean += c;
-    } else {
-      break;
-    }
-  }
-  if (!digits) return 0;
-  if (p < text.size() && (text[p] == 'E' || text[p] == 'e' || text[p] == 'D' || text[p] == 'd')) {
-    std::size_t q = p + 1;
-    std::string exponent = "e";
-    if (q < text.size() && (text[q] == '+' || text[q] == '-')) exponent += text[q++];
-    bool exponent_digits = false;
-    for (; q < text.size() && is_digit(text[q]); ++q) {
-      exponent += text[q];
-      exponent_digits = true;
-    }
-    if (exponent_digits) clean += exponent;
-  }
-  return strtod_l(clean.c_str(), nullptr, c_locale());
+  ScannedNumber n = scan_number(text);
+  return n.is_radix ? radix_value(n.radix) : nearest_double(n.decimal);
 }
 
 bool is_checked(std::string_view text) { return !(text.empty() || text == " "); }

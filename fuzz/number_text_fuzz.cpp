@@ -1,7 +1,9 @@
 // Any text through the text-to-number conversion, into the fixed-point decimal and back out
-// as number text. The conversion never fails; storing may raise only the numeric overflow
-// (6), and only when the value does not fit; the checked arithmetic matches exact 128-bit
-// arithmetic or raises 6; number text reads back as the value it shows.
+// as number text. The conversion never fails and gives the C library's correctly rounded
+// double of the same digits, bit for bit; storing a text, and the sum of two, is the exact
+// decimal value rounded once, or the numeric overflow (6) exactly when that does not fit; the
+// checked arithmetic matches exact 128-bit arithmetic or raises 6; number text reads back as
+// the value it shows.
 //
 // The batch checker's warning level of the same text is nothing or a level from 0 to 24.
 //
@@ -11,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +22,7 @@
 #include "formdata/fixed_point.h"
 #include "formdata/text.h"
 #include "platform/failure.h"
+#include "tests/support/exact_decimal.h"
 
 namespace {
 
@@ -33,20 +37,36 @@ constexpr wide int64_min = INT64_MIN;
 constexpr wide int64_max = INT64_MAX;
 
 // The stored value, or nothing when storing raised the numeric overflow.
-bool store(double value, Fixed& out) {
+template <class Store>
+bool store(Store operation, Fixed& out) {
   try {
-    out = to_fixed(value);
+    out = operation();
   } catch (const Failure& f) {
     if (f.code != failure_code::overflow) fault("storing raised a code other than 6");
-    // The overflow must be real: the rounded value lies outside the 64-bit range.
-    long double scaled = std::nearbyintl(static_cast<long double>(value) * 10000.0L);
-    if (!std::isnan(value) && scaled > -9.2e18L && scaled < 9.2e18L) fault("overflow raised for a value that fits");
     return false;
   }
-  long double error = std::fabs(static_cast<long double>(value) * 10000.0L - static_cast<long double>(out.ten_thousandths));
-  long double slack = 0.5L + std::fabs(static_cast<long double>(value)) * 10000.0L * 0x1p-51L;
-  if (!(error <= slack)) fault("stored value is not the rounded number");
   return true;
+}
+
+// What the text reads as, as exact decimal arithmetic on its digits gives it; nothing when
+// the exponent is beyond that reference's reach.
+std::optional<exact_decimal::Exact> exactly(std::string_view text) {
+  return exact_decimal::scaled(exact_decimal::written(text));
+}
+
+void check_store(std::string_view text, bool fits, Fixed stored) {
+  std::optional<exact_decimal::Exact> x = exactly(text);
+  if (!x) return;
+  std::optional<std::int64_t> expected = exact_decimal::rounded(*x);
+  if (fits != expected.has_value()) fault(fits ? "stored a value that does not fit" : "overflow raised for a value that fits", text);
+  if (fits && stored.ten_thousandths != *expected) fault("stored value is not the exact number rounded once", text);
+}
+
+void check_reading(std::string_view text, double value) {
+  exact_decimal::Written w = exact_decimal::written(text);
+  if (w.radix && w.radix_digits.size() > 13) return;  // beyond 53 bits the reference rounds at every digit
+  double expected = exact_decimal::reference_double(w);
+  if (std::memcmp(&expected, &value, sizeof value) != 0) fault("the reading is not the correctly rounded double", text);
 }
 
 // Number text: a space or minus, then digits with no zero before the point, a fraction
@@ -78,7 +98,7 @@ void check_number_text(Fixed value) {
   wide raw = value.ten_thousandths;
   bool fifteen_digits = raw > -1000000000000000 && raw < 1000000000000000;
   Fixed back;
-  if (!store(text_to_number(text), back)) {
+  if (!store([&] { return text_to_fixed(text); }, back)) {
     // Rounding to 15 digits may carry the largest values past the range; nothing else.
     if (fifteen_digits || (raw > -9200000000000000000 && raw < 9200000000000000000))
       fault("number text does not read back", text);
@@ -88,12 +108,11 @@ void check_number_text(Fixed value) {
   if (fifteen_digits) {
     if (diff != 0) fault("number text of 15 digits or fewer is not exact", text);
   } else {
-    // Rounded to 15 significant digits: off by half a unit of the 15th digit, and by what
-    // the floating-point reading of so long a number may lose.
+    // Rounded to 15 significant digits: off by at most half a unit of the 15th digit.
     wide magnitude = raw < 0 ? -raw : raw;
     wide unit = 1;
     for (wide m = magnitude; m >= 1000000000000000; m /= 10) unit *= 10;
-    wide bound = unit / 2 + (magnitude >> 50) + 1;
+    wide bound = unit / 2;
     if (diff > bound || diff < -bound) fault("number text rounds too far", text);
   }
 }
@@ -130,10 +149,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   double a_value = text_to_number(first);
   double b_value = text_to_number(second);
   if (std::isnan(a_value) || std::isnan(b_value)) fault("the conversion gave NaN", first);
+  check_reading(first, a_value);
+  check_reading(second, b_value);
 
-  Fixed a, b;
-  bool a_fits = store(a_value, a);
-  bool b_fits = store(b_value, b);
+  Fixed a, b, sum;
+  bool a_fits = store([&] { return text_to_fixed(first); }, a);
+  bool b_fits = store([&] { return text_to_fixed(second); }, b);
+  check_store(first, a_fits, a);
+  check_store(second, b_fits, b);
+  bool sum_fits = store([&] { return text_sum_to_fixed(first, second); }, sum);
+  if (auto x = exactly(first), y = exactly(second); x && y) {
+    std::optional<std::int64_t> expected = exact_decimal::rounded(exact_decimal::exact_sum(*x, *y));
+    if (sum_fits != expected.has_value() || (sum_fits && sum.ten_thousandths != *expected))
+      fault("the sum is not the exact sum rounded once", first);
+  }
   if (a_fits) {
     check_number_text(a);
     check_hours_pattern(a);

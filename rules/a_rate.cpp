@@ -23,7 +23,7 @@ constexpr std::array<std::string_view, case_types.size()> wrong_rate_ids = {
 void check_a_rate(CheckContext& ctx) {
   const std::string& text = ctx.form.field(field::a_rate);
   double raw = text_to_number(text);
-  Fixed rate = to_fixed(raw);
+  Fixed rate = text_to_fixed(text);
   std::string rate_text = left_trim(text);
 
   if (!is_case_rate(rate, &CaseType::a_rate)) {

@@ -28,7 +28,7 @@ constexpr AdditionalHours additional_b{field::additional_b_hours, 'B', message::
 
 void check_hours(CheckContext& ctx, const AdditionalHours& extra) {
   const std::string& text = ctx.form.field(extra.field);
-  HoursFaults faults = hours_faults(to_fixed(text_to_number(text)));
+  HoursFaults faults = hours_faults(text_to_fixed(text));
   std::string quoted = left_trim(text);
   std::string letter(1, extra.letter);
   if (faults.negative)

@@ -63,7 +63,7 @@ void check_other_criminal(CheckContext& ctx, const CaseType& type, std::string_v
 void check_b_rate(CheckContext& ctx) {
   const std::string& text = ctx.form.field(field::b_rate);
   double raw = text_to_number(text);
-  Fixed rate = to_fixed(raw);
+  Fixed rate = text_to_fixed(text);
   std::string rate_text = left_trim(text);
 
   // The probate court rate is one of these as well.

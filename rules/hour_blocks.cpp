@@ -27,7 +27,7 @@ constexpr HourBlock total_b{message::hour_blocks_total_b_negative.id, message::h
 
 void check_hour_block(CheckContext& ctx, int k, const HourBlock& block) {
   const std::string& text = ctx.form.field(k);
-  HoursFaults faults = hours_faults(to_fixed(text_to_number(text)));
+  HoursFaults faults = hours_faults(text_to_fixed(text));
   std::string first = "ERROR: THE HOURS (" + text + ") IN THE ";
   if (faults.negative) append_message(ctx.messages, MessageOrigin{block.negative_id, {k}}, {first, block.negative_line});
   if (faults.not_quarter_hour)

@@ -75,20 +75,20 @@ std::vector<int> all_cell_fields(const GridLine& line) {
 void append_cell_error(CheckContext& ctx, const GridLine& line, int column, std::string_view cell,
                        std::string_view id, std::string_view after_line_number, std::string_view last) {
   std::string date = date_text(line);
-  append_message(ctx.messages, MessageOrigin{id, {line.cell_field(column)}, line.number},
-                 {join({"ERROR: THE HOURS (", cell, ") IN THE ", ctx.tables.grid_labels[column]}),
-                  join({"       COLUMN FOR THE SERVICE DATE ", date, " ON LINE NUMBER", line_text(line),
-                        after_line_number}),
-                  last});
+  append_joined_message(ctx.messages, MessageOrigin{id, {line.cell_field(column)}, line.number},
+                        {{"ERROR: THE HOURS (", cell, ") IN THE ", ctx.tables.grid_labels[column]},
+                         {"       COLUMN FOR THE SERVICE DATE ", date, " ON LINE NUMBER", line_text(line),
+                          after_line_number},
+                         {last}});
 }
 
 void append_cell_warning(CheckContext& ctx, const GridLine& line, int column, std::string_view cell) {
   std::string date = date_text(line);
-  append_message(
+  append_joined_message(
       ctx.messages, MessageOrigin{message::grid_over_warning_level.id, {line.cell_field(column)}, line.number},
-      {join({"WARNING: THE HOURS (", cell, ") IN THE ", ctx.tables.grid_labels[column]}),
-       join({"         COLUMN FOR THE SERVICE DATE ", date, " ON LINE NUMBER", line_text(line)}),
-       join({"         ARE GREATER THAN THE WARNING LEVEL (", number_text(ctx.warning_level), " HOURS ) SELECTED"})});
+      {{"WARNING: THE HOURS (", cell, ") IN THE ", ctx.tables.grid_labels[column]},
+       {"         COLUMN FOR THE SERVICE DATE ", date, " ON LINE NUMBER", line_text(line)},
+       {"         ARE GREATER THAN THE WARNING LEVEL (", number_text(ctx.warning_level), " HOURS ) SELECTED"}});
 }
 
 // Checks the hour cells of a line and returns the line sum; sets `has_hours` when any cell shows hours.
@@ -102,7 +102,7 @@ Fixed check_cells(CheckContext& ctx, const GridLine& line, bool& has_hours) {
                         "       NON-NUMERIC.  MATH CALCULATIONS ON THE BILL WILL BE INCORRECT");
       continue;
     }
-    Fixed hours = to_fixed(text_to_number(cell));
+    Fixed hours = text_to_fixed(cell);
     sum = sum + hours;
     HoursFaults faults = hours_faults(hours);
     // At most one message per cell; 24 and the warning level itself pass.
@@ -121,9 +121,9 @@ Fixed check_cells(CheckContext& ctx, const GridLine& line, bool& has_hours) {
 
 void append_date_part_error(CheckContext& ctx, const GridLine& line, std::string_view id, std::string_view label,
                             std::string_view part) {
-  append_message(ctx.messages, MessageOrigin{id, date_fields(line), line.number},
-                 {join({label, part, ") IN THE DATE OF SERVICE (", date_text(line), ")"}),
-                  join({"       ON LINE NUMBER ", line_text(line), " IS INCORRECT"})});
+  append_joined_message(ctx.messages, MessageOrigin{id, date_fields(line), line.number},
+                        {{label, part, ") IN THE DATE OF SERVICE (", date_text(line), ")"},
+                         {"       ON LINE NUMBER ", line_text(line), " IS INCORRECT"}});
 }
 
 // A date is needed on a line that shows hours or whose date is partly filled in.
@@ -139,58 +139,58 @@ void check_date_of_service(CheckContext& ctx, const GridLine& line, bool has_hou
 
 void check_waiting_time(CheckContext& ctx, const GridLine& line) {
   int wait_field = line.cell_field(field::grid_wait_column);
-  Fixed wait = to_fixed(text_to_number(ctx.form.field(wait_field)));
+  Fixed wait = text_to_fixed(ctx.form.field(wait_field));
   if (wait <= wait_limit) return;
-  append_message(ctx.messages, MessageOrigin{message::grid_wait_over_1.id, {wait_field}, line.number},
-                 {join({"ERROR: THE WAIT TIME (", number_text(wait), " )FOR THE SERVICE DATE "}),
-                  join({"       ", date_text(line), " ON LINE NUMBER ", line_text(line), " EXCEEDS ONE HOUR"})});
+  append_joined_message(ctx.messages, MessageOrigin{message::grid_wait_over_1.id, {wait_field}, line.number},
+                        {{"ERROR: THE WAIT TIME (", number_text(wait), " )FOR THE SERVICE DATE "},
+                         {"       ", date_text(line), " ON LINE NUMBER ", line_text(line), " EXCEEDS ONE HOUR"}});
 }
 
 // TOTAL A plus TOTAL B against 24 hours, the other columns' sum and the warning level.
 void check_day_totals(CheckContext& ctx, const GridLine& line, Fixed line_sum) {
   // Both totals count from their texts, numeric or not, and are rounded once together.
-  double total_a = text_to_number(ctx.form.field(line.cell_field(field::grid_total_a_column)));
-  double total_b = text_to_number(ctx.form.field(line.cell_field(field::grid_total_b_column)));
-  Fixed totals = to_fixed(total_b + total_a);
+  Fixed totals = text_sum_to_fixed(ctx.form.field(line.cell_field(field::grid_total_b_column)),
+                                   ctx.form.field(line.cell_field(field::grid_total_a_column)));
   Fixed grid_sum = line_sum - totals;
   bool serious = false;
 
   if (totals > day_hours) {
-    append_message(ctx.messages, MessageOrigin{message::grid_total_a_b_over_24.id, total_fields(line), line.number},
-                   {join({"ERROR: THE TOTAL A AND B HOURS (", number_text(totals), " )FOR THE SERVICE DATE "}),
-                    join({"       ", date_text(line), " ON LINE NUMBER ", line_text(line), " EXCEEDS 24 HOURS"})});
+    append_joined_message(ctx.messages,
+                          MessageOrigin{message::grid_total_a_b_over_24.id, total_fields(line), line.number},
+                          {{"ERROR: THE TOTAL A AND B HOURS (", number_text(totals), " )FOR THE SERVICE DATE "},
+                           {"       ", date_text(line), " ON LINE NUMBER ", line_text(line), " EXCEEDS 24 HOURS"}});
     serious = true;
   }
   if (grid_sum > day_hours) {
-    append_message(ctx.messages, MessageOrigin{message::grid_sum_over_24.id, all_cell_fields(line), line.number},
-                   {join({"ERROR: THE SUM OF THE HOURS IN THE GRID (", number_text(grid_sum), " )"}),
-                    join({"       IS GREATER THAN 24 HOURS FOR THE SERVICE DATE ", date_text(line)}),
-                    join({"       ON LINE NUMBER ", line_text(line)})});
+    append_joined_message(ctx.messages, MessageOrigin{message::grid_sum_over_24.id, all_cell_fields(line), line.number},
+                          {{"ERROR: THE SUM OF THE HOURS IN THE GRID (", number_text(grid_sum), " )"},
+                           {"       IS GREATER THAN 24 HOURS FOR THE SERVICE DATE ", date_text(line)},
+                           {"       ON LINE NUMBER ", line_text(line)}});
     serious = true;
   }
   if (line_sum - 2 * totals != Fixed{}) {
-    append_message(
+    append_joined_message(
         ctx.messages, MessageOrigin{message::grid_sum_not_equal.id, all_cell_fields(line), line.number},
-        {join({"ERROR: THE SUM OF THE HOURS IN THE GRID (", number_text(grid_sum), " ) DOESN'T EQUAL"}),
-         join({"       THE TOTAL A AND B HOURS (", number_text(totals), " ) FOR THE SERVICE DATE "}),
-         join({"       ", date_text(line), " ON LINE NUMBER ", std::to_string(line.number), ". MOST LIKELY MATH (F6)"}),
-         "       WAS NOT PERFORMED PRIOR TO DATA CHECKING"});
+        {{"ERROR: THE SUM OF THE HOURS IN THE GRID (", number_text(grid_sum), " ) DOESN'T EQUAL"},
+         {"       THE TOTAL A AND B HOURS (", number_text(totals), " ) FOR THE SERVICE DATE "},
+         {"       ", date_text(line), " ON LINE NUMBER ", std::to_string(line.number), ". MOST LIKELY MATH (F6)"},
+         {"       WAS NOT PERFORMED PRIOR TO DATA CHECKING"}});
   }
   // A day over 24 hours is reported once, without the warnings on top.
   if (serious) return;
   if (totals > ctx.warning_level) {
-    append_message(ctx.messages,
-                   MessageOrigin{message::grid_total_a_b_over_warning_level.id, total_fields(line), line.number},
-                   {join({"WARNING: THE TOTAL A AND B HOURS (", number_text(totals), " ) FOR THE SERVICE DATE "}),
-                    join({"         ", date_text(line), " ON LINE NUMBER", line_text(line), " ARE GREATER THAN THE"}),
-                    join({"         WARNING LEVEL (", number_text(ctx.warning_level), " HOURS ) SELECTED"})});
+    append_joined_message(ctx.messages,
+                          MessageOrigin{message::grid_total_a_b_over_warning_level.id, total_fields(line), line.number},
+                          {{"WARNING: THE TOTAL A AND B HOURS (", number_text(totals), " ) FOR THE SERVICE DATE "},
+                           {"         ", date_text(line), " ON LINE NUMBER", line_text(line), " ARE GREATER THAN THE"},
+                           {"         WARNING LEVEL (", number_text(ctx.warning_level), " HOURS ) SELECTED"}});
   }
   if (grid_sum > ctx.warning_level) {
-    append_message(ctx.messages,
-                   MessageOrigin{message::grid_sum_over_warning_level.id, all_cell_fields(line), line.number},
-                   {join({"WARNING: THE SUM OF THE GRID HOURS (", number_text(grid_sum), " ) FOR THE SERVICE DATE"}),
-                    join({"         ", date_text(line), " ON LINE NUMBER", line_text(line), " IS GREATER THAN THE"}),
-                    join({"         WARNING LEVEL (", number_text(ctx.warning_level), " HOURS ) SELECTED"})});
+    append_joined_message(ctx.messages,
+                          MessageOrigin{message::grid_sum_over_warning_level.id, all_cell_fields(line), line.number},
+                          {{"WARNING: THE SUM OF THE GRID HOURS (", number_text(grid_sum), " ) FOR THE SERVICE DATE"},
+                           {"         ", date_text(line), " ON LINE NUMBER", line_text(line), " IS GREATER THAN THE"},
+                           {"         WARNING LEVEL (", number_text(ctx.warning_level), " HOURS ) SELECTED"}});
   }
 }
 
