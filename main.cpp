@@ -8,8 +8,8 @@
 #include "platform/failure.h"
 #include "platform/terminal_platform.h"
 #include "platform/terminal_signals.h"
-#include "shell/main_menu.h"
 #include "screens/shell_state.h"
+#include "shell/main_menu.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <new>
 
 #include "checker/batch_report.h"
+#include "checker/json_report.h"
 #include "formdata/builtin_tables.h"
 #include "formdata/field_map.h"
 #include "formdata/form_data.h"
-#include "checker/json_report.h"
 #include "formdata/message_catalog.h"
 #include "formdata/message_list.h"
 #include "formdata/text.h"

@@ -8,8 +8,8 @@
 #include "formdata/field_map.h"
 #include "formdata/message_catalog.h"
 #include "formdata/message_list.h"
-#include "platform/standard_streams.h"
 #include "platform/cp437.h"
+#include "platform/standard_streams.h"
 
 namespace {
 

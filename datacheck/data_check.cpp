@@ -2,15 +2,15 @@
 
 #include <cassert>
 
+#include "datacheck/end_of_check.h"
+#include "datacheck/warning_level_prompt.h"
 #include "formdata/form_data.h"
 #include "formdata/message_list.h"
-#include "datacheck/warning_level_prompt.h"
 #include "platform/channels.h"
 #include "platform/failure.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
 #include "rules/check_context.h"
-#include "datacheck/end_of_check.h"
 #include "rules/rule_sequence.h"
 #include "screens/error_trap.h"
 #include "screens/frame.h"

@@ -16,11 +16,11 @@
 #include <string_view>
 #include <unistd.h>
 
+#include "checker/batch_report.h"
+#include "checker/json_report.h"
 #include "formdata/builtin_tables.h"
 #include "formdata/fixed_point.h"
-#include "checker/batch_report.h"
 #include "formdata/form_data.h"
-#include "checker/json_report.h"
 #include "formdata/message_list.h"
 #include "platform/channels.h"
 #include "platform/failure.h"

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <sys/types.h>
 
-#include "platform/numbered_channels.h"
 #include "platform/device_command.h"
+#include "platform/numbered_channels.h"
 #include "platform/os_error.h"
 #include "platform/path_lookup.h"
 

@@ -10,9 +10,9 @@
 #include "review/file_name_entry.h"
 #include "review/viewer.h"
 #include "review/write_messages.h"
+#include "screens/device_error_screen.h"
 #include "screens/error_trap.h"
 #include "screens/frame.h"
-#include "screens/device_error_screen.h"
 #include "screens/shell_state.h"
 
 namespace {

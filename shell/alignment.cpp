@@ -4,8 +4,8 @@
 #include "platform/failure.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
-#include "screens/error_trap.h"
 #include "screens/device_error_screen.h"
+#include "screens/error_trap.h"
 #include "screens/shell_state.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include "platform/scripted_platform.h"
-#include "shell/main_menu.h"
 #include "screens/shell_state.h"
+#include "shell/main_menu.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/temp_dir.h"
 

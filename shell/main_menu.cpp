@@ -4,11 +4,11 @@
 #include "platform/failure.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
-#include "shell/alignment.h"
 #include "screens/error_trap.h"
 #include "screens/frame.h"
-#include "shell/output_config.h"
 #include "screens/shell_state.h"
+#include "shell/alignment.h"
+#include "shell/output_config.h"
 
 const char* const makers_notice_text = "BXQ FORM CHECK UTILITY, VERSION 1.0, FOR LINUX TERMINALS";
 

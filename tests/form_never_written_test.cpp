@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/scripted_platform.h"
-#include "shell/main_menu.h"
 #include "screens/shell_state.h"
+#include "shell/main_menu.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
