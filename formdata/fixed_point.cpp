@@ -194,28 +194,28 @@ Fixed to_fixed(double value) {
 // decimals, and no exponent, read in one pass; `rounded` tells whether decimals were dropped.
 // Nothing when the text is anything else.
 std::optional<Fixed> plain_decimal(std::string_view text, bool& rounded) {
-  std::size_t p = 0, n = text.size();
-  while (p < n && (text[p] == ' ' || text[p] == '\t' || text[p] == '\n')) ++p;
-  bool negative = p < n && text[p] == '-';
-  if (p < n && (text[p] == '-' || text[p] == '+')) ++p;
-  auto is_digit = [&](std::size_t i) { return i < n && text[i] >= '0' && text[i] <= '9'; };
+  const char* p = text.data();
+  const char* end = p + text.size();
+  auto is_digit = [&] { return p < end && static_cast<unsigned>(*p - '0') <= 9; };
+  while (p < end && (*p == ' ' || *p == '\t' || *p == '\n')) ++p;
+  bool negative = false;
+  if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
   std::int64_t count = 0;
-  for (std::size_t start = p; is_digit(p); ++p) {
+  for (const char* start = p; is_digit(); ++p) {
     if (p - start == 14) return std::nullopt;
-    count = count * 10 + (text[p] - '0');
+    count = count * 10 + (*p - '0');
   }
   int decimals = 0;
   bool round_up = false;
-  if (p < n && text[p] == '.')
-    for (++p; is_digit(p); ++p) {
-      if (decimals < 4) count = count * 10 + (text[p] - '0');
-      if (decimals == 4) round_up = text[p] >= '5';
+  if (p < end && *p == '.')
+    for (++p; is_digit(); ++p) {
+      if (decimals < 4) count = count * 10 + (*p - '0');
+      if (decimals == 4) round_up = *p >= '5';
       ++decimals;
     }
-  if (p < n && (text[p] == 'E' || text[p] == 'e' || text[p] == 'D' || text[p] == 'd')) return std::nullopt;
-  if (p < n && text[p] == '&') return std::nullopt;
-  for (int d = decimals; d < 4; ++d) count *= 10;
-  count += round_up;
+  if (p < end && (*p == 'E' || *p == 'e' || *p == 'D' || *p == 'd' || *p == '&')) return std::nullopt;
+  static constexpr std::int64_t scale_of_decimals[] = {10000, 1000, 100, 10, 1};
+  count = count * scale_of_decimals[decimals < 4 ? decimals : 4] + round_up;
   rounded = decimals > 4;
   return Fixed{negative ? -count : count};
 }

@@ -85,10 +85,11 @@ TEST(LoadFormData, ReadsAtMostNineHundredLines) {
 }
 
 TEST(LoadFormData, LongLinesAreReadWholeAcrossReadBlocks) {
-  // The CR is the last byte of the first block of 64 KiB and its LF the first of the next.
-  std::string first(65535, 'a');
+  // A file is read at most 1 MiB at a time: the CR is the last byte of the first read and its
+  // LF the first of the next; the end-of-file mark lies inside a line of the second read.
+  std::string first((1 << 20) - 1, 'a');
   std::string second(200000, 'b');
-  Load load = load_bytes(first + "\r\n" + second + "\r\nz");
+  Load load = load_bytes(first + "\r\n" + second + "\r\nz\x1a" "after\r\n");
   ASSERT_EQ(load.lines, 3);
   EXPECT_EQ(load.form.field(1), first);
   EXPECT_EQ(load.form.field(2), second);

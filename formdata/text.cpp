@@ -74,6 +74,20 @@ double nearest_double(const DecimalDigits& d) {
 }  // namespace
 
 double text_to_number(std::string_view text) {
+  // The common field, up to 15 digits after any spaces with nothing after them that could
+  // continue a number, is a whole number a double holds exactly.
+  std::size_t p = 0;
+  while (p < text.size() && text[p] == ' ') ++p;
+  std::size_t start = p;
+  std::uint64_t whole_number = 0;
+  while (p < text.size() && p - start < 15 && text[p] >= '0' && text[p] <= '9')
+    whole_number = whole_number * 10 + static_cast<unsigned>(text[p++] - '0');
+  if (p > start) {
+    char next = p < text.size() ? text[p] : ' ';
+    bool continues = (next >= '0' && next <= '9') || next == '.' || next == 'E' || next == 'e' || next == 'D' ||
+                     next == 'd';
+    if (!continues) return static_cast<double>(whole_number);
+  }
   ScannedNumber n = scan_number(text);
   return n.is_radix ? radix_value(n.radix) : nearest_double(n.decimal);
 }
