@@ -6,11 +6,6 @@
 #include "platform/failure.h"
 #include "platform/numbered_channels.h"
 
-const std::string& FormData::field(int k) const {
-  if (k < 1 || k > form_field_count) throw Failure{failure_code::subscript_out_of_range};
-  return fields[k];
-}
-
 FormKind form_kind_for(int lines) {
   return lines >= continuation_form_lines ? FormKind::continuation_form : FormKind::main_form;
 }
@@ -18,7 +13,8 @@ FormKind form_kind_for(int lines) {
 namespace {
 
 // Fields up to this size keep their storage from one load to the next, so that a batch of
-// forms assigns its fields without allocating; a longer one gives its storage back.
+// forms assigns its fields without allocating; a longer one left after the lines of a load
+// gives its storage back (the channels give back that of a long one read over).
 constexpr std::size_t kept_field_capacity = 64;
 
 void empty_fields(FormData& form, int from) {
@@ -35,8 +31,13 @@ void empty_fields(FormData& form, int from) {
 
 void load_form_data(NumberedChannels& files, FormData& form, const std::string& name, int channel, int& lines) {
   lines = 0;
-  // Every load starts from empty fields, so that no field of an earlier, longer form survives.
-  empty_fields(form, 1);
+  // Every load ends with empty fields after its lines, however it ends, so that no field of an
+  // earlier, longer form survives; the fields it reads are assigned over.
+  struct EmptyTheRest {
+    FormData& form;
+    int& lines;
+    ~EmptyTheRest() { empty_fields(form, lines + 1); }
+  } empty_the_rest{form, lines};
   files.open_input(name, channel);
   try {
     files.read_lines(channel, std::span(form.fields).subspan(1), lines);

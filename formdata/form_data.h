@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 
+#include "platform/failure.h"
+
 class NumberedChannels;
 
 constexpr int form_field_count = 900;
@@ -13,8 +15,12 @@ constexpr int continuation_form_lines = 345;
 
 struct FormData {
   std::array<std::string, form_field_count + 1> fields;  // index 1..900; 0 unused
-  // Field k, 1 <= k <= 900; other numbers raise code 9.
-  const std::string& field(int k) const;
+  // Field k, 1 <= k <= 900; other numbers raise code 9. Inline: the rules read fields by the
+  // hundred per check.
+  const std::string& field(int k) const {
+    if (k < 1 || k > form_field_count) throw Failure{failure_code::subscript_out_of_range};
+    return fields[static_cast<std::size_t>(k)];
+  }
 };
 
 enum class FormKind { main_form = 0, continuation_form = 1 };
@@ -22,8 +28,8 @@ enum class FormKind { main_form = 0, continuation_form = 1 };
 // The form kind for a load of n lines.
 FormKind form_kind_for(int lines);
 
-// Reads file `name` into the form data on `channel`: empties all 900 fields, then stores lines
-// 1 to at most 900. `lines` counts the lines stored so far, so that it still holds them when a
+// Reads file `name` into the form data on `channel`: stores lines 1 to at most 900 and leaves
+// every field after them empty. `lines` counts the lines stored so far, so that it still holds them when a
 // read raises its failure; a line that does not fit in the memory raises code 7. The channel is
 // left open for the caller to close.
 void load_form_data(NumberedChannels& files, FormData& form, const std::string& name, int channel, int& lines);

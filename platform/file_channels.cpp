@@ -31,6 +31,8 @@ constexpr char end_of_file_mark = 26;
 // The read-ahead of a stream, and the most of a regular file that one read takes.
 constexpr std::size_t stream_block = 1 << 16;
 constexpr std::size_t largest_file_block = 1 << 20;
+// A string read over keeps storage up to this size.
+constexpr std::size_t kept_line_capacity = 4096;
 constexpr int poll_step_ms = 100;
 // A driver without a wait of its own says "ready" at once; then the write is tried this often.
 constexpr long retry_pause_ns = 20'000'000;
@@ -283,6 +285,8 @@ void FileChannels::read_lines(int channel, std::span<std::string> lines, int& st
   Channel& c = input_channel(channel);
   for (std::string& line : lines) {
     if (data_ended(c)) return;
+    // A string that held a long line gives its storage back rather than keep it for a short one.
+    if (line.capacity() > kept_line_capacity) line = std::string();
     try {
       next_line(c, line);
     } catch (...) {
