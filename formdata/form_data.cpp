@@ -21,7 +21,7 @@ void empty_fields(FormData& form, int from) {
   for (int k = from; k <= form_field_count; ++k) {
     std::string& f = form.fields[k];
     if (f.capacity() > kept_field_capacity)
-      f = std::string();
+      std::string().swap(f);  // a move from an empty string would keep the storage
     else
       f.clear();
   }

@@ -104,6 +104,16 @@ TEST(LoadFormData, EveryLoadStartsFromEmptyFields) {
   for (int k = 3; k <= 10; ++k) EXPECT_EQ(shorter.form.field(k), "") << k;
 }
 
+TEST(LoadFormData, LongFieldsOfAnEarlierLoadKeepNoStorage) {
+  // One read over by a short line, one left after the lines of the next load.
+  std::string long_field(1 << 20, 'x');
+  Load longer = load_bytes(long_field + "\r\n2\r\n" + long_field + "\r\n");
+  Load shorter = load_bytes("a\r\n", std::move(longer));
+  EXPECT_EQ(shorter.form.field(1), "a");
+  EXPECT_LT(shorter.form.fields[1].capacity(), 8192u);
+  EXPECT_LT(shorter.form.fields[3].capacity(), 8192u);
+}
+
 TEST(LoadFormData, AMissingFileRaisesCodeFiftyThreeAfterEmptyingTheFields) {
   TempDir dir;
   ScriptedPlatform io;

@@ -286,11 +286,11 @@ void FileChannels::read_lines(int channel, std::span<std::string> lines, int& st
   for (std::string& line : lines) {
     if (data_ended(c)) return;
     // A string that held a long line gives its storage back rather than keep it for a short one.
-    if (line.capacity() > kept_line_capacity) line = std::string();
+    if (line.capacity() > kept_line_capacity) std::string().swap(line);
     try {
       next_line(c, line);
     } catch (...) {
-      line = std::string();
+      std::string().swap(line);
       throw;
     }
     ++stored;

@@ -29,7 +29,7 @@ class NumberedChannels {
       try {
         line = read_line(channel);
       } catch (...) {
-        line = std::string();
+        std::string().swap(line);
         throw;
       }
       ++stored;
