@@ -125,3 +125,23 @@ e2e_check_to_review_menu() {
   e2e_keys Escape
   e2e_wait_for "M TO DISPLAY ERROR MESSAGES ON SCREEN"
 }
+
+# Holds the FIFO of that name in the scratch folder full: a reader fills its pipe and then
+# reads no more, so a write to it waits for room until the device's time-out. The reader's
+# process id is left in `holder`.
+e2e_hold_full_fifo() {
+  python3 - "$E2E_DIR/$1" <<'PY' &
+import fcntl, os, sys, time
+fd = os.open(sys.argv[1], os.O_RDWR | os.O_NONBLOCK)
+fcntl.fcntl(fd, 1031, 4096)  # F_SETPIPE_SZ: the smallest pipe
+try:
+    while True:
+        os.write(fd, b"x" * 512)
+except BlockingIOError:
+    pass
+open(sys.argv[1] + ".full", "w").write("full")
+time.sleep(60)
+PY
+  holder=$!
+  e2e_wait_file "$1.full"
+}

@@ -144,20 +144,7 @@ localedef -i de_DE -f UTF-8 "$locales/de_DE.UTF-8" 2>/dev/null || [ -d "$locales
 [ "$(LOCPATH=$locales LC_ALL=de_DE.UTF-8 locale -k decimal_point)" = 'decimal_point=","' ] ||
   e2e_fail "the made locale has no decimal comma"
 mkfifo "$E2E_DIR/printer.fifo"
-python3 - "$E2E_DIR/printer.fifo" <<'PY' &
-import fcntl, os, sys, time
-fd = os.open(sys.argv[1], os.O_RDWR | os.O_NONBLOCK)
-fcntl.fcntl(fd, 1031, 4096)  # F_SETPIPE_SZ: the smallest pipe, held full
-try:
-    while True:
-        os.write(fd, b"x" * 512)
-except BlockingIOError:
-    pass
-open(sys.argv[1] + ".full", "w").write("full")
-time.sleep(60)
-PY
-holder=$!
-e2e_wait_file printer.fifo.full
+e2e_hold_full_fifo printer.fifo
 start_bxq LOCPATH="$locales" LC_ALL=de_DE.UTF-8 PXCNFG=PRINT:LPT1,NOBEEP "BXQ_LPT1=$E2E_DIR/printer.fifo" \
   BXQ_DEVICE_TIMEOUT=0.5
 e2e_keys a

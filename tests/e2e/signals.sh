@@ -34,27 +34,10 @@ e2e_wait_for "$menu"
 e2e_keys x
 signal_and_check TERM "SIGTERM during the beep"
 
-# While the alignment waits for a printer that takes nothing: a FIFO whose reader holds it
-# full and reads no more, so the write waits for room until the device's time-out.
-hold_full_fifo() {
-  python3 - "$1" <<'PY' &
-import fcntl, os, sys, time
-fd = os.open(sys.argv[1], os.O_RDWR | os.O_NONBLOCK)
-fcntl.fcntl(fd, 1031, 4096)  # F_SETPIPE_SZ: the smallest pipe
-try:
-    while True:
-        os.write(fd, b"x" * 512)
-except BlockingIOError:
-    pass
-open(sys.argv[1] + ".full", "w").write("full")
-time.sleep(60)
-PY
-  holder=$!
-}
+# While the alignment waits for a printer that takes nothing.
 mkfifo "$E2E_DIR/printer.fifo"
 for sig in TERM HUP INT; do
-  hold_full_fifo "$E2E_DIR/printer.fifo"
-  e2e_wait_file printer.fifo.full
+  e2e_hold_full_fifo printer.fifo
   e2e_start_bxq PXCNFG=PRINT:LPT1 "BXQ_LPT1=$E2E_DIR/printer.fifo"
   e2e_wait_for "$menu"
   e2e_keys a
@@ -77,8 +60,7 @@ done
 
 # Printing the messages to a printer that takes nothing.
 for sig in TERM HUP INT; do
-  hold_full_fifo "$E2E_DIR/printer.fifo"
-  e2e_wait_file printer.fifo.full
+  e2e_hold_full_fifo printer.fifo
   e2e_start_bxq PXCNFG=PRINT:LPT1,NOBEEP "BXQ_LPT1=$E2E_DIR/printer.fifo"
   e2e_wait_for "$menu"
   e2e_check_to_review_menu
