@@ -1,5 +1,6 @@
 #include "rules/service_grid.h"
 
+#include <array>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -18,6 +19,24 @@ namespace {
 constexpr CharSet numeric_set = "0123456789+-. ";
 // A cell shows hours when it holds a character outside this set.
 constexpr CharSet no_hours_set = "0+-. ";
+// What each character tells about the cell it stands in, so that one pass answers both.
+enum CellCharacter : unsigned char { not_numeric = 1, shows_hours = 2 };
+constexpr std::array<unsigned char, 256> cell_characters = [] {
+  std::array<unsigned char, 256> table{};
+  for (int c = 0; c < 256; ++c) {
+    char ch = static_cast<char>(c);
+    table[c] = (numeric_set.contains(ch) ? 0 : not_numeric) | (no_hours_set.contains(ch) ? 0 : shows_hours);
+  }
+  return table;
+}();
+
+// The CellCharacter bits of any of the cell's characters.
+unsigned cell_character_bits(std::string_view cell) {
+  unsigned bits = 0;
+  for (char c : cell) bits |= cell_characters[static_cast<unsigned char>(c)];
+  return bits;
+}
+
 constexpr Fixed day_hours = whole(24);
 constexpr Fixed wait_limit = whole(1);
 
@@ -96,8 +115,9 @@ Fixed check_cells(CheckContext& ctx, const GridLine& line, bool& has_hours) {
   Fixed sum{};
   for (int c = 1; c <= grid_column_count; ++c) {
     std::string_view cell = ctx.form.field(line.cell_field(c));
-    if (!consists_of(cell, no_hours_set)) has_hours = true;
-    if (!consists_of(cell, numeric_set)) {
+    unsigned bits = cell_character_bits(cell);
+    if (bits & shows_hours) has_hours = true;
+    if (bits & not_numeric) {
       append_cell_error(ctx, line, c, cell, message::grid_non_numeric.id, " ARE",
                         "       NON-NUMERIC.  MATH CALCULATIONS ON THE BILL WILL BE INCORRECT");
       continue;
