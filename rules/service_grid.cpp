@@ -55,6 +55,8 @@ struct GridLine {
   int number;      // 1-based
   int base;        // field of the line's month
   std::string_view month, day, year;
+  // The date and the line number as the messages quote them, built for the line's first message.
+  mutable std::string date, number_text;
 
   int cell_field(int column) const { return base + field::grid_first_column + column - 1; }
   int month_field() const { return base + field::grid_month; }
@@ -72,10 +74,16 @@ std::string join(std::initializer_list<std::string_view> parts) {
   return out;
 }
 
-std::string date_text(const GridLine& line) { return join({line.month, "/", line.day, "/", line.year}); }
+const std::string& date_text(const GridLine& line) {
+  if (line.date.empty()) line.date = join({line.month, "/", line.day, "/", line.year});
+  return line.date;
+}
 
 // The line number as it stands in the messages, with its leading space.
-std::string line_text(const GridLine& line) { return number_text(static_cast<std::int64_t>(line.number)); }
+const std::string& line_text(const GridLine& line) {
+  if (line.number_text.empty()) line.number_text = number_text(static_cast<std::int64_t>(line.number));
+  return line.number_text;
+}
 
 std::vector<int> date_fields(const GridLine& line) { return {line.month_field(), line.day_field(), line.year_field()}; }
 
@@ -93,7 +101,7 @@ std::vector<int> all_cell_fields(const GridLine& line) {
 // Appends an ERROR about one cell; `after_line_number` follows the line number on the second line.
 void append_cell_error(CheckContext& ctx, const GridLine& line, int column, std::string_view cell,
                        std::string_view id, std::string_view after_line_number, std::string_view last) {
-  std::string date = date_text(line);
+  std::string_view date = date_text(line);
   append_joined_message(ctx.messages, MessageOrigin{id, {line.cell_field(column)}, line.number},
                         {{"ERROR: THE HOURS (", cell, ") IN THE ", ctx.tables.grid_labels[column]},
                          {"       COLUMN FOR THE SERVICE DATE ", date, " ON LINE NUMBER", line_text(line),
@@ -102,7 +110,7 @@ void append_cell_error(CheckContext& ctx, const GridLine& line, int column, std:
 }
 
 void append_cell_warning(CheckContext& ctx, const GridLine& line, int column, std::string_view cell) {
-  std::string date = date_text(line);
+  std::string_view date = date_text(line);
   append_joined_message(
       ctx.messages, MessageOrigin{message::grid_over_warning_level.id, {line.cell_field(column)}, line.number},
       {{"WARNING: THE HOURS (", cell, ") IN THE ", ctx.tables.grid_labels[column]},
@@ -122,7 +130,7 @@ Fixed check_cells(CheckContext& ctx, const GridLine& line, bool& has_hours) {
                         "       NON-NUMERIC.  MATH CALCULATIONS ON THE BILL WILL BE INCORRECT");
       continue;
     }
-    Fixed hours = text_to_fixed(cell);
+    Fixed hours = cell.empty() ? Fixed{} : text_to_fixed(cell);  // most cells are empty
     sum = sum + hours;
     HoursFaults faults = hours_faults(hours);
     // At most one message per cell; 24 and the warning level itself pass.
@@ -218,8 +226,12 @@ void check_day_totals(CheckContext& ctx, const GridLine& line, Fixed line_sum) {
 
 void check_service_grid(CheckContext& ctx) {
   GridLayout layout = layout_for(ctx.form_kind);
+  GridLine line{};
   for (int l = 1; l <= layout.lines; ++l) {
-    GridLine line{l, layout.first_field + field::grid_line_width * (l - 1), {}, {}, {}};
+    line.number = l;
+    line.base = layout.first_field + field::grid_line_width * (l - 1);
+    line.date.clear();
+    line.number_text.clear();
     line.month = ctx.form.field(line.month_field());
     line.day = ctx.form.field(line.day_field());
     line.year = ctx.form.field(line.year_field());
