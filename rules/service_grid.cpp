@@ -121,8 +121,11 @@ void append_cell_warning(CheckContext& ctx, const GridLine& line, int column, st
 // Checks the hour cells of a line and returns the line sum; sets `has_hours` when any cell shows hours.
 Fixed check_cells(CheckContext& ctx, const GridLine& line, bool& has_hours) {
   Fixed sum{};
+  // An empty cell reads as 0, which passes every test below unless the warning level is under 0.
+  bool empty_cell_passes = ctx.warning_level >= Fixed{};
   for (int c = 1; c <= grid_column_count; ++c) {
     std::string_view cell = ctx.form.field(line.cell_field(c));
+    if (cell.empty() && empty_cell_passes) continue;  // most cells are empty
     unsigned bits = cell_character_bits(cell);
     if (bits & shows_hours) has_hours = true;
     if (bits & not_numeric) {
@@ -130,7 +133,7 @@ Fixed check_cells(CheckContext& ctx, const GridLine& line, bool& has_hours) {
                         "       NON-NUMERIC.  MATH CALCULATIONS ON THE BILL WILL BE INCORRECT");
       continue;
     }
-    Fixed hours = cell.empty() ? Fixed{} : text_to_fixed(cell);  // most cells are empty
+    Fixed hours = text_to_fixed(cell);
     sum = sum + hours;
     HoursFaults faults = hours_faults(hours);
     // At most one message per cell; 24 and the warning level itself pass.
