@@ -203,8 +203,18 @@ bool FileChannels::fill(Channel& c) {
     std::memcpy(grown.get(), c.buffer.get(), c.filled);
     c.buffer = std::move(grown);
     c.capacity *= 2;
+    c.allocated = c.capacity;
   }
-  if (!c.buffer) c.buffer = std::make_unique_for_overwrite<char[]>(c.capacity);
+  if (!c.buffer) {
+    if (spare_size_ >= c.capacity) {
+      c.buffer = std::move(spare_buffer_);
+      c.allocated = spare_size_;
+      spare_size_ = 0;
+    } else {
+      c.buffer = std::make_unique_for_overwrite<char[]>(c.capacity);
+      c.allocated = c.capacity;
+    }
+  }
   std::size_t want = c.capacity - c.filled;
   char* into = c.buffer.get() + c.filled;
   ssize_t got;
@@ -410,6 +420,10 @@ void FileChannels::close(int channel) {
   if (c.fd < 0) return;
   if (c.input) {
     ::close(c.fd);
+    if (c.buffer && c.allocated <= largest_file_block && c.allocated > spare_size_) {
+      spare_buffer_ = std::move(c.buffer);
+      spare_size_ = c.allocated;
+    }
     return;
   }
   if (c.command) {

@@ -72,7 +72,8 @@ class FileChannels : public NumberedChannels {
     // sized from the file, so that a form comes in with one read; bounded, so that the data
     // past what a reader takes is never read whole.
     std::unique_ptr<char[]> buffer;
-    std::size_t capacity = 0;
+    std::size_t capacity = 0;   // what a read may fill
+    std::size_t allocated = 0;  // the size of `buffer`, at least `capacity`
     std::size_t pos = 0;     // the next byte to take
     std::size_t filled = 0;  // the end of what was read
     std::size_t stop = 0;    // where the data ends in the buffer: an end-of-file mark, or `filled`
@@ -95,6 +96,10 @@ class FileChannels : public NumberedChannels {
   LetterCase names_;
   InputKinds inputs_;
   std::array<Channel, channel_count + 1> channels_{};
+  // The read-ahead of the input channel closed last, kept for the next one, so that a batch
+  // of files allocates it once rather than for every file.
+  std::unique_ptr<char[]> spare_buffer_;
+  std::size_t spare_size_ = 0;
 };
 
 #endif
