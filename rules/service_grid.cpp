@@ -159,6 +159,8 @@ void append_date_part_error(CheckContext& ctx, const GridLine& line, std::string
 
 // A date is needed on a line that shows hours or whose date is partly filled in.
 void check_date_of_service(CheckContext& ctx, const GridLine& line, bool has_hours) {
+  // The most common line of all, an empty one, needs no date.
+  if (!has_hours && line.month.empty() && line.day.empty() && line.year.empty()) return;
   DatePartClasses c = classify_date_parts(line.month, line.day, line.year);
   if (!has_hours && c.sum() == all_parts_blank) return;
   if (c.month != part_valid)
@@ -170,7 +172,9 @@ void check_date_of_service(CheckContext& ctx, const GridLine& line, bool has_hou
 
 void check_waiting_time(CheckContext& ctx, const GridLine& line) {
   int wait_field = line.cell_field(field::grid_wait_column);
-  Fixed wait = text_to_fixed(ctx.form.field(wait_field));
+  std::string_view wait_text = ctx.form.field(wait_field);
+  if (wait_text.empty()) return;  // no wait
+  Fixed wait = text_to_fixed(wait_text);
   if (wait <= wait_limit) return;
   append_joined_message(ctx.messages, MessageOrigin{message::grid_wait_over_1.id, {wait_field}, line.number},
                         {{"ERROR: THE WAIT TIME (", number_text(wait), " )FOR THE SERVICE DATE "},
