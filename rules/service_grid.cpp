@@ -184,8 +184,9 @@ void check_waiting_time(CheckContext& ctx, const GridLine& line) {
 // TOTAL A plus TOTAL B against 24 hours, the other columns' sum and the warning level.
 void check_day_totals(CheckContext& ctx, const GridLine& line, Fixed line_sum) {
   // Both totals count from their texts, numeric or not, and are rounded once together.
-  Fixed totals = text_sum_to_fixed(ctx.form.field(line.cell_field(field::grid_total_b_column)),
-                                   ctx.form.field(line.cell_field(field::grid_total_a_column)));
+  std::string_view total_b = ctx.form.field(line.cell_field(field::grid_total_b_column));
+  std::string_view total_a = ctx.form.field(line.cell_field(field::grid_total_a_column));
+  Fixed totals = total_a.empty() && total_b.empty() ? Fixed{} : text_sum_to_fixed(total_b, total_a);
   Fixed grid_sum = line_sum - totals;
   bool serious = false;
 
