@@ -54,10 +54,13 @@ void StandardStreams::write_form_text(std::string_view bytes) {
 
 void StandardStreams::write_form_lines(std::span<const std::string> lines) {
   for (const std::string& line : lines) {
+    if (!output_on_terminal_ && output_.size() + line.size() < output_block) {
+      output_ += line;  // the common case, line end included, without the checks of write_output
+      output_ += '\n';
+      continue;
+    }
     if (output_on_terminal_)
       write_output(terminal_safe_text(line, true));
-    else if (output_.size() + line.size() < output_block)
-      output_ += line;  // the common case, without the checks of write_output
     else
       write_output(line);
     write_output("\n");
