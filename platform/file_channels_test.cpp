@@ -603,3 +603,24 @@ TEST_F(Channels, NoNodeIsCreatedInTheDeviceFolderHoweverThePathIsSpelt) {
   env["BXQ_LPT2"] = "BY-ID";
   EXPECT_EQ(copy_to("LPT2", "printed"), 0);
 }
+
+TEST_F(Channels, EachFileOfABatchComesInWholeWhateverTheFileBeforeLeftInTheReadAhead) {
+  // A channel takes over the read-ahead of the one closed before it: a shorter file after a
+  // longer one shows none of the longer one's bytes, and a longer one after it comes in whole.
+  FileChannels batch([](const std::string&) { return std::string(); }, LetterCase::exact, InputKinds::streams);
+  std::string middle(5000, 'x');
+  dir.write("long.sav", "first line\r\n" + middle + "\r\nlast");
+  dir.write("short.sav", "ab\r\ncd");
+  auto lines_of = [&](const std::string& name) {
+    batch.open_input(dir.path() + "/" + name, 2);
+    std::vector<std::string> lines;
+    while (!batch.at_end(2)) lines.push_back(batch.read_line(2));
+    batch.close(2);
+    return lines;
+  };
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_EQ(lines_of("long.sav"), (std::vector<std::string>{"first line", middle, "last"}));
+    EXPECT_EQ(lines_of("short.sav"), (std::vector<std::string>{"ab", "cd"}));
+  }
+}
