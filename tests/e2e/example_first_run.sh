@@ -86,11 +86,7 @@ e2e_stop
 
 # A signal sent to the process the script started reaches bxq, which ends by it.
 start_example
-for i in $(seq 1 300); do
-  grep -qF "$menu" <<<"$(e2e_screen)" && break
-  sleep 0.2
-done
-e2e_wait_for "$menu"
+e2e_wait_for "$menu" 60
 pid=$(e2e_bxq_pid)
 kill -TERM "$pid"
 e2e_assert_restored "SIGTERM"

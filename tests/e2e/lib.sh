@@ -21,10 +21,10 @@ e2e_keys() { e2e_tmux send-keys -t "$E2E_SESSION" "$@"; }
 
 e2e_screen() { e2e_tmux capture-pane -p -t "$E2E_SESSION"; }
 
-# Waits until the screen holds a text, up to 5 seconds.
+# Waits until the screen holds a text, up to 5 seconds (or the seconds given second).
 e2e_wait_for() {
   local text=$1 i
-  for i in $(seq 1 100); do
+  for i in $(seq 1 $((${2:-5} * 20))); do
     e2e_screen | grep -qF -- "$text" && return 0
     sleep 0.05
   done
@@ -106,9 +106,9 @@ e2e_assert_restored() {
     e2e_fail "$what: colours or attributes not reset"
 }
 
-# From the main menu, checks the form in the scratch folder as far as the viewer: key C, the
-# math warning, the default warning level.
-e2e_check_to_viewer() {
+# From the main menu, starts a check of the form in the scratch folder: key C, the math
+# warning, the default warning level; the form is read next.
+e2e_start_check() {
   e2e_keys c
   e2e_wait_for "MATH (F6) SHOULD BE PERFORMED PRIOR TO DATA CHECK"
   e2e_keys x
@@ -116,6 +116,11 @@ e2e_check_to_viewer() {
   e2e_keys Escape
   e2e_wait_for "THE DEFAULT VALUE 8.00 HOURS WILL BE USED."
   e2e_keys Escape
+}
+
+# From the main menu, checks the form as far as the viewer.
+e2e_check_to_viewer() {
+  e2e_start_check
   e2e_wait_for "Pgup/Pgdown Home/End or <ESC> to end error msg display."
 }
 

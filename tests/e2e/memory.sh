@@ -28,19 +28,9 @@ cmp -s out.txt expected.txt || e2e_fail "the next file was not checked as by its
 # bxq: the tmux server, and so bxq, start under the limit.
 (ulimit -v "$limit_kib" && e2e_start_bxq PXCNFG=NOBEEP)
 e2e_wait_for "PRESS A TO ALIGN FORM, C TO CHECK DATA"
-e2e_keys c
-e2e_wait_for "MATH (F6) SHOULD BE PERFORMED PRIOR TO DATA CHECK"
-e2e_keys x
-e2e_wait_for "ENTER THE HOUR VALUE THAT WILL TRIGGER A WARNING."
-e2e_keys Escape
-e2e_wait_for "THE DEFAULT VALUE 8.00 HOURS WILL BE USED."
-e2e_keys Escape
+e2e_start_check
 # reading up to the limit takes some seconds
-for _ in $(seq 1 600); do
-  e2e_screen | grep -qF "DEVICE/FILE PX.SAV IS NOT READY." && break
-  sleep 0.1
-done
-e2e_wait_for "DEVICE/FILE PX.SAV IS NOT READY."
+e2e_wait_for "DEVICE/FILE PX.SAV IS NOT READY." 60
 e2e_screen | grep -qF "ERROR CODE IS  7 :         OUT OF MEMORY" || e2e_fail "code 7 not shown"
 e2e_keys y
 # nothing was read before the first line: an empty main form
