@@ -220,7 +220,7 @@ std::optional<Fixed> plain_decimal(std::string_view text, bool& rounded) {
   return Fixed{negative ? -count : count};
 }
 
-Fixed text_to_fixed(std::string_view text) {
+Fixed text_to_fixed_in_full(std::string_view text) {
   bool rounded = false;
   if (std::optional<Fixed> plain = plain_decimal(text, rounded)) return *plain;
   ScannedNumber n = scan_number(text);
@@ -230,7 +230,7 @@ Fixed text_to_fixed(std::string_view text) {
   return Fixed{count};
 }
 
-Fixed text_sum_to_fixed(std::string_view first, std::string_view second) {
+Fixed text_sum_to_fixed_in_full(std::string_view first, std::string_view second) {
   // Two plain numbers of at most four decimals add exactly as they are stored.
   bool first_rounded = true, second_rounded = true;
   std::optional<Fixed> a_plain = plain_decimal(first, first_rounded);
@@ -266,8 +266,6 @@ Fixed operator*(std::int64_t n, Fixed a) {
   if (__builtin_mul_overflow(n, a.ten_thousandths, &r.ten_thousandths)) overflow();
   return r;
 }
-
-bool is_quarter_hour(Fixed value) { return value.ten_thousandths % 2500 == 0; }
 
 std::string number_text(Fixed value) {
   bool negative = value.ten_thousandths < 0;
