@@ -126,14 +126,20 @@ Fixed check_cells(CheckContext& ctx, const GridLine& line, bool& has_hours) {
   for (int c = 1; c <= grid_column_count; ++c) {
     std::string_view cell = ctx.form.field(line.cell_field(c));
     if (cell.empty() && empty_cell_passes) continue;  // most cells are empty
-    unsigned bits = cell_character_bits(cell);
-    if (bits & shows_hours) has_hours = true;
-    if (bits & not_numeric) {
-      append_cell_error(ctx, line, c, cell, message::grid_non_numeric.id, " ARE",
-                        "       NON-NUMERIC.  MATH CALCULATIONS ON THE BILL WILL BE INCORRECT");
-      continue;
+    Fixed hours;
+    if (read_short_decimal(cell, hours.ten_thousandths)) {
+      // Digits and a point are numeric, and show hours when a digit is not 0.
+      if (hours != Fixed{}) has_hours = true;
+    } else {
+      unsigned bits = cell_character_bits(cell);
+      if (bits & shows_hours) has_hours = true;
+      if (bits & not_numeric) {
+        append_cell_error(ctx, line, c, cell, message::grid_non_numeric.id, " ARE",
+                          "       NON-NUMERIC.  MATH CALCULATIONS ON THE BILL WILL BE INCORRECT");
+        continue;
+      }
+      hours = text_to_fixed(cell);
     }
-    Fixed hours = text_to_fixed(cell);
     sum = sum + hours;
     HoursFaults faults = hours_faults(hours);
     // At most one message per cell; 24 and the warning level itself pass.
