@@ -247,25 +247,7 @@ Fixed text_sum_to_fixed_in_full(std::string_view first, std::string_view second)
   return Fixed{sum_count(Term::of(a.decimal), Term::of(b.decimal))};
 }
 
-Fixed operator+(Fixed a, Fixed b) {
-  Fixed r;
-  if (__builtin_add_overflow(a.ten_thousandths, b.ten_thousandths, &r.ten_thousandths)) overflow();
-  return r;
-}
-
-Fixed operator-(Fixed a, Fixed b) {
-  Fixed r;
-  if (__builtin_sub_overflow(a.ten_thousandths, b.ten_thousandths, &r.ten_thousandths)) overflow();
-  return r;
-}
-
-Fixed operator-(Fixed a) { return Fixed{} - a; }
-
-Fixed operator*(std::int64_t n, Fixed a) {
-  Fixed r;
-  if (__builtin_mul_overflow(n, a.ten_thousandths, &r.ten_thousandths)) overflow();
-  return r;
-}
+void raise_fixed_overflow() { overflow(); }
 
 std::string number_text(Fixed value) {
   bool negative = value.ten_thousandths < 0;

@@ -76,11 +76,26 @@ inline Fixed text_sum_to_fixed(std::string_view first, std::string_view second) 
 // code 6 also for a number that is not finite.
 Fixed to_fixed(double value);
 
+// Raises code 6, for a result that does not fit.
+[[noreturn]] void raise_fixed_overflow();
+
 // Checked arithmetic; raises code 6 on overflow.
-Fixed operator+(Fixed a, Fixed b);
-Fixed operator-(Fixed a, Fixed b);
-Fixed operator-(Fixed a);
-Fixed operator*(std::int64_t n, Fixed a);
+inline Fixed operator+(Fixed a, Fixed b) {
+  Fixed r;
+  if (__builtin_add_overflow(a.ten_thousandths, b.ten_thousandths, &r.ten_thousandths)) raise_fixed_overflow();
+  return r;
+}
+inline Fixed operator-(Fixed a, Fixed b) {
+  Fixed r;
+  if (__builtin_sub_overflow(a.ten_thousandths, b.ten_thousandths, &r.ten_thousandths)) raise_fixed_overflow();
+  return r;
+}
+inline Fixed operator-(Fixed a) { return Fixed{} - a; }
+inline Fixed operator*(std::int64_t n, Fixed a) {
+  Fixed r;
+  if (__builtin_mul_overflow(n, a.ten_thousandths, &r.ten_thousandths)) raise_fixed_overflow();
+  return r;
+}
 
 // Whether the truncating remainder of the value divided by 0.25 is 0.
 inline bool is_quarter_hour(Fixed value) { return value.ten_thousandths % 2500 == 0; }
