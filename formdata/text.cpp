@@ -73,7 +73,7 @@ double nearest_double(const DecimalDigits& d) {
 
 }  // namespace
 
-double text_to_number(std::string_view text) {
+double text_to_number_in_full(std::string_view text) {
   // The common field, up to 15 digits after any spaces with nothing after them that could
   // continue a number, is a whole number a double holds exactly.
   std::size_t p = 0;

@@ -11,7 +11,20 @@
 // ampersand radix forms (&H hex, &O/&Q or &digits octal, &B binary) or a signed decimal with
 // at most one point and an exponent letter E or D; stops at the first character that cannot
 // continue the number; 0 when no digit was read. Never fails.
-double text_to_number(std::string_view text);
+//
+// A text of nothing but up to 15 digits, the common field, is read here: it is a whole number
+// that a double holds exactly. Any other goes to text_to_number_in_full.
+double text_to_number_in_full(std::string_view text);
+inline double text_to_number(std::string_view text) {
+  if (text.size() > 15) return text_to_number_in_full(text);
+  std::uint64_t n = 0;
+  for (char c : text) {
+    unsigned d = static_cast<unsigned char>(c) - unsigned{'0'};
+    if (d > 9) return text_to_number_in_full(text);
+    n = n * 10 + d;
+  }
+  return static_cast<double>(n);
+}
 
 // A box is checked when its text is neither empty nor a single space.
 bool is_checked(std::string_view text);
