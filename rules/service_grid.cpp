@@ -118,8 +118,18 @@ void append_cell_warning(CheckContext& ctx, const GridLine& line, int column, st
        {"         ARE GREATER THAN THE WARNING LEVEL (", number_text(ctx.warning_level), " HOURS ) SELECTED"}});
 }
 
+// The cells of a line that held short decimals, with their values, so that the wait and the
+// totals are read once.
+struct ShortCells {
+  unsigned columns = 0;  // bit c for column c
+  std::array<std::int64_t, grid_column_count + 1> count;  // set for those columns alone
+
+  bool has(int column) const { return (columns >> column) & 1; }
+  Fixed value(int column) const { return Fixed{count[static_cast<std::size_t>(column)]}; }
+};
+
 // Checks the hour cells of a line and returns the line sum; sets `has_hours` when any cell shows hours.
-Fixed check_cells(CheckContext& ctx, const GridLine& line, bool& has_hours) {
+Fixed check_cells(CheckContext& ctx, const GridLine& line, bool& has_hours, ShortCells& short_cells) {
   Fixed sum{};
   // An empty cell reads as 0, which passes every test below unless the warning level is under 0.
   bool empty_cell_passes = ctx.warning_level >= Fixed{};
@@ -130,6 +140,8 @@ Fixed check_cells(CheckContext& ctx, const GridLine& line, bool& has_hours) {
     if (read_short_decimal(cell, hours.ten_thousandths)) {
       // Digits and a point are numeric, and show hours when a digit is not 0.
       if (hours != Fixed{}) has_hours = true;
+      short_cells.columns |= 1u << c;
+      short_cells.count[static_cast<std::size_t>(c)] = hours.ten_thousandths;
     } else {
       unsigned bits = cell_character_bits(cell);
       if (bits & shows_hours) has_hours = true;
@@ -176,11 +188,12 @@ void check_date_of_service(CheckContext& ctx, const GridLine& line, bool has_hou
     append_date_part_error(ctx, line, message::grid_date_year.id, "ERROR: THE YEAR (", line.year);
 }
 
-void check_waiting_time(CheckContext& ctx, const GridLine& line) {
+void check_waiting_time(CheckContext& ctx, const GridLine& line, const ShortCells& short_cells) {
   int wait_field = line.cell_field(field::grid_wait_column);
   std::string_view wait_text = ctx.form.field(wait_field);
   if (wait_text.empty()) return;  // no wait
-  Fixed wait = text_to_fixed(wait_text);
+  constexpr int column = field::grid_wait_column;
+  Fixed wait = short_cells.has(column) ? short_cells.value(column) : text_to_fixed(wait_text);
   if (wait <= wait_limit) return;
   append_joined_message(ctx.messages, MessageOrigin{message::grid_wait_over_1.id, {wait_field}, line.number},
                         {{"ERROR: THE WAIT TIME (", number_text(wait), " )FOR THE SERVICE DATE "},
@@ -188,11 +201,15 @@ void check_waiting_time(CheckContext& ctx, const GridLine& line) {
 }
 
 // TOTAL A plus TOTAL B against 24 hours, the other columns' sum and the warning level.
-void check_day_totals(CheckContext& ctx, const GridLine& line, Fixed line_sum) {
+void check_day_totals(CheckContext& ctx, const GridLine& line, Fixed line_sum, const ShortCells& short_cells) {
   // Both totals count from their texts, numeric or not, and are rounded once together.
   std::string_view total_b = ctx.form.field(line.cell_field(field::grid_total_b_column));
   std::string_view total_a = ctx.form.field(line.cell_field(field::grid_total_a_column));
-  Fixed totals = total_a.empty() && total_b.empty() ? Fixed{} : text_sum_to_fixed(total_b, total_a);
+  constexpr int a = field::grid_total_a_column, b = field::grid_total_b_column;
+  // Two short decimals are exact: their sum is the sum of the texts.
+  Fixed totals = short_cells.has(a) && short_cells.has(b) ? short_cells.value(b) + short_cells.value(a)
+                 : total_a.empty() && total_b.empty()     ? Fixed{}
+                                                          : text_sum_to_fixed(total_b, total_a);
   Fixed grid_sum = line_sum - totals;
   bool serious = false;
 
@@ -251,9 +268,10 @@ void check_service_grid(CheckContext& ctx) {
     line.year = ctx.form.field(line.year_field());
 
     bool has_hours = false;
-    Fixed line_sum = check_cells(ctx, line, has_hours);
+    ShortCells short_cells;
+    Fixed line_sum = check_cells(ctx, line, has_hours, short_cells);
     check_date_of_service(ctx, line, has_hours);
-    check_waiting_time(ctx, line);
-    check_day_totals(ctx, line, line_sum);
+    check_waiting_time(ctx, line, short_cells);
+    check_day_totals(ctx, line, line_sum, short_cells);
   }
 }

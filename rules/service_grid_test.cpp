@@ -248,6 +248,16 @@ TEST(CheckServiceGrid, WaitingTime) {
        {"3", "15", "92", {{waiting, "1.25"}, {total_b, "1.25"}}},
        {"ERROR: THE WAIT TIME ( 1.25 )FOR THE SERVICE DATE ", "       3/15/92 ON LINE NUMBER  1 EXCEEDS ONE HOUR",
         sep}},
+      {"a space before it, and decimals that round",
+       1,
+       {"3", "15", "92", {{waiting, " 1.00005"}, {total_b, "1.0001"}}},
+       {"ERROR: THE HOURS ( 1.00005) IN THE WAITING, CONT., DEFAULT, WITHDRAWAL",
+        "       COLUMN FOR THE SERVICE DATE 3/15/92 ON LINE NUMBER 1",
+        "       ARE NOT IN QUARTER HOUR (.25) INCREMENTS", sep,
+        "ERROR: THE HOURS (1.0001) IN THE TOTAL B", "       COLUMN FOR THE SERVICE DATE 3/15/92 ON LINE NUMBER 1",
+        "       ARE NOT IN QUARTER HOUR (.25) INCREMENTS", sep,
+        "ERROR: THE WAIT TIME ( 1.0001 )FOR THE SERVICE DATE ", "       3/15/92 ON LINE NUMBER  1 EXCEEDS ONE HOUR",
+        sep}},
   });
 }
 
