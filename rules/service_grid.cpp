@@ -150,7 +150,7 @@ Fixed check_cells(CheckContext& ctx, const GridLine& line, bool& has_hours, Shor
                           "       NON-NUMERIC.  MATH CALCULATIONS ON THE BILL WILL BE INCORRECT");
         continue;
       }
-      hours = text_to_fixed(cell);
+      hours = text_to_fixed_in_full(cell);  // not a short decimal
     }
     sum = sum + hours;
     HoursFaults faults = hours_faults(hours);
