@@ -55,13 +55,13 @@ std::string form_name(const FileReport& report) {
   return *report.form_kind == FormKind::continuation_form ? "\"continuation\"" : "\"main\"";
 }
 
-std::string fields_array(const std::vector<int>& fields) {
+std::string fields_array(const FieldList& fields) {
   std::string out = "[";
   for (std::size_t i = 0; i < fields.size(); ++i) out += (i > 0 ? "," : "") + std::to_string(fields[i]);
   return out + "]";
 }
 
-std::string field_names_array(FormKind kind, const std::vector<int>& fields) {
+std::string field_names_array(FormKind kind, const FieldList& fields) {
   std::string out = "[";
   for (std::size_t i = 0; i < fields.size(); ++i) out += (i > 0 ? "," : "") + json_string(field_name(kind, fields[i]));
   return out + "]";
