@@ -343,7 +343,7 @@ int run_batch_check(NumberedChannels& files, StandardStreams& out, const BatchOp
   fill_builtin_tables(session->tables);
   std::string today = options.today.empty() ? local_date_text() : options.today;
   const ReportFormat& format = *options.format;
-  ReportRun run{static_cast<int>(options.files.size()), 0, options.warning_level};
+  ReportRun run{static_cast<int>(options.files.size()), 0, options.warning_level, {}};
   Progress progress{run.file_count,
                     run.file_count > 1 && out.diagnostics_on_terminal() && !out.output_on_diagnostics_terminal()};
   int status = exit_clean;
