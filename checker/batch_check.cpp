@@ -104,7 +104,7 @@ bool read_as_one_field(const FormData& form, int lines) {
 // The first field at fault after a number too large stopped the check: the first field k on
 // which the checks, run on fields 1 to k alone, stop the same way. 0 when there is none.
 int first_overflowing_field(BatchSession& session, const CheckContext& checked, int lines) {
-  for (std::string& f : session.probe_form.fields) f.clear();
+  session.probe_form.fields.fill({});
   for (int k = 1; k <= lines; ++k) {
     if (session.form.fields[k].empty()) continue;  // the same fields as the probe before
     session.probe_form.fields[k] = session.form.fields[k];
@@ -131,8 +131,8 @@ std::string overflow_reason(BatchSession& session, const CheckContext& checked, 
     reason += " in field " + std::to_string(k);
     std::string name = field_name(checked.form_kind, k);
     if (!name.empty()) reason += " (" + name + ")";
-    const std::string& text = session.form.fields[k];
-    reason += ": \"" + text.substr(0, quoted_field_length) + "\"";
+    std::string_view text = session.form.fields[k];
+    reason.append(": \"").append(text.substr(0, quoted_field_length)).append("\"");
     if (text.size() > quoted_field_length) reason += "...";
   }
   return reason + "; the check was not completed";

@@ -4,8 +4,10 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "platform/failure.h"
+#include "platform/read_text.h"
 
 class NumberedChannels;
 
@@ -14,10 +16,13 @@ constexpr int form_field_count = 900;
 constexpr int continuation_form_lines = 345;
 
 struct FormData {
-  std::array<std::string, form_field_count + 1> fields;  // index 1..900; 0 unused
+  // Index 1..900; 0 unused. Views into `text` after a load; whoever puts a field in by hand
+  // keeps its text alive while the form is in use.
+  std::array<std::string_view, form_field_count + 1> fields;
+  ReadText text;  // the bytes of the last load
   // Field k, 1 <= k <= 900; other numbers raise code 9. Inline: the rules read fields by the
   // hundred per check.
-  const std::string& field(int k) const {
+  std::string_view field(int k) const {
     if (k < 1 || k > form_field_count) throw Failure{failure_code::subscript_out_of_range};
     return fields[static_cast<std::size_t>(k)];
   }

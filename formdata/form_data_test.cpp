@@ -110,8 +110,7 @@ TEST(LoadFormData, LongFieldsOfAnEarlierLoadKeepNoStorage) {
   Load longer = load_bytes(long_field + "\r\n2\r\n" + long_field + "\r\n");
   Load shorter = load_bytes("a\r\n", std::move(longer));
   EXPECT_EQ(shorter.form.field(1), "a");
-  EXPECT_LT(shorter.form.fields[1].capacity(), 8192u);
-  EXPECT_LT(shorter.form.fields[3].capacity(), 8192u);
+  EXPECT_LT(shorter.form.text.capacity, 8192u);
 }
 
 TEST(LoadFormData, AMissingFileRaisesCodeFiftyThreeAfterEmptyingTheFields) {
@@ -158,8 +157,8 @@ class MemoryRunsOut : public ScriptedPlatform {
     if (++lines_read_ == 3) throw std::bad_alloc();
     return ScriptedPlatform::read_line(number);
   }
-  void read_lines(int number, std::span<std::string> lines, int& stored) override {
-    NumberedChannels::read_lines(number, lines, stored);
+  void read_lines(int number, ReadText& text, std::span<std::string_view> lines, int& stored) override {
+    NumberedChannels::read_lines(number, text, lines, stored);
   }
 
  private:

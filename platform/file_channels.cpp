@@ -16,6 +16,9 @@
 #include <sys/statfs.h>
 #include <termios.h>
 #include <unistd.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/device_command.h"
 #include "platform/device_line.h"
@@ -31,8 +34,6 @@ constexpr char end_of_file_mark = 26;
 // The read-ahead of a stream, and the most of a regular file that one read takes.
 constexpr std::size_t stream_block = 1 << 16;
 constexpr std::size_t largest_file_block = 1 << 20;
-// A string read over keeps storage up to this size.
-constexpr std::size_t kept_line_capacity = 4096;
 constexpr int poll_step_ms = 100;
 // A driver without a wait of its own says "ready" at once; then the write is tried this often.
 constexpr long retry_pause_ns = 20'000'000;
@@ -72,6 +73,48 @@ class SigpipeHeld {
   }
   sigset_t pipe_, old_;
   bool was_pending_ = false;
+};
+
+}  // namespace
+
+namespace {
+
+// The carriage returns of a block of bytes, in order. Sixteen bytes are looked at in one step:
+// a form is mostly short fields, many of them on a step.
+class CarriageReturns {
+ public:
+  CarriageReturns(const char* from, const char* end) : block_(from), end_(end) { look(); }
+  // The next one; `end` when there is none.
+  const char* next() {
+    while (returns_ == 0) {
+      if (end_ - block_ <= step) return end_;
+      block_ += step;
+      look();
+    }
+    const char* cr = block_ + __builtin_ctz(returns_);
+    returns_ &= returns_ - 1;
+    return cr;
+  }
+
+ private:
+  static constexpr std::ptrdiff_t step = 16;
+  void look() {
+    returns_ = 0;
+    std::ptrdiff_t n = end_ - block_;
+    if (n >= step) {
+#if defined(__SSE2__)
+      __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block_));
+      returns_ = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(carriage_return))));
+      return;
+#else
+      n = step;
+#endif
+    }
+    for (std::ptrdiff_t i = 0; i < n; ++i) returns_ |= static_cast<unsigned>(block_[i] == carriage_return) << i;
+  }
+  const char* block_;
+  const char* end_;
+  unsigned returns_ = 0;  // a bit for each carriage return in the 16 bytes from `block_`
 };
 
 }  // namespace
@@ -291,20 +334,117 @@ std::string FileChannels::read_line(int channel) {
   return line;
 }
 
-void FileChannels::read_lines(int channel, std::span<std::string> lines, int& stored) {
+// The lines are found in the read-ahead itself, which grows to hold them all and is then given
+// to `text`: each byte is read once and copied nowhere. The views are written as the lines are
+// found; a read that moves the read-ahead moves them with it.
+void FileChannels::read_lines(int channel, ReadText& text, std::span<std::string_view> lines, int& stored) {
   Channel& c = input_channel(channel);
-  for (std::string& line : lines) {
-    if (data_ended(c)) return;
-    // A string that held a long line gives its storage back rather than keep it for a short one.
-    if (line.capacity() > kept_line_capacity) std::string().swap(line);
+  // The room of the text read before is reused when it holds what one read takes.
+  if (!c.buffer && text.bytes && text.capacity >= c.capacity && text.capacity <= largest_file_block) {
+    c.buffer = std::move(text.bytes);
+    c.allocated = text.capacity;
+  }
+  // Offsets from the start of the lines, which stays at `c.pos` (a fill moves it to the start
+  // of the read-ahead).
+  std::size_t begin = 0;  // the line being read
+  std::size_t scan = 0;   // where its carriage return is looked for
+  std::size_t count = 0;  // the lines found
+  auto start_of_lines = [&] { return c.buffer.get() + c.pos; };
+
+  // Takes the lines the read-ahead holds whole, from `scan` on. It stops where no carriage
+  // return is left (`scan` is then the end of what was read) or at one that is the last byte
+  // read (`scan` is then that byte), whose line feed would come with the next read.
+  auto take_whole_lines = [&] {
+    // In locals, which no store of a view can change.
+    const char* data = start_of_lines();
+    const char* end = data + (c.stop - c.pos);
+    const char* line = data + begin;
+    std::string_view* out = lines.data() + count;
+    std::string_view* const full = lines.data() + lines.size();
+    CarriageReturns returns(data + scan, end);
+    const char* cr = nullptr;
+    while (out < full) {
+      cr = returns.next();
+      if (cr + 1 >= end) break;
+      *out++ = std::string_view(line, static_cast<std::size_t>(cr - line));
+      line = cr + 1 + (cr[1] == line_feed);  // one line feed after it ends the line too
+    }
+    count = static_cast<std::size_t>(out - lines.data());
+    begin = static_cast<std::size_t>(line - data);
+    scan = out < full ? static_cast<std::size_t>(cr - data) : begin;
+  };
+  // Reads more; the lines found so far are moved with the read-ahead, however the read ends.
+  auto read_more = [&] {
+    if (c.eof || c.marked) return false;  // nothing more comes, and nothing moves
+    if (line_spans_.size() < count) line_spans_.resize(lines.size());
+    const char* data = start_of_lines();
+    for (std::size_t i = 0; i < count; ++i)
+      line_spans_[i] = {static_cast<std::size_t>(lines[i].data() - data), lines[i].size()};
+    auto move_lines = [&] {
+      const char* moved = start_of_lines();
+      for (std::size_t i = 0; i < count; ++i) lines[i] = std::string_view(moved + line_spans_[i].first, line_spans_[i].second);
+    };
+    bool more;
     try {
-      next_line(c, line);
+      more = fill(c);
     } catch (...) {
-      std::string().swap(line);
+      move_lines();
       throw;
     }
-    ++stored;
+    move_lines();
+    return more;
+  };
+  // The text takes the read-ahead, and with it the bytes the lines are views into.
+  auto hand_over = [&] {
+    stored = static_cast<int>(count);
+    std::size_t start = c.pos + begin;
+    std::size_t left = c.filled - start;
+    std::size_t stop = c.stop - start;
+    text.bytes = std::move(c.buffer);
+    text.capacity = c.allocated;
+    c.allocated = c.pos = c.filled = c.stop = 0;
+    if (left == 0) return;
+    // What is left after the lines stays the channel's, in a read-ahead of its own; without
+    // the room for it, the data has ended.
+    try {
+      c.buffer = std::make_unique_for_overwrite<char[]>(c.capacity);
+    } catch (...) {
+      c.eof = true;
+      c.marked = false;
+      throw;
+    }
+    c.allocated = c.capacity;
+    std::memcpy(c.buffer.get(), text.bytes.get() + start, left);
+    c.filled = left;
+    c.stop = stop;
+  };
+
+  try {
+    while (count < lines.size()) {
+      if (scan < c.stop - c.pos) {
+        take_whole_lines();
+        if (count == lines.size()) break;
+      }
+      if (scan < c.stop - c.pos) {
+        // A carriage return is the last byte read: its line feed, if any, comes with the next read.
+        lines[count] = std::string_view(start_of_lines() + begin, scan - begin);
+        ++count;
+        ++scan;
+        read_more();
+        if (scan < c.stop - c.pos && start_of_lines()[scan] == line_feed) ++scan;
+        begin = scan;
+        continue;
+      }
+      if (read_more()) continue;
+      if (scan > begin) lines[count++] = std::string_view(start_of_lines() + begin, scan - begin);  // the data ends inside a line
+      begin = scan;
+      break;
+    }
+  } catch (...) {
+    hand_over();
+    throw;
   }
+  hand_over();
 }
 
 void FileChannels::open_output(const std::string& name, int channel) {

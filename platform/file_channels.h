@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <utility>
+#include <vector>
 
 #include "platform/device_command.h"
 #include "platform/numbered_channels.h"
@@ -43,7 +45,7 @@ class FileChannels : public NumberedChannels {
   void open_stream_input(const std::string& name, int channel);
   bool at_end(int channel) override;
   std::string read_line(int channel) override;
-  void read_lines(int channel, std::span<std::string> lines, int& stored) override;
+  void read_lines(int channel, ReadText& text, std::span<std::string_view> lines, int& stored) override;
   // Creates or empties a file, or opens a device path or starts a print command, for output.
   // Raises 70 for the saved form, by any name or link, before anything is opened; never
   // creates a file through a link it has not checked, nor a node in the device folder.
@@ -100,6 +102,8 @@ class FileChannels : public NumberedChannels {
   // of files allocates it once rather than for every file.
   std::unique_ptr<char[]> spare_buffer_;
   std::size_t spare_size_ = 0;
+  // Where the lines read_lines has found lie in the read-ahead, while a read may move it.
+  std::vector<std::pair<std::size_t, std::size_t>> line_spans_;
 };
 
 #endif

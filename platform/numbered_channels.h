@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/read_text.h"
+
 class NumberedChannels {
  public:
   virtual ~NumberedChannels() = default;
@@ -20,21 +22,10 @@ class NumberedChannels {
   // or the end of the file; a line feed alone stays in the line.
   virtual std::string read_line(int channel) = 0;
   // Reads lines as read_line does into `lines` in order, until the data ends or every one of
-  // them holds a line. `stored` counts the lines stored, so that it still holds them when a read
-  // raises its failure; the line being read then is left empty. Each line is assigned in place,
-  // so that a channel reading from a buffer of its own copies every byte once.
-  virtual void read_lines(int channel, std::span<std::string> lines, int& stored) {
-    for (std::string& line : lines) {
-      if (at_end(channel)) return;
-      try {
-        line = read_line(channel);
-      } catch (...) {
-        std::string().swap(line);
-        throw;
-      }
-      ++stored;
-    }
-  }
+  // them holds a line. Each line is a view into `text`, which is given the bytes read (its
+  // earlier bytes may be written over, so no earlier view into it is kept). `stored` counts
+  // the lines stored, so that it still holds them when a read raises its failure.
+  virtual void read_lines(int channel, ReadText& text, std::span<std::string_view> lines, int& stored);
   // Creates or empties a file, or opens a device (PRN, AUX, LPT1-3, COM1-4), for output.
   virtual void open_output(const std::string& name, int channel) = 0;
   // Writes bytes as they are; no line end is added.

@@ -38,8 +38,8 @@ bool ScriptedPlatform::at_end(int channel) { return files_.at_end(channel); }
 
 std::string ScriptedPlatform::read_line(int channel) { return files_.read_line(channel); }
 
-void ScriptedPlatform::read_lines(int channel, std::span<std::string> lines, int& stored) {
-  files_.read_lines(channel, lines, stored);
+void ScriptedPlatform::read_lines(int channel, ReadText& text, std::span<std::string_view> lines, int& stored) {
+  files_.read_lines(channel, text, lines, stored);
 }
 
 void ScriptedPlatform::open_output(const std::string& name, int channel) {

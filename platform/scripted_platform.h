@@ -58,7 +58,7 @@ class ScriptedPlatform : public Platform {
   void open_input(const std::string& name, int channel) override;
   bool at_end(int channel) override;
   std::string read_line(int channel) override;
-  void read_lines(int channel, std::span<std::string> lines, int& stored) override;
+  void read_lines(int channel, ReadText& text, std::span<std::string_view> lines, int& stored) override;
   void open_output(const std::string& name, int channel) override;
   void write_bytes(int channel, std::string_view bytes) override;
   void write_line_end(int channel) override;

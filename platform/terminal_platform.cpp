@@ -372,8 +372,8 @@ std::string TerminalPlatform::read_line(int channel) {
   return files_.read_line(channel);
 }
 
-void TerminalPlatform::read_lines(int channel, std::span<std::string> lines, int& stored) {
-  files_.read_lines(channel, lines, stored);
+void TerminalPlatform::read_lines(int channel, ReadText& text, std::span<std::string_view> lines, int& stored) {
+  files_.read_lines(channel, text, lines, stored);
 }
 
 // A device may hold the program in its open or its writes (a printer that is off line), so

@@ -21,7 +21,7 @@ constexpr std::array<std::string_view, case_types.size()> wrong_rate_ids = {
 }  // namespace
 
 void check_a_rate(CheckContext& ctx) {
-  const std::string& text = ctx.form.field(field::a_rate);
+  std::string_view text = ctx.form.field(field::a_rate);
   double raw = text_to_number(text);
   Fixed rate = text_to_fixed(text);
   std::string rate_text = left_trim(text);

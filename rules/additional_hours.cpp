@@ -27,7 +27,7 @@ constexpr AdditionalHours additional_b{field::additional_b_hours, 'B', message::
                                        message::continuation_sheet_extra_b_unchecked.id};
 
 void check_hours(CheckContext& ctx, const AdditionalHours& extra) {
-  const std::string& text = ctx.form.field(extra.field);
+  std::string_view text = ctx.form.field(extra.field);
   HoursFaults faults = hours_faults(text_to_fixed(text));
   std::string quoted = left_trim(text);
   std::string letter(1, extra.letter);

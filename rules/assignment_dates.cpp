@@ -35,19 +35,20 @@ constexpr AssignmentDate second_date{field::second_assignment_month,
 
 // Appends the message for one part of the date that is not valid.
 void append_part_message(CheckContext& ctx, const AssignmentDate& date, std::string_view id,
-                         const char* label, const std::string& part) {
-  const std::string& month = ctx.form.field(date.month_field);
-  const std::string& day = ctx.form.field(date.day_field);
-  const std::string& year = ctx.form.field(date.year_field);
-  std::string first = label + part + std::string(date.wording) + month + "/" + day + "/" + year + ")";
+                         const char* label, std::string_view part) {
+  std::string_view month = ctx.form.field(date.month_field);
+  std::string_view day = ctx.form.field(date.day_field);
+  std::string_view year = ctx.form.field(date.year_field);
+  std::string first = label;
+  first.append(part).append(date.wording).append(month).append("/").append(day).append("/").append(year).append(")");
   append_message(ctx.messages, MessageOrigin{id, {date.month_field, date.day_field, date.year_field}},
                  {first, "       IS INCORRECT"});
 }
 
 void check_date(CheckContext& ctx, const AssignmentDate& date) {
-  const std::string& month = ctx.form.field(date.month_field);
-  const std::string& day = ctx.form.field(date.day_field);
-  const std::string& year = ctx.form.field(date.year_field);
+  std::string_view month = ctx.form.field(date.month_field);
+  std::string_view day = ctx.form.field(date.day_field);
+  std::string_view year = ctx.form.field(date.year_field);
   DatePartClasses c = classify_date_parts(month, day, year);
   if (date.may_be_blank && c.sum() == all_parts_blank) return;
   if (c.month != part_valid) append_part_message(ctx, date, date.month_id, "ERROR: THE MONTH (", month);

@@ -35,18 +35,18 @@ constexpr int probate_court_rate = 35;
 // the table is warned about and taken as a non-probate court.
 void check_other_criminal(CheckContext& ctx, const CaseType& type, std::string_view id, Fixed rate,
                           const std::string& rate_text) {
-  const std::string& court_code = ctx.form.field(field::court_code);
+  std::string_view court_code = ctx.form.field(field::court_code);
   if (ctx.court_code_position == 0)
     append_message(ctx.messages, {message::b_rate_invalid_court.id, {field::other_criminal_box, field::court_code}},
                    {"WARNING: THE OTHER CRIMINAL CASE CODE BOX IS CHECKED BUT AN",
-                    "         INVALID COURT CODE (" + court_code + ") HAS BEEN ENTERED. THE",
+                    "         INVALID COURT CODE (" + std::string(court_code) + ") HAS BEEN ENTERED. THE",
                     "         NON PROBATE COURT RATE WILL BE ASSUMED"});
   if (is_probate_court(ctx)) {
     if (rate != whole(probate_court_rate))
       append_message(ctx.messages,
                      {message::b_rate_probate_court.id, {field::b_rate, field::other_criminal_box, field::court_code}},
                      {"ERROR: THE OTHER CRIMINAL CASE CODE BOX IS CHECKED BUT THE",
-                      "       B RATE IS " + rate_text + " DOLLARS. THE COURT CODE (" + court_code + ") IS",
+                      "       B RATE IS " + rate_text + " DOLLARS. THE COURT CODE (" + std::string(court_code) + ") IS",
                       "       FOR A PROBATE COURT AND THE CORRECT RATE IS " + std::to_string(probate_court_rate) +
                           " DOLLARS"});
   } else if (rate != whole(type.b_rate)) {
@@ -61,7 +61,7 @@ void check_other_criminal(CheckContext& ctx, const CaseType& type, std::string_v
 }  // namespace
 
 void check_b_rate(CheckContext& ctx) {
-  const std::string& text = ctx.form.field(field::b_rate);
+  std::string_view text = ctx.form.field(field::b_rate);
   double raw = text_to_number(text);
   Fixed rate = text_to_fixed(text);
   std::string rate_text = left_trim(text);

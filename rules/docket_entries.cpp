@@ -77,7 +77,7 @@ void check_docket_entries(CheckContext& ctx) {
   if (attached) return;  // no threshold rule applies once docket entries are attached
 
   // The bill is compared unrounded, and only a bill strictly above a threshold exceeds it.
-  const std::string& bill_field = ctx.form.field(field::total_bill);
+  std::string_view bill_field = ctx.form.field(field::total_bill);
   double bill = text_to_number(bill_field);
   std::string bill_text = left_trim(bill_field);
 

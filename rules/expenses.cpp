@@ -13,7 +13,7 @@ constexpr Fixed expenses_warning_dollars = whole(25);
 }  // namespace
 
 void check_expenses(CheckContext& ctx) {
-  const std::string& text = ctx.form.field(field::non_travel_expenses);
+  std::string_view text = ctx.form.field(field::non_travel_expenses);
   if (text_to_fixed(text) < expenses_warning_dollars) return;
   append_message(ctx.messages, MessageOrigin{message::expenses_over_25.id, {field::non_travel_expenses}},
                  {"WARNING: THE NON TRAVEL EXPENSES ($ " + left_trim(text) + ") ARE $25 OR GREATER.",

@@ -26,9 +26,9 @@ constexpr HourBlock total_b{message::hour_blocks_total_b_negative.id, message::h
                             "       TOTAL B HOURS BLOCK ARE NOT IN QUARTER HOUR (.25) INCREMENTS"};
 
 void check_hour_block(CheckContext& ctx, int k, const HourBlock& block) {
-  const std::string& text = ctx.form.field(k);
+  std::string_view text = ctx.form.field(k);
   HoursFaults faults = hours_faults(text_to_fixed(text));
-  std::string first = "ERROR: THE HOURS (" + text + ") IN THE ";
+  std::string first = "ERROR: THE HOURS (" + std::string(text) + ") IN THE ";
   if (faults.negative) append_message(ctx.messages, MessageOrigin{block.negative_id, {k}}, {first, block.negative_line});
   if (faults.not_quarter_hour)
     append_message(ctx.messages, MessageOrigin{block.not_quarter_hour_id, {k}}, {first, block.not_quarter_hour_line});

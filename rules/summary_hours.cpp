@@ -29,7 +29,7 @@ constexpr SummaryTotal total_b{field::summary_total_b_hours, message::summary_ho
                                "       TOTAL B HOURS OF THE BILL SUMMARY ARE NOT IN QUARTER"};
 
 void check_summary_total(CheckContext& ctx, const SummaryTotal& total) {
-  const std::string& text = ctx.form.field(total.field);
+  std::string_view text = ctx.form.field(total.field);
   HoursFaults faults = hours_faults(text_to_fixed(text));
   std::string first = "ERROR: THE HOURS (" + left_trim(text) + ") IN THE";
   if (faults.negative) append_message(ctx.messages, {total.negative_id, {total.field}}, {first, total.negative_line});

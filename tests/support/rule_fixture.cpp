@@ -13,7 +13,7 @@ RuleFixture::RuleFixture() {
 }
 
 RuleFixture& RuleFixture::set(int k, std::string text) {
-  form.fields.at(static_cast<std::size_t>(k)) = std::move(text);
+  form.fields.at(static_cast<std::size_t>(k)) = texts.emplace_back(std::move(text));
   return *this;
 }
 

@@ -3,6 +3,7 @@
 // A form built field by field, the built-in tables filled and a started message list, for
 // running one rule group and reading back the lines it appended.
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ struct RuleFixture {
   MessageList messages;
   BuiltinTables tables;
   CheckContext ctx{.form = form, .messages = messages, .tables = tables};
+  std::deque<std::string> texts;  // what set() put in, which the fields view
 
   RuleFixture();
   // Sets field k to a text.
