@@ -275,6 +275,7 @@ BatchArguments parse_batch_arguments(std::span<const std::string_view> arguments
     return parsed;
   };
   bool options_ended = false;
+  parsed.options.files.reserve(arguments.size());  // most arguments are files
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     std::string_view arg = arguments[i];
     if (options_ended || arg == "-" || !arg.starts_with("-")) {
