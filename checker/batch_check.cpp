@@ -266,7 +266,7 @@ bool is_calendar_date(std::string_view text) {
   return d <= days_in_month[m - 1] + (m == 2 && leap ? 1 : 0);
 }
 
-BatchArguments parse_batch_arguments(const std::vector<std::string>& arguments) {
+BatchArguments parse_batch_arguments(std::span<const std::string_view> arguments) {
   BatchArguments parsed;
   parsed.options.format = &text_report_format;
   auto usage_error = [&](std::string error) {
@@ -275,8 +275,9 @@ BatchArguments parse_batch_arguments(const std::vector<std::string>& arguments) 
     return parsed;
   };
   bool options_ended = false;
+  parsed.options.files.reserve(arguments.size());  // most arguments are files
   for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& arg = arguments[i];
+    std::string_view arg = arguments[i];
     if (options_ended || arg == "-" || !arg.starts_with("-")) {
       parsed.options.files.push_back(arg);
       continue;
@@ -302,30 +303,32 @@ BatchArguments parse_batch_arguments(const std::vector<std::string>& arguments) 
       return parsed;
     }
     // The options with a value take it as the next argument or after "=".
-    std::string name = arg, value;
+    std::string_view name = arg, value;
     bool has_value = false;
-    if (std::size_t eq = arg.find('='); eq != std::string::npos) {
+    if (std::size_t eq = arg.find('='); eq != std::string_view::npos) {
       name = arg.substr(0, eq);
       value = arg.substr(eq + 1);
       has_value = true;
     }
     if (name != "--warning-level" && name != "--today" && name != "--format")
-      return usage_error("unknown option '" + name + "'");
+      return usage_error("unknown option '" + std::string(name) + "'");
     if (!has_value) {
-      if (i + 1 >= arguments.size()) return usage_error("option '" + name + "' needs a value");
+      if (i + 1 >= arguments.size()) return usage_error("option '" + std::string(name) + "' needs a value");
       value = arguments[++i];
     }
     if (name == "--warning-level") {
       std::optional<Fixed> level = parse_warning_level(value);
-      if (!level) return usage_error("the warning level must be a number of hours from 0 to 24, not '" + value + "'");
+      if (!level)
+        return usage_error("the warning level must be a number of hours from 0 to 24, not '" + std::string(value) + "'");
       parsed.options.warning_level = *level;
     } else if (name == "--today") {
-      if (!is_calendar_date(value)) return usage_error("the date must be a date MM-DD-YYYY, not '" + value + "'");
+      if (!is_calendar_date(value))
+        return usage_error("the date must be a date MM-DD-YYYY, not '" + std::string(value) + "'");
       parsed.options.today = value;
     } else {
       parsed.options.format = find_report_format(value);
       if (!parsed.options.format)
-        return usage_error("unknown format '" + value + "' (formats: " + report_format_names() + ")");
+        return usage_error("unknown format '" + std::string(value) + "' (formats: " + report_format_names() + ")");
     }
   }
   if (parsed.options.files.empty()) return usage_error("no FILE given");
@@ -341,14 +344,15 @@ int run_batch_check(NumberedChannels& files, StandardStreams& out, const BatchOp
   fill_builtin_tables(session->tables);
   std::string today = options.today.empty() ? local_date_text() : options.today;
   const ReportFormat& format = *options.format;
-  ReportRun run{static_cast<int>(options.files.size()), 0, options.warning_level};
+  ReportRun run{static_cast<int>(options.files.size()), 0, options.warning_level, {}};
   Progress progress{run.file_count,
                     run.file_count > 1 && out.diagnostics_on_terminal() && !out.output_on_diagnostics_terminal()};
   int status = exit_clean;
   try {
     format.begin(out, run);
+    std::string name;  // the file's name for the load, its room kept from file to file
     for (std::size_t i = 0; i < options.files.size(); ++i) {
-      const std::string& name = options.files[i];
+      name = options.files[i];
       FileResult result = check_file(files, *session, options, today, name);
       format.file(out, run,
                   {name, result.outcome, session->messages, result.last_line, result.status, result.problem,
@@ -370,7 +374,8 @@ int run_batch_check(NumberedChannels& files, StandardStreams& out, const BatchOp
   return status;
 }
 
-int bxq_check(NumberedChannels& files, StandardStreams& out, const std::vector<std::string>& arguments, std::string_view version) {
+int bxq_check(NumberedChannels& files, StandardStreams& out, std::span<const std::string_view> arguments,
+              std::string_view version) {
   BatchArguments parsed = parse_batch_arguments(arguments);
   try {
     switch (parsed.action) {

@@ -4,6 +4,7 @@
 // line, without a screen, and prints each file's message list.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +27,7 @@ struct BatchOptions {
   Fixed warning_level = default_warning_level;
   std::string today;  // MM-DD-YYYY; empty for today's local date
   const ReportFormat* format = nullptr;
-  std::vector<std::string> files;
+  std::vector<std::string_view> files;  // the names as the command line holds them
 };
 
 enum class BatchAction { check, help, version, list_messages, list_fields, usage_error };
@@ -40,8 +41,9 @@ struct BatchArguments {
 // The one-line synopsis.
 extern const char* const batch_synopsis;
 
-// Reads the command line (without the program name).
-BatchArguments parse_batch_arguments(const std::vector<std::string>& arguments);
+// Reads the command line (without the program name); the options' file names view its
+// arguments, which must outlive them.
+BatchArguments parse_batch_arguments(std::span<const std::string_view> arguments);
 // The warning level of a text: a decimal number from 0 to 24; nothing for anything else.
 std::optional<Fixed> parse_warning_level(std::string_view text);
 // Whether a text is a date MM-DD-YYYY that exists in the calendar.
@@ -54,6 +56,7 @@ FileChannels batch_file_channels();
 // of all files.
 int run_batch_check(NumberedChannels& files, StandardStreams& out, const BatchOptions& options);
 // The whole program: arguments, checks, reports; returns the exit status.
-int bxq_check(NumberedChannels& files, StandardStreams& out, const std::vector<std::string>& arguments, std::string_view version);
+int bxq_check(NumberedChannels& files, StandardStreams& out, std::span<const std::string_view> arguments,
+              std::string_view version);
 
 #endif

@@ -127,11 +127,11 @@ std::size_t count_lines(const std::string& text) { return static_cast<std::size_
 
 TEST(BatchArguments, Parsing) {
   struct Case {
-    std::vector<std::string> args;
+    std::vector<std::string_view> args;
     BatchAction action;
     double level = 8;
     std::string today = "";
-    std::vector<std::string> files = {};
+    std::vector<std::string_view> files = {};
   } cases[] = {
       {{"a.sav"}, BatchAction::check, 8, "", {"a.sav"}},
       {{"--warning-level", "10.5", "a", "b"}, BatchAction::check, 10.5, "", {"a", "b"}},
@@ -161,7 +161,7 @@ TEST(BatchArguments, Parsing) {
   };
   for (const Case& c : cases) {
     std::string name;
-    for (const std::string& a : c.args) name += "[" + a + "]";
+    for (std::string_view a : c.args) name += "[" + std::string(a) + "]";
     SCOPED_TRACE(name);
     BatchArguments parsed = parse_batch_arguments(c.args);
     EXPECT_EQ(parsed.action, c.action);

@@ -40,6 +40,7 @@ struct ReportRun {
   int file_count = 0;      // files named on the command line
   int files_reported = 0;  // files whose messages a format has written
   Fixed warning_level{};   // the warning level of every check of the run
+  std::string text;        // room a format may build a file's report in, kept from file to file
 };
 
 struct ReportFormat {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
-#include <vector>
 
 #include "formdata/field_map.h"
 #include "formdata/message_catalog.h"
@@ -39,61 +39,24 @@ void append_ascii(std::string& out, char c) {
     out += c;
 }
 
-std::string_view status_name(CheckOutcome outcome) {
-  switch (outcome) {
-    case CheckOutcome::checked: return "checked";
-    case CheckOutcome::overflowed: return "overflow";
-    case CheckOutcome::unreadable: return "unreadable";
-    case CheckOutcome::numeric_overflow: return "numeric-overflow";
-    case CheckOutcome::failed: return "failed";
-  }
-  return "failed";
-}
+// The bytes that stand in a JSON string as they are: printable ASCII but the quote and backslash.
+constexpr std::array<bool, 256> plain_bytes = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0x20; c < 0x7F; ++c) table[c] = c != '"' && c != '\\';
+  return table;
+}();
 
-std::string form_name(const FileReport& report) {
-  if (!report.form_kind) return "null";
-  return *report.form_kind == FormKind::continuation_form ? "\"continuation\"" : "\"main\"";
-}
-
-std::string fields_array(const std::vector<int>& fields) {
-  std::string out = "[";
-  for (std::size_t i = 0; i < fields.size(); ++i) out += (i > 0 ? "," : "") + std::to_string(fields[i]);
-  return out + "]";
-}
-
-std::string field_names_array(FormKind kind, const std::vector<int>& fields) {
-  std::string out = "[";
-  for (std::size_t i = 0; i < fields.size(); ++i) out += (i > 0 ? "," : "") + json_string(field_name(kind, fields[i]));
-  return out + "]";
-}
-
-// One message: its lines from the first to the last stored, the separator left out.
-std::string message_object(const MessageList& list, const MessageRecord& record, int last_line, FormKind kind) {
-  std::string out = "{\"id\":" + json_string(record.id) + ",\"severity\":\"" +
-                    std::string(severity_name(record.severity)) + "\",\"fields\":" + fields_array(record.fields) +
-                    ",\"field_names\":" + field_names_array(kind, record.fields);
-  if (record.grid_line != 0) out += ",\"grid_line\":" + std::to_string(record.grid_line);
-  out += ",\"lines\":[";
-  int end = std::min(record.first_line + record.line_count - 1, last_line);
-  for (int k = record.first_line; k <= end; ++k) out += (k > record.first_line ? "," : "") + json_string(list.lines[k]);
-  return out + "]}";
-}
-
-void json_begin(StandardStreams&, ReportRun&) {}
-
-void json_file(StandardStreams& out, ReportRun& run, const FileReport& report) {
-  out.write_output(json_file_report(report, run.warning_level));
-  ++run.files_reported;
-}
-
-void json_end(StandardStreams&, ReportRun&) {}
-
-}  // namespace
-
-std::string json_string(std::string_view bytes) {
-  std::string out = "\"";
-  out.reserve(bytes.size() + 2);
+// Bytes as a quoted JSON string, added to `out`: runs of plain ASCII are added at once.
+void append_json_string(std::string& out, std::string_view bytes) {
+  out += '"';
   while (!bytes.empty()) {
+    std::size_t plain = 0;
+    while (plain < bytes.size() && plain_bytes[static_cast<unsigned char>(bytes[plain])]) ++plain;
+    if (plain > 0) {
+      out.append(bytes.substr(0, plain));
+      bytes.remove_prefix(plain);
+      continue;
+    }
     std::size_t length = utf8_sequence_length(bytes);
     if (length == 1) {
       append_ascii(out, bytes[0]);
@@ -107,37 +70,135 @@ std::string json_string(std::string_view bytes) {
     }
     bytes.remove_prefix(length);
   }
-  return out + "\"";
+  out += '"';
+}
+
+void append_number(std::string& out, long long value) {
+  char digits[24];
+  auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, end);
+}
+
+std::string_view status_name(CheckOutcome outcome) {
+  switch (outcome) {
+    case CheckOutcome::checked: return "checked";
+    case CheckOutcome::overflowed: return "overflow";
+    case CheckOutcome::unreadable: return "unreadable";
+    case CheckOutcome::numeric_overflow: return "numeric-overflow";
+    case CheckOutcome::failed: return "failed";
+  }
+  return "failed";
+}
+
+std::string_view form_name(const FileReport& report) {
+  if (!report.form_kind) return "null";
+  return *report.form_kind == FormKind::continuation_form ? "\"continuation\"" : "\"main\"";
+}
+
+// One message: its lines from the first to the last stored, the separator left out.
+void append_message_object(std::string& out, const MessageList& list, const MessageRecord& record, int last_line,
+                           FormKind kind) {
+  out += "{\"id\":";
+  append_json_string(out, record.id);
+  out += ",\"severity\":\"";
+  out += severity_name(record.severity);
+  out += "\",\"fields\":[";
+  for (std::size_t i = 0; i < record.fields.size(); ++i) {
+    if (i > 0) out += ',';
+    append_number(out, record.fields[i]);
+  }
+  out += "],\"field_names\":[";
+  for (std::size_t i = 0; i < record.fields.size(); ++i) {
+    if (i > 0) out += ',';
+    append_json_string(out, field_name(kind, record.fields[i]));
+  }
+  out += ']';
+  if (record.grid_line != 0) {
+    out += ",\"grid_line\":";
+    append_number(out, record.grid_line);
+  }
+  out += ",\"lines\":[";
+  int end = std::min(record.first_line + record.line_count - 1, last_line);
+  for (int k = record.first_line; k <= end; ++k) {
+    if (k > record.first_line) out += ',';
+    append_json_string(out, list.lines[k]);
+  }
+  out += "]}";
+}
+
+// One file's report, added to `out`.
+void append_json_file_report(std::string& out, const FileReport& report, Fixed warning_level) {
+  out += "{\"file\":";
+  append_json_string(out, report.name);
+  out += ",\"form\":";
+  out += form_name(report);
+  out += ",\"warning_level\":";
+  out += decimal_text(warning_level);
+  out += ",\"status\":\"";
+  out += status_name(report.outcome);
+  out += '"';
+  if (!report.problem.empty()) {
+    out += ",\"reason\":";
+    append_json_string(out, report.problem);
+  }
+  if (!report.notices.empty()) {
+    out += ",\"notices\":[";
+    for (std::size_t i = 0; i < report.notices.size(); ++i) {
+      if (i > 0) out += ',';
+      append_json_string(out, report.notices[i]);
+    }
+    out += ']';
+  }
+  // Only a check that ran through or filled the list has messages, whatever the list still holds.
+  bool has_messages = report.outcome == CheckOutcome::checked || report.outcome == CheckOutcome::overflowed;
+  std::size_t shown = 0;  // the records of the messages shown, from the first
+  std::array<int, 3> counts{};  // by severity: note, warning, error
+  if (has_messages) {
+    for (const MessageRecord& record : report.messages.records) {
+      if (record.first_line > report.last_line) break;
+      ++counts[static_cast<std::size_t>(record.severity)];
+      ++shown;
+    }
+  }
+  out += ",\"counts\":{\"ERROR\":";
+  append_number(out, counts[static_cast<std::size_t>(Severity::error)]);
+  out += ",\"WARNING\":";
+  append_number(out, counts[static_cast<std::size_t>(Severity::warning)]);
+  out += ",\"NOTE\":";
+  append_number(out, counts[static_cast<std::size_t>(Severity::note)]);
+  out += "},\"messages\":[";
+  for (std::size_t i = 0; i < shown; ++i) {
+    if (i > 0) out += ',';
+    append_message_object(out, report.messages, report.messages.records[i], report.last_line,
+                          report.form_kind.value_or(FormKind::main_form));
+  }
+  out += "]}\n";
+}
+
+void json_begin(StandardStreams&, ReportRun&) {}
+
+void json_file(StandardStreams& out, ReportRun& run, const FileReport& report) {
+  run.text.clear();
+  append_json_file_report(run.text, report, run.warning_level);
+  out.write_output(run.text);
+  ++run.files_reported;
+}
+
+void json_end(StandardStreams&, ReportRun&) {}
+
+}  // namespace
+
+std::string json_string(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() + 2);
+  append_json_string(out, bytes);
+  return out;
 }
 
 std::string json_file_report(const FileReport& report, Fixed warning_level) {
-  std::array<int, 3> counts{};  // by severity: note, warning, error
-  std::string messages = "[";
-  // Only a check that ran through or filled the list has messages, whatever the list still holds.
-  if (report.outcome == CheckOutcome::checked || report.outcome == CheckOutcome::overflowed) {
-    for (const MessageRecord& record : report.messages.records) {
-      if (record.first_line > report.last_line) break;
-      if (messages.size() > 1) messages += ",";
-      messages += message_object(report.messages, record, report.last_line,
-                                 report.form_kind.value_or(FormKind::main_form));
-      ++counts[static_cast<std::size_t>(record.severity)];
-    }
-  }
-  messages += "]";
-
-  std::string out = "{\"file\":" + json_string(report.name) + ",\"form\":" + form_name(report) +
-                    ",\"warning_level\":" + decimal_text(warning_level) + ",\"status\":\"" +
-                    std::string(status_name(report.outcome)) + "\"";
-  if (!report.problem.empty()) out += ",\"reason\":" + json_string(report.problem);
-  if (!report.notices.empty()) {
-    out += ",\"notices\":[";
-    for (std::size_t i = 0; i < report.notices.size(); ++i) out += (i > 0 ? "," : "") + json_string(report.notices[i]);
-    out += "]";
-  }
-  out += ",\"counts\":{\"ERROR\":" + std::to_string(counts[static_cast<std::size_t>(Severity::error)]) +
-         ",\"WARNING\":" + std::to_string(counts[static_cast<std::size_t>(Severity::warning)]) +
-         ",\"NOTE\":" + std::to_string(counts[static_cast<std::size_t>(Severity::note)]) + "}";
-  return out + ",\"messages\":" + messages + "}\n";
+  std::string out;
+  append_json_file_report(out, report, warning_level);
+  return out;
 }
 
 const ReportFormat json_report_format{"json", json_begin, json_file, json_end};

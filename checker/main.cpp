@@ -1,6 +1,6 @@
 // bxq-check: runs the checks of the saved bill form over files, without a screen.
 
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "checker/batch_check.h"
@@ -10,7 +10,8 @@
 
 int main(int argc, char** argv) {
   take_start_signal_dispositions();  // a file-size limit is a full disk, not the end
-  std::vector<std::string> arguments(argv + 1, argv + argc);
+  // The arguments are read where the system put them; a run over many files copies no name.
+  std::vector<std::string_view> arguments(argv + 1, argv + argc);
   FileChannels files = batch_file_channels();
   StandardStreams out;
   return bxq_check(files, out, arguments, BXQ_VERSION);

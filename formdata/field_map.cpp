@@ -47,13 +47,32 @@ static_assert(named_fields_are_apart(), "a field has two names");
 
 }  // namespace
 
-std::string field_name(FormKind kind, int line) {
+namespace {
+
+std::string name_of(FormKind kind, int line) {
   for (const FieldName& f : named_fields)
     if (f.line == line && is_on(f.form, kind)) return std::string(f.name);
   Grid grid = grid_of(kind);
   int offset = line - grid.first_field;
   if (offset < 0 || offset >= grid.lines * field::grid_line_width) return "";
   return grid_field_name(offset / field::grid_line_width + 1, offset % field::grid_line_width);
+}
+
+using NameTable = std::array<std::string, form_field_count + 1>;
+
+}  // namespace
+
+const std::string& field_name(FormKind kind, int line) {
+  // Built once: a report may name a grid's fields for every message of every form.
+  static const std::array<NameTable, 2> names = [] {
+    std::array<NameTable, 2> table;
+    for (FormKind k : {FormKind::main_form, FormKind::continuation_form})
+      for (int l = 1; l <= form_field_count; ++l) table[static_cast<int>(k)][l] = name_of(k, l);
+    return table;
+  }();
+  static const std::string none;
+  if (line < 1 || line > form_field_count) return none;
+  return names[static_cast<int>(kind)][static_cast<std::size_t>(line)];
 }
 
 std::string field_table_markdown() {

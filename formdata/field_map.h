@@ -113,7 +113,7 @@ inline constexpr std::array named_fields{
 };
 
 // The name of field `line` on a form of that kind; empty for a field the checks do not read.
-std::string field_name(FormKind kind, int line);
+const std::string& field_name(FormKind kind, int line);
 // Every field the checks read, with its name and form kind, as a markdown document.
 std::string field_table_markdown();
 

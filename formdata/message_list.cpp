@@ -1,11 +1,14 @@
 #include "formdata/message_list.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "formdata/message_catalog.h"
 #include "platform/failure.h"
 
 const std::string separator_line(70, ' ');
+
+void FieldList::too_many() { throw std::length_error("a message names more fields than a field list holds"); }
 
 void start_message_list(MessageList& list) {
   // Only the append writes lines, so from the next-line index on they are empty already.
@@ -34,7 +37,7 @@ Severity severity_of(std::string_view first_line) {
 
 void append_message(MessageList& list, MessageOrigin origin, std::initializer_list<std::string_view> lines) {
   if (!list.full() && lines.size() > 0)
-    list.records.push_back({list.next_line, origin.id, severity_of(*lines.begin()), std::move(origin.fields),
+    list.records.push_back({list.next_line, origin.id, severity_of(*lines.begin()), origin.fields,
                             origin.grid_line, static_cast<int>(lines.size())});
   for (std::string_view line : lines) append_message_line(list, line);
   append_message_line(list, separator_line);
@@ -52,7 +55,7 @@ void append_joined_message(MessageList& list, MessageOrigin origin, std::initial
     ++stored;
   }
   if (stored > 0)
-    list.records.push_back({first_line, origin.id, severity_of(list.lines[first_line]), std::move(origin.fields),
+    list.records.push_back({first_line, origin.id, severity_of(list.lines[first_line]), origin.fields,
                             origin.grid_line, static_cast<int>(lines.size())});
   if (stored < static_cast<int>(lines.size())) throw Failure{failure_code::message_list_full};
   append_message_line(list, separator_line);

@@ -3,7 +3,10 @@
 // The message list: 900 lines and the next-line index, written only by appending; beside the
 // lines, the origin of every message (its identifier, the fields it is about, its grid line).
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -15,18 +18,58 @@ extern const std::string separator_line;
 
 enum class Severity { note, warning, error };
 
+// The form fields a message is about, held in place: recording a message allocates nothing.
+// No message names more than the 15 hour cells of a grid line.
+class FieldList {
+ public:
+  static constexpr std::size_t capacity = 15;
+  using value_type = int;
+  using iterator = const int*;
+  using const_iterator = const int*;
+
+  FieldList() = default;
+  FieldList(std::initializer_list<int> fields) {
+    for (int f : fields) push_back(f);
+  }
+  FieldList(const std::vector<int>& fields) {  // NOLINT: the rules pass lists they built as vectors
+    for (int f : fields) push_back(f);
+  }
+  // More fields than the capacity is a fault of the rules, raised as std::length_error.
+  void push_back(int field) {
+    if (count_ == capacity) too_many();
+    fields_[count_++] = field;
+  }
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  const int* begin() const { return fields_.data(); }
+  const int* end() const { return fields_.data() + count_; }
+  int operator[](std::size_t i) const { return fields_[i]; }
+
+  friend bool operator==(const FieldList& a, const FieldList& b) {
+    return a.count_ == b.count_ && std::equal(a.begin(), a.end(), b.begin());
+  }
+  friend bool operator==(const FieldList& a, const std::vector<int>& b) {
+    return a.count_ == b.size() && std::equal(a.begin(), a.end(), b.begin());
+  }
+
+ private:
+  [[noreturn]] static void too_many();
+  std::array<int, capacity> fields_{};
+  std::uint8_t count_ = 0;
+};
+
 // Where a message comes from. `id` names the rule group and the message within it.
 struct MessageOrigin {
   std::string_view id;
-  std::vector<int> fields;  // form fields the message judges or quotes
-  int grid_line = 0;        // service-grid line, 0 for other messages
+  FieldList fields;   // form fields the message judges or quotes
+  int grid_line = 0;  // service-grid line, 0 for other messages
 };
 
 struct MessageRecord {
   int first_line;  // number of the message's first line in the list
   std::string_view id;
   Severity severity;
-  std::vector<int> fields;
+  FieldList fields;
   int grid_line;
   int line_count;  // lines of the message, its separator not counted; a full list may cut it short
 };

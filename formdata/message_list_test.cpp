@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "platform/failure.h"
 
@@ -122,4 +124,17 @@ TEST(MessageList, AJoinedMessageIsTheMessageOfItsLines) {
     EXPECT_EQ(std::tie(r.first_line, r.id, r.severity, r.fields, r.grid_line, r.line_count),
               std::tie(s.first_line, s.id, s.severity, s.fields, s.grid_line, s.line_count));
   }
+}
+
+TEST(FieldList, HoldsTheFifteenCellsOfAGridLineAndRefusesMore) {
+  std::vector<int> cells;
+  for (int k = 26; k < 41; ++k) cells.push_back(k);
+  FieldList fields(cells);
+  EXPECT_EQ(fields, cells);
+  EXPECT_EQ(fields[14], 40);
+  EXPECT_FALSE(fields == std::vector<int>(cells.begin(), cells.end() - 1));
+  EXPECT_FALSE((FieldList{26, 27} == FieldList{26, 28}));
+  EXPECT_THROW(fields.push_back(41), std::length_error);
+  EXPECT_EQ(fields.size(), 15u);  // nothing was overwritten past the end
+  EXPECT_EQ(fields, cells);
 }

@@ -29,20 +29,22 @@ int write_all(int fd, std::string_view bytes) {
 }  // namespace
 
 StandardStreams::StandardStreams(int output_fd, int diagnostic_fd)
-    : output_fd_(output_fd), diagnostic_fd_(diagnostic_fd), output_on_terminal_(::isatty(output_fd) == 1) {
-  output_.reserve(output_block);
-}
+    : output_fd_(output_fd),
+      diagnostic_fd_(diagnostic_fd),
+      output_on_terminal_(::isatty(output_fd) == 1),
+      output_(new char[output_block]) {}
 
 void StandardStreams::write_output(std::string_view bytes) {
   // The buffer never grows past one block, whatever a report adds at once.
-  if (output_.size() + bytes.size() > output_block) {
+  if (output_size_ + bytes.size() > output_block) {
     flush_output();
     if (bytes.size() >= output_block) {
       if (int err = write_all(output_fd_, bytes); err != 0) raise_os_error(err, false);
       return;
     }
   }
-  output_ += bytes;
+  std::memcpy(output_.get() + output_size_, bytes.data(), bytes.size());
+  output_size_ += bytes.size();
 }
 
 void StandardStreams::write_form_text(std::string_view bytes) {
@@ -54,9 +56,13 @@ void StandardStreams::write_form_text(std::string_view bytes) {
 
 void StandardStreams::write_form_lines(std::span<const std::string> lines) {
   for (const std::string& line : lines) {
-    if (!output_on_terminal_ && output_.size() + line.size() < output_block) {
-      output_ += line;  // the common case, line end included, without the checks of write_output
-      output_ += '\n';
+    std::size_t size = line.size();
+    if (!output_on_terminal_ && output_size_ + size < output_block) {
+      // The common case: the line and its line end straight into the block.
+      char* end = output_.get() + output_size_;
+      std::memcpy(end, line.data(), size);
+      end[size] = '\n';
+      output_size_ += size + 1;
       continue;
     }
     if (output_on_terminal_)
@@ -77,8 +83,8 @@ std::string StandardStreams::shown_diagnostic_text(std::string_view bytes) const
 }
 
 void StandardStreams::flush_output() {
-  int err = write_all(output_fd_, output_);
-  output_.clear();
+  int err = write_all(output_fd_, std::string_view(output_.get(), output_size_));
+  output_size_ = 0;
   if (err != 0) raise_os_error(err, false);
 }
 

@@ -3,6 +3,8 @@
 // Standard output (buffered) and standard error of a command-line program, for the reports of
 // the batch checker; what reaches a terminal there cannot act on it.
 
+#include <cstddef>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -40,7 +42,9 @@ class StandardStreams {
   int output_fd_;
   int diagnostic_fd_;
   bool output_on_terminal_;
-  std::string output_;
+  // Standard output waiting to be passed on: one block, filled from the start.
+  std::unique_ptr<char[]> output_;
+  std::size_t output_size_ = 0;
 };
 
 // The system's own description of error number `err`.

@@ -85,15 +85,15 @@ const std::string& line_text(const GridLine& line) {
   return line.number_text;
 }
 
-std::vector<int> date_fields(const GridLine& line) { return {line.month_field(), line.day_field(), line.year_field()}; }
+FieldList date_fields(const GridLine& line) { return {line.month_field(), line.day_field(), line.year_field()}; }
 
-std::vector<int> total_fields(const GridLine& line) {
+FieldList total_fields(const GridLine& line) {
   return {line.cell_field(field::grid_total_a_column), line.cell_field(field::grid_total_b_column)};
 }
 
 // The line's 15 hour cells. The grid sum reads them all: it is the line sum less the two totals.
-std::vector<int> all_cell_fields(const GridLine& line) {
-  std::vector<int> fields;
+FieldList all_cell_fields(const GridLine& line) {
+  FieldList fields;
   for (int c = 1; c <= grid_column_count; ++c) fields.push_back(line.cell_field(c));
   return fields;
 }
