@@ -75,10 +75,6 @@ class SigpipeHeld {
   bool was_pending_ = false;
 };
 
-}  // namespace
-
-namespace {
-
 // The carriage returns of a block of bytes, in order. Sixteen bytes are looked at in one step:
 // a form is mostly short fields, many of them on a step.
 class CarriageReturns {
@@ -339,11 +335,9 @@ std::string FileChannels::read_line(int channel) {
 // found; a read that moves the read-ahead moves them with it.
 void FileChannels::read_lines(int channel, ReadText& text, std::span<std::string_view> lines, int& stored) {
   Channel& c = input_channel(channel);
-  // The room of the text read before is reused when it holds what one read takes.
-  if (!c.buffer && text.bytes && text.capacity >= c.capacity && text.capacity <= largest_file_block) {
-    c.buffer = std::move(text.bytes);
-    c.allocated = text.capacity;
-  }
+  // The lines read before are given up: the room of their text may take these.
+  keep_spare(std::move(text.bytes), text.capacity);
+  text.capacity = 0;
   // Offsets from the start of the lines, which stays at `c.pos` (a fill moves it to the start
   // of the read-ahead).
   std::size_t begin = 0;  // the line being read
@@ -553,6 +547,13 @@ void FileChannels::write_bytes(int channel, std::string_view bytes) {
 
 void FileChannels::write_line_end(int channel) { write_bytes(channel, "\r\n"); }
 
+void FileChannels::keep_spare(std::unique_ptr<char[]> buffer, std::size_t size) {
+  if (buffer && size <= largest_file_block && size > spare_size_) {
+    spare_buffer_ = std::move(buffer);
+    spare_size_ = size;
+  }
+}
+
 void FileChannels::close(int channel) {
   check_number(channel);
   Channel c = std::move(channels_[channel]);
@@ -560,10 +561,7 @@ void FileChannels::close(int channel) {
   if (c.fd < 0) return;
   if (c.input) {
     ::close(c.fd);
-    if (c.buffer && c.allocated <= largest_file_block && c.allocated > spare_size_) {
-      spare_buffer_ = std::move(c.buffer);
-      spare_size_ = c.allocated;
-    }
+    keep_spare(std::move(c.buffer), c.allocated);
     return;
   }
   if (c.command) {

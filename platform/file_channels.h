@@ -89,6 +89,9 @@ class FileChannels : public NumberedChannels {
   // `expected`: the size of a regular file, -1 for a stream.
   void take_input(int fd, int channel, off_t expected);
   bool fill(Channel& c);
+  // Keeps a read-ahead no longer in use as the spare when it is larger than the spare and no
+  // larger than one read of a file; any other is let go.
+  void keep_spare(std::unique_ptr<char[]> buffer, std::size_t size);
   bool data_ended(Channel& c);
   void next_line(Channel& c, std::string& line);
   double device_timeout() const;
@@ -98,8 +101,9 @@ class FileChannels : public NumberedChannels {
   LetterCase names_;
   InputKinds inputs_;
   std::array<Channel, channel_count + 1> channels_{};
-  // The read-ahead of the input channel closed last, kept for the next one, so that a batch
-  // of files allocates it once rather than for every file.
+  // The read-ahead of the input channel closed last, or the text of the lines read last, kept
+  // for the next read-ahead, so that a batch of files allocates it once rather than for every
+  // file.
   std::unique_ptr<char[]> spare_buffer_;
   std::size_t spare_size_ = 0;
   // Where the lines read_lines has found lie in the read-ahead, while a read may move it.
