@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <span>
 
 #include "formdata/field_map.h"
 #include "formdata/message_catalog.h"
@@ -79,6 +80,19 @@ void append_number(std::string& out, long long value) {
   out.append(digits, end);
 }
 
+// Items as a JSON array, each added by `append_item`.
+template <class Items, class AppendItem>
+void append_json_array(std::string& out, const Items& items, AppendItem append_item) {
+  out += '[';
+  bool first = true;
+  for (const auto& item : items) {
+    if (!first) out += ',';
+    first = false;
+    append_item(out, item);
+  }
+  out += ']';
+}
+
 std::string_view status_name(CheckOutcome outcome) {
   switch (outcome) {
     case CheckOutcome::checked: return "checked";
@@ -102,28 +116,21 @@ void append_message_object(std::string& out, const MessageList& list, const Mess
   append_json_string(out, record.id);
   out += ",\"severity\":\"";
   out += severity_name(record.severity);
-  out += "\",\"fields\":[";
-  for (std::size_t i = 0; i < record.fields.size(); ++i) {
-    if (i > 0) out += ',';
-    append_number(out, record.fields[i]);
-  }
-  out += "],\"field_names\":[";
-  for (std::size_t i = 0; i < record.fields.size(); ++i) {
-    if (i > 0) out += ',';
-    append_json_string(out, field_name(kind, record.fields[i]));
-  }
-  out += ']';
+  out += "\",\"fields\":";
+  append_json_array(out, record.fields, append_number);
+  out += ",\"field_names\":";
+  append_json_array(out, record.fields,
+                    [kind](std::string& to, int field) { append_json_string(to, field_name(kind, field)); });
   if (record.grid_line != 0) {
     out += ",\"grid_line\":";
     append_number(out, record.grid_line);
   }
-  out += ",\"lines\":[";
+  out += ",\"lines\":";
   int end = std::min(record.first_line + record.line_count - 1, last_line);
-  for (int k = record.first_line; k <= end; ++k) {
-    if (k > record.first_line) out += ',';
-    append_json_string(out, list.lines[k]);
-  }
-  out += "]}";
+  auto lines = std::span(list.lines).subspan(static_cast<std::size_t>(record.first_line),
+                                             static_cast<std::size_t>(std::max(end - record.first_line + 1, 0)));
+  append_json_array(out, lines, append_json_string);
+  out += '}';
 }
 
 // One file's report, added to `out`.
@@ -142,12 +149,8 @@ void append_json_file_report(std::string& out, const FileReport& report, Fixed w
     append_json_string(out, report.problem);
   }
   if (!report.notices.empty()) {
-    out += ",\"notices\":[";
-    for (std::size_t i = 0; i < report.notices.size(); ++i) {
-      if (i > 0) out += ',';
-      append_json_string(out, report.notices[i]);
-    }
-    out += ']';
+    out += ",\"notices\":";
+    append_json_array(out, report.notices, append_json_string);
   }
   // Only a check that ran through or filled the list has messages, whatever the list still holds.
   bool has_messages = report.outcome == CheckOutcome::checked || report.outcome == CheckOutcome::overflowed;
@@ -166,13 +169,11 @@ void append_json_file_report(std::string& out, const FileReport& report, Fixed w
   append_number(out, counts[static_cast<std::size_t>(Severity::warning)]);
   out += ",\"NOTE\":";
   append_number(out, counts[static_cast<std::size_t>(Severity::note)]);
-  out += "},\"messages\":[";
-  for (std::size_t i = 0; i < shown; ++i) {
-    if (i > 0) out += ',';
-    append_message_object(out, report.messages, report.messages.records[i], report.last_line,
-                          report.form_kind.value_or(FormKind::main_form));
-  }
-  out += "]}\n";
+  out += "},\"messages\":";
+  append_json_array(out, std::span(report.messages.records).first(shown), [&](std::string& to, const MessageRecord& r) {
+    append_message_object(to, report.messages, r, report.last_line, report.form_kind.value_or(FormKind::main_form));
+  });
+  out += "}\n";
 }
 
 void json_begin(StandardStreams&, ReportRun&) {}
