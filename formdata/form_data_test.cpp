@@ -150,19 +150,13 @@ TEST(FormData, FormKindByLineCount) {
   EXPECT_EQ(form_kind_for(900), FormKind::continuation_form);
 }
 
-// A platform whose memory runs out while the third line is read; it reads line by line.
+// A platform whose memory runs out while the third line is read.
 class MemoryRunsOut : public ScriptedPlatform {
  public:
-  std::string read_line(int number) override {
-    if (++lines_read_ == 3) throw std::bad_alloc();
-    return ScriptedPlatform::read_line(number);
-  }
   void read_lines(int number, ReadText& text, std::span<std::string_view> lines, int& stored) override {
-    NumberedChannels::read_lines(number, text, lines, stored);
+    ScriptedPlatform::read_lines(number, text, lines.first(2), stored);
+    throw std::bad_alloc();
   }
-
- private:
-  int lines_read_ = 0;
 };
 
 TEST(LoadFormData, MemoryExhaustedByALineIsCodeSevenWithTheLinesBeforeIt) {

@@ -277,59 +277,6 @@ FileChannels::Channel& FileChannels::input_channel(int channel) {
   return c;
 }
 
-// Whether the data has ended: at the end of the file or at an end-of-file mark.
-bool FileChannels::data_ended(Channel& c) {
-  while (c.pos >= c.stop)
-    if (!fill(c)) return true;
-  return false;
-}
-
-// Stores the next line in `line`: up to a carriage return, with one line feed after it.
-void FileChannels::next_line(Channel& c, std::string& line) {
-  // Most often the line and the byte after its carriage return are in the buffer already.
-  const char* data = c.buffer.get();
-  if (c.pos < c.stop) {
-    const char* from = data + c.pos;
-    const char* end = data + c.stop;
-    const char* cr = from;
-    while (cr < end && *cr != carriage_return) ++cr;
-    if (end - cr >= 2) {
-      if (cr == from)
-        line.clear();  // an empty field, the most common of all
-      else
-        line.assign(from, static_cast<std::size_t>(cr - from));
-      c.pos = static_cast<std::size_t>(cr - data) + 1;
-      if (data[c.pos] == line_feed) ++c.pos;
-      return;
-    }
-  }
-  line.clear();
-  for (;;) {
-    if (c.pos >= c.stop && !fill(c)) return;  // the end of the data; a mark stays, so the load stops
-    const char* from = c.buffer.get() + c.pos;
-    std::size_t length = c.stop - c.pos;
-    const char* cr = static_cast<const char*>(std::memchr(from, carriage_return, length));
-    if (cr == nullptr) {
-      line.append(from, length);
-      c.pos = c.stop;
-      continue;
-    }
-    line.append(from, static_cast<std::size_t>(cr - from));
-    c.pos += static_cast<std::size_t>(cr - from) + 1;
-    if (c.pos >= c.stop) fill(c);
-    if (c.pos < c.stop && c.buffer[c.pos] == line_feed) ++c.pos;
-    return;
-  }
-}
-
-bool FileChannels::at_end(int channel) { return data_ended(input_channel(channel)); }
-
-std::string FileChannels::read_line(int channel) {
-  std::string line;
-  next_line(input_channel(channel), line);
-  return line;
-}
-
 // The lines are found in the read-ahead itself, which grows to hold them all and is then given
 // to `text`: each byte is read once and copied nowhere. The views are written as the lines are
 // found; a read that moves the read-ahead moves them with it.

@@ -43,8 +43,6 @@ class FileChannels : public NumberedChannels {
   // As open_input, but a pipe or a FIFO is read too, as a stream (a FIFO waits for its writer),
   // and "-" is standard input; the name is taken as it is. A directory raises 75 with EISDIR.
   void open_stream_input(const std::string& name, int channel);
-  bool at_end(int channel) override;
-  std::string read_line(int channel) override;
   void read_lines(int channel, ReadText& text, std::span<std::string_view> lines, int& stored) override;
   // Creates or empties a file, or opens a device path or starts a print command, for output.
   // Raises 70 for the saved form, by any name or link, before anything is opened; never
@@ -92,8 +90,6 @@ class FileChannels : public NumberedChannels {
   // Keeps a read-ahead no longer in use as the spare when it is larger than the spare and no
   // larger than one read of a file; any other is let go.
   void keep_spare(std::unique_ptr<char[]> buffer, std::size_t size);
-  bool data_ended(Channel& c);
-  void next_line(Channel& c, std::string& line);
   double device_timeout() const;
   [[noreturn]] void raise_write_failure(Channel& c, int err);
 

@@ -39,6 +39,20 @@ int code_of(const std::function<void()>& operation) {
   return 0;
 }
 
+// Every line of an open input channel, read as a form is, a hundred lines at a time.
+std::vector<std::string> read_all_lines(FileChannels& files, int channel) {
+  std::vector<std::string> all;
+  ReadText text;
+  std::vector<std::string_view> lines(100);
+  int stored = 0;
+  do {
+    stored = 0;
+    files.read_lines(channel, text, lines, stored);
+    all.insert(all.end(), lines.begin(), lines.begin() + stored);
+  } while (stored == static_cast<int>(lines.size()));
+  return all;
+}
+
 std::string all_bytes() {
   std::string bytes;
   for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
@@ -458,7 +472,7 @@ TEST_F(Channels, TheFormIsFoundInAnyLetterCaseAndTheSameOneEveryTime) {
       if (reversed) std::reverse(names.begin(), names.end());
       for (const std::string& name : names) own.write(name, name + "\r\n");
       files.open_input("PX.SAV", 2);
-      EXPECT_EQ(files.read_line(2), c.read);
+      EXPECT_EQ(read_all_lines(files, 2), std::vector<std::string>{c.read});
       files.close(2);
     }
   }
@@ -613,8 +627,7 @@ TEST_F(Channels, EachFileOfABatchComesInWholeWhateverTheFileBeforeLeftInTheReadA
   dir.write("short.sav", "ab\r\ncd");
   auto lines_of = [&](const std::string& name) {
     batch.open_input(dir.path() + "/" + name, 2);
-    std::vector<std::string> lines;
-    while (!batch.at_end(2)) lines.push_back(batch.read_line(2));
+    std::vector<std::string> lines = read_all_lines(batch, 2);
     batch.close(2);
     return lines;
   };

@@ -16,16 +16,14 @@ class NumberedChannels {
 
   // Opens a file for reading on a channel; raises the code of the failure.
   virtual void open_input(const std::string& name, int channel) = 0;
-  // Whether the data of an input channel has ended: the end of the file or an end-of-file mark (26).
-  virtual bool at_end(int channel) = 0;
-  // Reads one line: up to a carriage return (with one line feed after it), an end-of-file mark
-  // or the end of the file; a line feed alone stays in the line.
-  virtual std::string read_line(int channel) = 0;
-  // Reads lines as read_line does into `lines` in order, until the data ends or every one of
-  // them holds a line. Each line is a view into `text`, which is given the bytes read (its
-  // earlier bytes may be written over, so no earlier view into it is kept). `stored` counts
-  // the lines stored, so that it still holds them when a read raises its failure.
-  virtual void read_lines(int channel, ReadText& text, std::span<std::string_view> lines, int& stored);
+  // Reads lines into `lines` in order, until the data ends or every one of them holds a line.
+  // A line ends at a carriage return (with one line feed after it); the data ends at the end
+  // of the file or at an end-of-file mark (26); a line feed alone stays in the line. Each line
+  // is a view into `text`, which is given the bytes read (its earlier bytes may be written
+  // over, so no earlier view into it is kept). `stored` counts the lines stored, so that it
+  // still holds them when a read raises its failure. A read after this one goes on after the
+  // lines it stored.
+  virtual void read_lines(int channel, ReadText& text, std::span<std::string_view> lines, int& stored) = 0;
   // Creates or empties a file, or opens a device (PRN, AUX, LPT1-3, COM1-4), for output.
   virtual void open_output(const std::string& name, int channel) = 0;
   // Writes bytes as they are; no line end is added.

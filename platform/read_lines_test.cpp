@@ -57,7 +57,7 @@ std::string random_form(std::mt19937& random, int round) {
   return bytes;
 }
 
-// Reads what read_lines takes, then the rest line by line: together all the lines.
+// Reads what one read of a form takes, then the rest with more reads: together all the lines.
 struct Read {
   std::vector<std::string> lines;
   std::vector<std::string> rest;
@@ -70,7 +70,12 @@ Read read_all(FileChannels& files, ReadText& text, const std::string& name) {
   files.read_lines(channel, text, views, stored);
   Read read;
   read.lines.assign(views.begin(), views.begin() + stored);
-  while (!files.at_end(channel)) read.rest.push_back(files.read_line(channel));
+  ReadText rest;  // the text of the form's lines stays as it is
+  while (stored == static_cast<int>(views.size())) {
+    stored = 0;
+    files.read_lines(channel, rest, views, stored);
+    read.rest.insert(read.rest.end(), views.begin(), views.begin() + stored);
+  }
   files.close(channel);
   return read;
 }

@@ -34,10 +34,6 @@ void ScriptedPlatform::wait_ticks(int ticks) { ticks_waited += ticks; }
 
 void ScriptedPlatform::open_input(const std::string& name, int channel) { files_.open_input(name, channel); }
 
-bool ScriptedPlatform::at_end(int channel) { return files_.at_end(channel); }
-
-std::string ScriptedPlatform::read_line(int channel) { return files_.read_line(channel); }
-
 void ScriptedPlatform::read_lines(int channel, ReadText& text, std::span<std::string_view> lines, int& stored) {
   files_.read_lines(channel, text, lines, stored);
 }

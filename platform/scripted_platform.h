@@ -56,8 +56,6 @@ class ScriptedPlatform : public Platform {
   void standard_beep() override;
   void wait_ticks(int ticks) override;
   void open_input(const std::string& name, int channel) override;
-  bool at_end(int channel) override;
-  std::string read_line(int channel) override;
   void read_lines(int channel, ReadText& text, std::span<std::string_view> lines, int& stored) override;
   void open_output(const std::string& name, int channel) override;
   void write_bytes(int channel, std::string_view bytes) override;

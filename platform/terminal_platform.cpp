@@ -364,14 +364,6 @@ void TerminalPlatform::open_input(const std::string& name, int channel) {
   files_.open_input(name, channel);
 }
 
-bool TerminalPlatform::at_end(int channel) {
-  return files_.at_end(channel);
-}
-
-std::string TerminalPlatform::read_line(int channel) {
-  return files_.read_line(channel);
-}
-
 void TerminalPlatform::read_lines(int channel, ReadText& text, std::span<std::string_view> lines, int& stored) {
   files_.read_lines(channel, text, lines, stored);
 }
