@@ -179,20 +179,10 @@ std::int64_t sum_count(Term a, Term b) {
   return signed_count(l.negative, rounded_magnitude(l, s, subtract, lo, hi));
 }
 
-}  // namespace
-
-Fixed to_fixed(double value) {
-  if (!std::isfinite(value)) overflow();
-  // The shortest digits that name the value, so that a written 2.00005 rounds up although
-  // its binary value lies below.
-  char text[64];
-  auto end = std::to_chars(text, text + sizeof text, value).ptr;
-  return text_to_fixed(std::string_view(text, static_cast<std::size_t>(end - text)));
-}
-
-// Hours, rates and dollars as fields hold them: a sign, at most 14 whole digits, a point and
-// decimals, and no exponent, read in one pass; `rounded` tells whether decimals were dropped.
-// Nothing when the text is anything else.
+// Hours, rates and dollars with what a short decimal may not have (spaces and a sign before
+// them, more than four decimals): at most 14 whole digits, a point and decimals, and no
+// exponent, read in one pass; `rounded` tells whether decimals were dropped. Nothing when
+// the text is anything else.
 std::optional<Fixed> plain_decimal(std::string_view text, bool& rounded) {
   const char* p = text.data();
   const char* end = p + text.size();
@@ -218,6 +208,17 @@ std::optional<Fixed> plain_decimal(std::string_view text, bool& rounded) {
   count = count * scale_of_decimals[decimals < 4 ? decimals : 4] + round_up;
   rounded = decimals > 4;
   return Fixed{negative ? -count : count};
+}
+
+}  // namespace
+
+Fixed to_fixed(double value) {
+  if (!std::isfinite(value)) overflow();
+  // The shortest digits that name the value, so that a written 2.00005 rounds up although
+  // its binary value lies below.
+  char text[64];
+  auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  return text_to_fixed(std::string_view(text, static_cast<std::size_t>(end - text)));
 }
 
 Fixed text_to_fixed_in_full(std::string_view text) {
