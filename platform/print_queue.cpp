@@ -1,0 +1,301 @@
+#include "platform/print_queue.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <cups/cups.h>
+#include <string_view>
+#include <vector>
+
+#include "platform/failure.h"
+#include "platform/page_model.h"
+#include "platform/page_settings.h"
+#include "platform/pdf_pages.h"
+#include "platform/print_job_state.h"
+#include "platform/termination.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How often a job is asked after, and how long a call to the print system waits at a time
+// before it looks whether the program is to end.
+constexpr long watch_step_ns = 200'000'000;
+constexpr double call_step_seconds = 0.25;
+// The longest a job's cancelling may hold the program, also on its way out.
+constexpr double longest_cancel_seconds = 5;
+constexpr double hundredths_of_mm_per_point = 2540.0 / 72;
+constexpr const char* job_title = "bxq";
+
+// The print system never asks on the terminal for a password: a queue that wants one refuses.
+const char* no_password(const char*, http_t*, const char*, const char*, void*) { return nullptr; }
+
+int code_for(ipp_status_t status) {
+  using namespace failure_code;
+  switch (status) {
+    case IPP_STATUS_ERROR_NOT_FOUND:
+    case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
+    case IPP_STATUS_ERROR_NOT_POSSIBLE: return device_unavailable;
+    case IPP_STATUS_ERROR_FORBIDDEN:
+    case IPP_STATUS_ERROR_NOT_AUTHENTICATED:
+    case IPP_STATUS_ERROR_NOT_AUTHORIZED:
+    case IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED: return permission_denied;
+    case IPP_STATUS_ERROR_TIMEOUT: return device_timeout;
+    case IPP_STATUS_ERROR_INTERNAL:
+      // Where no answer came, the connection was lost.
+      return device_unavailable;
+    default: return device_fault;
+  }
+}
+
+std::vector<std::string> keywords(ipp_t* response, const char* name) {
+  std::vector<std::string> out;
+  if (ipp_attribute_t* attr = ippFindAttribute(response, name, IPP_TAG_KEYWORD))
+    for (int i = 0; i < ippGetCount(attr); ++i)
+      if (const char* value = ippGetString(attr, i, nullptr)) out.emplace_back(value);
+  return out;
+}
+
+int number(ipp_t* response, const char* name, ipp_tag_t tag) {
+  ipp_attribute_t* attr = ippFindAttribute(response, name, tag);
+  return attr ? ippGetInteger(attr, 0) : 0;
+}
+
+struct DestFree {
+  void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
+};
+struct HttpClose {
+  void operator()(http_t* http) const { httpClose(http); }
+};
+struct InfoFree {
+  void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
+};
+
+class PrintQueueJob final : public QueueOutput {
+ public:
+  PrintQueueJob(const std::string& queue, double timeout,
+                const std::function<std::string(const std::string&)>& environment);
+  ~PrintQueueJob() override { cancel(); }
+  PrintQueueJob(const PrintQueueJob&) = delete;
+  PrintQueueJob& operator=(const PrintQueueJob&) = delete;
+
+  void write(std::string_view bytes) override { model_.feed(bytes); }
+  void finish() override;
+  void cancel() noexcept override;
+
+ private:
+  // Raises the failure of the last call to the print system: ProgramEnd where the program
+  // is to end, else the code of the print system's answer.
+  [[noreturn]] void raise_last_error() const;
+  // Lets each call wait no longer than the device timeout, and not at all once the program
+  // is to end.
+  void start_call() { idle_steps_ = 0; }
+  static int keep_waiting(http_t*, void* self);
+  void send();
+  void watch();
+  PrintJobState ask_state();
+
+  double timeout_;
+  std::unique_ptr<cups_dest_t, DestFree> dest_;
+  std::unique_ptr<http_t, HttpClose> http_;
+  std::unique_ptr<cups_dinfo_t, InfoFree> info_;
+  char resource_[1024] = "";
+  std::string printer_uri_;
+  std::string media_;  // the medium asked for; empty: the printer's default
+  PageLayout layout_;
+  PageModel model_{1};
+  bool drawn_ = false;
+  bool done_ = false;
+  std::string pdf_;
+  int job_id_ = 0;
+  int idle_steps_ = 0;
+};
+
+PrintQueueJob::PrintQueueJob(const std::string& queue, double timeout,
+                             const std::function<std::string(const std::string&)>& environment)
+    : timeout_(timeout) {
+  std::string problem;
+  PageSettings settings = read_page_settings(environment, &problem);
+  if (!problem.empty()) throw Failure{failure_code::illegal_function_call};
+  require_page_font();
+  cupsSetPasswordCB2(no_password, nullptr);
+
+  dest_.reset(cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.empty() ? nullptr : queue.c_str(), nullptr));
+  if (!dest_) raise_last_error();
+  if (const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest_->num_options, dest_->options);
+      accepting && std::strcmp(accepting, "false") == 0)
+    throw Failure{failure_code::device_fault};
+  http_.reset(cupsConnectDest(dest_.get(), CUPS_DEST_FLAGS_NONE, static_cast<int>(timeout_ * 1000), nullptr,
+                              resource_, sizeof resource_, nullptr, nullptr));
+  if (!http_) raise_last_error();
+  httpSetTimeout(http_.get(), call_step_seconds, keep_waiting, this);
+  if (const char* uri = cupsGetOption("printer-uri-supported", dest_->num_options, dest_->options)) printer_uri_ = uri;
+  start_call();
+  info_.reset(cupsCopyDestInfo(http_.get(), dest_.get()));
+  if (!info_) raise_last_error();
+
+  // The sheet is the paper asked for, else the printer's default; the printer's bottom margin
+  // is where its lines end.
+  cups_size_t size{};
+  double width = fallback_paper.width_pt, height = fallback_paper.height_pt, bottom = 0;
+  if (settings.paper) {
+    width = settings.paper->width_pt;
+    height = settings.paper->height_pt;
+    media_ = settings.paper->media;
+    start_call();
+    if (cupsGetDestMediaByName(http_.get(), dest_.get(), info_.get(), media_.c_str(), CUPS_MEDIA_FLAGS_DEFAULT, &size))
+      bottom = size.bottom / hundredths_of_mm_per_point;
+  } else {
+    start_call();
+    if (cupsGetDestMediaDefault(http_.get(), dest_.get(), info_.get(), CUPS_MEDIA_FLAGS_DEFAULT, &size) &&
+        size.width > 0 && size.length > 0) {
+      width = size.width / hundredths_of_mm_per_point;
+      height = size.length / hundredths_of_mm_per_point;
+      bottom = size.bottom / hundredths_of_mm_per_point;
+      media_ = size.media;
+    }
+  }
+  layout_ = lay_out_page(settings, width, height, bottom);
+  model_ = PageModel(layout_.lines_per_sheet);
+}
+
+int PrintQueueJob::keep_waiting(http_t*, void* self) {
+  auto* job = static_cast<PrintQueueJob*>(self);
+  if (termination_requested()) return 0;
+  return ++job->idle_steps_ * call_step_seconds < job->timeout_;
+}
+
+void PrintQueueJob::raise_last_error() const {
+  if (termination_requested()) throw ProgramEnd{};
+  throw Failure{code_for(cupsLastError())};
+}
+
+void PrintQueueJob::finish() {
+  if (done_) return;
+  if (!drawn_) {
+    std::vector<Sheet> sheets = model_.finish();
+    drawn_ = true;
+    if (sheets.empty()) {
+      done_ = true;  // nothing was printed: no job
+      return;
+    }
+    pdf_ = draw_pdf(sheets, layout_);
+  }
+  if (job_id_ == 0) send();
+  watch();
+  job_id_ = 0;
+  done_ = true;
+}
+
+void PrintQueueJob::send() {
+  cups_option_t* options = nullptr;
+  int count = 0;
+  if (!media_.empty()) count = cupsAddOption(CUPS_MEDIA, media_.c_str(), count, &options);
+  count = cupsAddOption("print-scaling", "none", count, &options);
+  int id = 0;
+  start_call();
+  ipp_status_t status = cupsCreateDestJob(http_.get(), dest_.get(), info_.get(), &id, job_title, count, options);
+  cupsFreeOptions(count, options);
+  if (status > IPP_STATUS_OK_CONFLICTING || id == 0) raise_last_error();
+  job_id_ = id;
+  start_call();
+  bool sent = cupsStartDestDocument(http_.get(), dest_.get(), info_.get(), id, job_title, CUPS_FORMAT_PDF, 0,
+                                    nullptr, 1) == HTTP_STATUS_CONTINUE;
+  if (sent) {
+    start_call();
+    sent = cupsWriteRequestData(http_.get(), pdf_.data(), pdf_.size()) == HTTP_STATUS_CONTINUE;
+  }
+  start_call();
+  // The document is finished even after a failed write, so that the connection is ready
+  // for the next request.
+  ipp_status_t finished = cupsFinishDestDocument(http_.get(), dest_.get(), info_.get());
+  if (sent && finished <= IPP_STATUS_OK_CONFLICTING) return;
+  // The print system did not take the document: the job is given up, and sent anew next time.
+  int code = termination_requested() ? 0 : code_for(cupsLastError());
+  cancel();
+  if (code == 0) throw ProgramEnd{};
+  throw Failure{code};
+}
+
+PrintJobState PrintQueueJob::ask_state() {
+  static const char* const job_attributes[] = {"job-state", "job-state-reasons", "job-impressions-completed",
+                                               "job-media-sheets-completed", "job-k-octets-processed"};
+  static const char* const printer_attributes[] = {"printer-state", "printer-state-reasons"};
+  PrintJobState state;
+
+  ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printer_uri_.c_str());
+  ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job_id_);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                static_cast<int>(std::size(job_attributes)), nullptr, job_attributes);
+  start_call();
+  ipp_t* job = cupsDoRequest(http_.get(), request, resource_);
+  if (!job || cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
+    ippDelete(job);
+    raise_last_error();
+  }
+  state.job = number(job, "job-state", IPP_TAG_ENUM);
+  state.job_reasons = keywords(job, "job-state-reasons");
+  state.impressions_completed = number(job, "job-impressions-completed", IPP_TAG_INTEGER);
+  state.sheets_completed = number(job, "job-media-sheets-completed", IPP_TAG_INTEGER);
+  state.octets_processed = number(job, "job-k-octets-processed", IPP_TAG_INTEGER);
+  ippDelete(job);
+
+  request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printer_uri_.c_str());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                static_cast<int>(std::size(printer_attributes)), nullptr, printer_attributes);
+  start_call();
+  ipp_t* printer = cupsDoRequest(http_.get(), request, resource_);
+  if (!printer || cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
+    ippDelete(printer);
+    raise_last_error();
+  }
+  state.printer = number(printer, "printer-state", IPP_TAG_ENUM);
+  state.printer_reasons = keywords(printer, "printer-state-reasons");
+  ippDelete(printer);
+  return state;
+}
+
+// Asks after the job until it has been printed. What fails leaves the job as it is.
+void PrintQueueJob::watch() {
+  auto patience = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeout_));
+  Clock::time_point deadline = Clock::now() + patience;
+  PrintJobState last;
+  for (bool first = true;; first = false) {
+    if (termination_requested()) throw ProgramEnd{};
+    PrintJobState state = ask_state();
+    JobVerdict verdict = judge_print_job(state);
+    if (verdict.progress == JobProgress::printed) return;
+    if (verdict.progress == JobProgress::failed) throw Failure{verdict.code};
+    if (first || !(state == last)) {
+      last = state;
+      deadline = Clock::now() + patience;
+    } else if (Clock::now() >= deadline) {
+      throw Failure{failure_code::device_timeout};
+    }
+    timespec step{0, watch_step_ns};
+    ::nanosleep(&step, nullptr);
+  }
+}
+
+void PrintQueueJob::cancel() noexcept {
+  if (job_id_ == 0) return;
+  int id = job_id_;
+  job_id_ = 0;
+  start_call();
+  // Even while the program ends: a job of ours is never left in the queue.
+  httpSetTimeout(http_.get(), std::min(timeout_, longest_cancel_seconds), nullptr, nullptr);
+  cupsCancelDestJob(http_.get(), dest_.get(), id);
+  httpSetTimeout(http_.get(), call_step_seconds, keep_waiting, this);
+}
+
+}  // namespace
+
+std::unique_ptr<QueueOutput> open_print_queue(const std::string& queue, double timeout,
+                                              const std::function<std::string(const std::string&)>& environment) {
+  return std::make_unique<PrintQueueJob>(queue, timeout, environment);
+}
