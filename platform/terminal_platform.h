@@ -43,6 +43,8 @@ class TerminalPlatform : public Platform {
   void write_bytes(int channel, std::string_view bytes) override;
   void write_line_end(int channel) override;
   void close(int channel) override;
+  bool is_open(int channel) override;
+  void cancel(int channel) override;
   std::string get_environment(const std::string& name) override;
   void run_shell() override;
   std::string today() override;
