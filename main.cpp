@@ -5,7 +5,9 @@
 #include <string>
 
 #include "platform/child_process.h"
+#include "platform/environment.h"
 #include "platform/failure.h"
+#include "platform/page_settings.h"
 #include "platform/terminal_platform.h"
 #include "platform/terminal_signals.h"
 #include "screens/shell_state.h"
@@ -36,6 +38,13 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr, "bxq: takes no arguments (see bxq --help)\n");
     return 64;
+  }
+  // A setting that cannot be right is said before the terminal is taken.
+  std::string bad_setting;
+  read_page_settings(environment_value, &bad_setting);
+  if (!bad_setting.empty()) {
+    std::fprintf(stderr, "bxq: %s\n", bad_setting.c_str());
+    return 1;
   }
   std::string fault;
   try {
