@@ -19,10 +19,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How often a job is asked after, and how long a call to the print system waits at a time
-// before it looks whether the program is to end.
-constexpr long watch_step_ns = 200'000'000;
+// How often a job is asked after: soon at first, for the short job that is printed at once,
+// then less often. How long a call to the print system waits at a time before it looks
+// whether the program is to end.
+constexpr long first_watch_step_ns = 20'000'000;
+constexpr long longest_watch_step_ns = 250'000'000;
 constexpr double call_step_seconds = 0.25;
+// A print system learns of a printer's state from the printer now and then, so what it says
+// may be behind (paper out, just after the paper was put in): a failure counts once it has
+// stood this long.
+constexpr double settle_seconds = 3;
 // The longest a job's cancelling may hold the program, also on its way out.
 constexpr double longest_cancel_seconds = 5;
 constexpr double hundredths_of_mm_per_point = 2540.0 / 72;
@@ -100,7 +106,6 @@ class PrintQueueJob final : public QueueOutput {
   std::unique_ptr<cups_dest_t, DestFree> dest_;
   std::unique_ptr<http_t, HttpClose> http_;
   std::unique_ptr<cups_dinfo_t, InfoFree> info_;
-  char resource_[1024] = "";
   std::string printer_uri_;
   std::string media_;  // the medium asked for; empty: the printer's default
   PageLayout layout_;
@@ -126,14 +131,22 @@ PrintQueueJob::PrintQueueJob(const std::string& queue, double timeout,
   if (const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest_->num_options, dest_->options);
       accepting && std::strcmp(accepting, "false") == 0)
     throw Failure{failure_code::device_fault};
-  http_.reset(cupsConnectDest(dest_.get(), CUPS_DEST_FLAGS_NONE, static_cast<int>(timeout_ * 1000), nullptr,
-                              resource_, sizeof resource_, nullptr, nullptr));
-  if (!http_) raise_last_error();
+  // A connection of our own to the print system, the server of its destinations, so that
+  // no call waits longer than the device timeout.
+  http_.reset(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                           static_cast<int>(timeout_ * 1000), nullptr));
+  if (!http_) throw Failure{failure_code::device_unavailable};
   httpSetTimeout(http_.get(), call_step_seconds, keep_waiting, this);
-  if (const char* uri = cupsGetOption("printer-uri-supported", dest_->num_options, dest_->options)) printer_uri_ = uri;
   start_call();
   info_.reset(cupsCopyDestInfo(http_.get(), dest_.get()));
   if (!info_) raise_last_error();
+  if (const char* uri = cupsGetOption("printer-uri-supported", dest_->num_options, dest_->options)) printer_uri_ = uri;
+  if (printer_uri_.empty()) {
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
+                     dest_->name);
+    printer_uri_ = uri;
+  }
 
   // The sheet is the paper asked for, else the printer's default; the printer's bottom margin
   // is where its lines end.
@@ -231,7 +244,7 @@ PrintJobState PrintQueueJob::ask_state() {
   ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                 static_cast<int>(std::size(job_attributes)), nullptr, job_attributes);
   start_call();
-  ipp_t* job = cupsDoRequest(http_.get(), request, resource_);
+  ipp_t* job = cupsDoRequest(http_.get(), request, "/");
   if (!job || cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
     ippDelete(job);
     raise_last_error();
@@ -249,7 +262,7 @@ PrintJobState PrintQueueJob::ask_state() {
   ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                 static_cast<int>(std::size(printer_attributes)), nullptr, printer_attributes);
   start_call();
-  ipp_t* printer = cupsDoRequest(http_.get(), request, resource_);
+  ipp_t* printer = cupsDoRequest(http_.get(), request, "/");
   if (!printer || cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
     ippDelete(printer);
     raise_last_error();
@@ -262,23 +275,36 @@ PrintJobState PrintQueueJob::ask_state() {
 
 // Asks after the job until it has been printed. What fails leaves the job as it is.
 void PrintQueueJob::watch() {
-  auto patience = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeout_));
-  Clock::time_point deadline = Clock::now() + patience;
+  auto seconds = [](double s) { return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s)); };
+  Clock::time_point deadline = Clock::now() + seconds(timeout_);
+  auto settle = seconds(std::min(settle_seconds, timeout_));
   PrintJobState last;
+  int failing = 0;  // the code of the failure that stands, since `failing_since`
+  Clock::time_point failing_since;
+  long step_ns = first_watch_step_ns;
   for (bool first = true;; first = false) {
     if (termination_requested()) throw ProgramEnd{};
     PrintJobState state = ask_state();
     JobVerdict verdict = judge_print_job(state);
     if (verdict.progress == JobProgress::printed) return;
-    if (verdict.progress == JobProgress::failed) throw Failure{verdict.code};
+    Clock::time_point now = Clock::now();
+    if (verdict.progress != JobProgress::failed) {
+      failing = 0;
+    } else if (verdict.code != failing) {
+      failing = verdict.code;
+      failing_since = now;
+    } else if (now - failing_since >= settle) {
+      throw Failure{failing};
+    }
     if (first || !(state == last)) {
       last = state;
-      deadline = Clock::now() + patience;
-    } else if (Clock::now() >= deadline) {
+      deadline = now + seconds(timeout_);
+    } else if (now >= deadline) {
       throw Failure{failure_code::device_timeout};
     }
-    timespec step{0, watch_step_ns};
+    timespec step{0, step_ns};
     ::nanosleep(&step, nullptr);
+    step_ns = std::min(step_ns * 2, longest_watch_step_ns);
   }
 }
 
