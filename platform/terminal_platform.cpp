@@ -387,13 +387,17 @@ void TerminalPlatform::write_line_end(int channel) {
   files_.write_line_end(channel);
 }
 
+// A close waits for a print command or a print job: the waiting text is shown first.
 void TerminalPlatform::close(int channel) {
+  show();
   files_.close(channel);
 }
 
 bool TerminalPlatform::is_open(int channel) { return files_.is_open(channel); }
 
 void TerminalPlatform::cancel(int channel) { files_.cancel(channel); }
+
+void TerminalPlatform::cancel_failed_job(int channel) { files_.cancel_failed_job(channel); }
 
 std::string TerminalPlatform::get_environment(const std::string& name) { return environment_value(name); }
 
