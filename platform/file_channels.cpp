@@ -515,7 +515,12 @@ void FileChannels::close(int channel) {
   if (channels_[channel].queue) {
     // A failure leaves the job on the channel; so does the end of the program, whose way out
     // cancels it.
-    channels_[channel].queue->finish();
+    try {
+      channels_[channel].queue->finish();
+    } catch (const Failure&) {
+      channels_[channel].job_failed = true;
+      throw;
+    }
     channels_[channel] = Channel{};
     return;
   }
@@ -563,6 +568,11 @@ void FileChannels::cancel(int channel) {
   else if (c.fd >= 0)
     ::close(c.fd);
   c = Channel{};
+}
+
+void FileChannels::cancel_failed_job(int channel) {
+  check_number(channel);
+  if (channels_[channel].job_failed) cancel(channel);
 }
 
 void FileChannels::close_all() noexcept {

@@ -64,6 +64,7 @@ class FileChannels : public NumberedChannels {
   // Closes a channel without completing it: a print queue's job is cancelled, a print
   // command ended. Raises nothing.
   void cancel(int channel) override;
+  void cancel_failed_job(int channel) override;
   // Closes every channel without raising; for the way out of the program.
   void close_all() noexcept;
 
@@ -75,6 +76,7 @@ class FileChannels : public NumberedChannels {
     PrintCommand print;    // that command; its input is `fd`
     bool command_gone = false;  // it ended before taking every byte, and that was raised
     std::unique_ptr<QueueOutput> queue;  // the job of a print queue; no descriptor then
+    bool job_failed = false;             // its close raised a failure of the job
     Access access = Access::create;
     bool regular = false;   // a regular file, synced at close
     bool terminal = false;  // a terminal line, drained at close

@@ -39,6 +39,9 @@ class NumberedChannels {
   // Closes a channel and gives up what it holds: a print job is cancelled. Raises nothing; no
   // effect on a channel that is not open.
   virtual void cancel(int channel) = 0;
+  // Cancels a print job that failed once the print system had it, and closes its channel;
+  // no effect on any other channel.
+  virtual void cancel_failed_job(int channel) = 0;
 };
 
 #endif

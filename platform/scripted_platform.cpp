@@ -76,6 +76,8 @@ bool ScriptedPlatform::is_open(int channel) { return files_.is_open(channel); }
 
 void ScriptedPlatform::cancel(int channel) { files_.cancel(channel); }
 
+void ScriptedPlatform::cancel_failed_job(int channel) { files_.cancel_failed_job(channel); }
+
 std::string ScriptedPlatform::get_environment(const std::string& name) {
   auto it = environment.find(name);
   return it == environment.end() ? std::string() : it->second;

@@ -65,6 +65,7 @@ class ScriptedPlatform : public Platform {
   void close(int channel) override;
   bool is_open(int channel) override;
   void cancel(int channel) override;
+  void cancel_failed_job(int channel) override;
   std::string get_environment(const std::string& name) override;
   void run_shell() override;
   std::string today() override;

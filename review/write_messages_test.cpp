@@ -269,13 +269,14 @@ TEST(WriteMessages, APrintJobThatFailsIsWaitedOnSentAgainOrGivenUp) {
     std::vector<std::string> states;  // of each job: printed, cancelled or neither
     int finishes;                     // of the first job
     bool paper_prompt;
+    std::size_t cancelled_after_keys;  // of the first job: at the answer, before the paper prompt
   };
   const std::vector<JobCase> cases = {
-      {"C waits on for the same job", {27}, " C", {"printed"}, 2, false},
-      {"C again after a second failure", {27, 24}, " C C", {"printed"}, 3, false},
-      {"S cancels it and sends the whole list again", {27}, " S ", {"cancelled", "printed"}, 1, true},
-      {"S, then Esc at the paper prompt, cancels it", {25}, " S\x1b", {"cancelled"}, 1, true},
-      {"Esc at the resume question cancels it", {27}, " \x1b", {"cancelled"}, 1, false},
+      {"C waits on for the same job", {27}, " C", {"printed"}, 2, false, 0},
+      {"C again after a second failure", {27, 24}, " C C", {"printed"}, 3, false, 0},
+      {"S cancels it and sends the whole list again", {27}, " S ", {"cancelled", "printed"}, 1, true, 2},
+      {"S, then Esc at the paper prompt, cancels it", {25}, " S\x1b", {"cancelled"}, 1, true, 2},
+      {"Esc at the resume question cancels it", {27}, " \x1b", {"cancelled"}, 1, false, 2},
   };
   for (const JobCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -287,6 +288,7 @@ TEST(WriteMessages, APrintJobThatFailsIsWaitedOnSentAgainOrGivenUp) {
     queues.finish_failures.assign(c.failures.begin(), c.failures.end());
     std::vector<std::string> status_at_finish;
     queues.on_finish = [&] { status_at_finish.push_back(cells(out.io.screen, 18, 25, 28)); };
+    queues.keys_read = [&] { return out.io.keys_read.size(); };
     out.io.keys = c.keys;
     write_messages(out.state, out.io, 40, "PRN");
     EXPECT_TRUE(out.io.keys.empty());
@@ -298,6 +300,7 @@ TEST(WriteMessages, APrintJobThatFailsIsWaitedOnSentAgainOrGivenUp) {
       EXPECT_EQ(job.printed ? "printed" : job.cancelled ? "cancelled" : "", c.states[j]) << j;
     }
     EXPECT_EQ(queues.jobs[0].finishes, c.finishes);
+    EXPECT_EQ(queues.jobs[0].cancelled_after_keys, c.cancelled_after_keys);
     // While the print system has the job, the status line says so.
     for (const std::string& status : status_at_finish) EXPECT_EQ(status, "WAITING TO PRINT/COPY TO PRN");
     EXPECT_EQ(any_snapshot_holds(out.io, "ADJUST PAPER IN PRINTER"), c.paper_prompt);

@@ -22,7 +22,9 @@ class FakeJob final : public QueueOutput {
     job().printed = true;
   }
   void cancel() noexcept override {
-    if (!job().printed) job().cancelled = true;
+    if (job().printed || job().cancelled) return;
+    job().cancelled = true;
+    if (system_.keys_read) job().cancelled_after_keys = system_.keys_read();
   }
 
  private:
@@ -37,7 +39,7 @@ QueueOpener FakePrintSystem::opener() {
   return [this](const std::string& queue, double, const std::function<std::string(const std::string&)>&)
              -> std::unique_ptr<QueueOutput> {
     if (open_failure != 0) throw Failure{std::exchange(open_failure, 0)};
-    jobs.push_back(Job{queue, {}, 0, false, false});
+    jobs.push_back(Job{queue, {}, 0, false, false, 0});
     return std::make_unique<FakeJob>(*this, jobs.size() - 1);
   };
 }

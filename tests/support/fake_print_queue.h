@@ -17,6 +17,7 @@ struct FakePrintSystem {
     int finishes = 0;
     bool printed = false;
     bool cancelled = false;
+    std::size_t cancelled_after_keys = 0;  // how many keys the program had read by then
   };
   std::vector<Job> jobs;
   // The codes that the finishes to come raise, one each, in order; then they print.
@@ -25,6 +26,8 @@ struct FakePrintSystem {
   int open_failure = 0;
   // Called at each finish, before it succeeds or fails: what the program shows meanwhile.
   std::function<void()> on_finish;
+  // How many keys the program has read, for the time of a cancelling.
+  std::function<std::size_t()> keys_read;
 
   // Opens queues of this print system, which must outlive what it opens.
   QueueOpener opener();
