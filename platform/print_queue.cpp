@@ -81,7 +81,7 @@ struct InfoFree {
 class PrintQueueJob final : public QueueOutput {
  public:
   PrintQueueJob(const std::string& queue, double timeout,
-                const std::function<std::string(const std::string&)>& environment);
+                const std::function<std::string(const std::string&)>& environment, bool watched);
   ~PrintQueueJob() override { cancel(); }
   PrintQueueJob(const PrintQueueJob&) = delete;
   PrintQueueJob& operator=(const PrintQueueJob&) = delete;
@@ -103,6 +103,7 @@ class PrintQueueJob final : public QueueOutput {
   PrintJobState ask_state();
 
   double timeout_;
+  bool watched_;  // the close waits until the job has been printed
   std::unique_ptr<cups_dest_t, DestFree> dest_;
   std::unique_ptr<http_t, HttpClose> http_;
   std::unique_ptr<cups_dinfo_t, InfoFree> info_;
@@ -118,8 +119,8 @@ class PrintQueueJob final : public QueueOutput {
 };
 
 PrintQueueJob::PrintQueueJob(const std::string& queue, double timeout,
-                             const std::function<std::string(const std::string&)>& environment)
-    : timeout_(timeout) {
+                             const std::function<std::string(const std::string&)>& environment, bool watched)
+    : timeout_(timeout), watched_(watched) {
   std::string problem;
   PageSettings settings = read_page_settings(environment, &problem);
   if (!problem.empty()) throw Failure{failure_code::illegal_function_call};
@@ -196,7 +197,7 @@ void PrintQueueJob::finish() {
     pdf_ = draw_pdf(sheets, layout_);
   }
   if (job_id_ == 0) send();
-  watch();
+  if (watched_) watch();
   job_id_ = 0;
   done_ = true;
 }
@@ -323,5 +324,10 @@ void PrintQueueJob::cancel() noexcept {
 
 std::unique_ptr<QueueOutput> open_print_queue(const std::string& queue, double timeout,
                                               const std::function<std::string(const std::string&)>& environment) {
-  return std::make_unique<PrintQueueJob>(queue, timeout, environment);
+  return std::make_unique<PrintQueueJob>(queue, timeout, environment, true);
+}
+
+std::unique_ptr<QueueOutput> open_print_queue_unwatched(const std::string& queue, double timeout,
+                                                        const std::function<std::string(const std::string&)>& environment) {
+  return std::make_unique<PrintQueueJob>(queue, timeout, environment, false);
 }

@@ -18,5 +18,9 @@
 // system can no longer be reached. A request to end the program ends every wait with ProgramEnd.
 std::unique_ptr<QueueOutput> open_print_queue(const std::string& queue, double timeout,
                                               const std::function<std::string(const std::string&)>& environment);
+// As open_print_queue, but the close returns once the print system has taken the job, as lp
+// does: what becomes of it then is the print system's.
+std::unique_ptr<QueueOutput> open_print_queue_unwatched(const std::string& queue, double timeout,
+                                                        const std::function<std::string(const std::string&)>& environment);
 
 #endif
