@@ -24,6 +24,7 @@ review="P TO PRINT ERROR MESSAGES TO PRINTER"
 header="TWO X's WILL NOW BE PRINTED ON YOUR PRINTER AS ALIGNMENT MARKS"
 paper_prompt="ADJUST PAPER IN PRINTER, PRESS ANY KEY WHEN READY, <ESC> TO QUIT"
 check_pdf="$E2E_ROOT/tests/e2e/check_pdf.py"
+bxq_print="$(dirname "$E2E_BXQ")/bxq-print"
 pictures="$E2E_DIR/pictures"
 mkdir "$pictures"
 
@@ -119,6 +120,28 @@ if [ ! -e /dev/lp0 ] && [ ! -e /dev/usb/lp0 ]; then
 else
   echo "print queues: a printer node is there; the default printer without a setting is not tried"
 fi
+
+# bxq-print: a DOS program's printout with printer commands, on the same pages: the commands
+# print nothing, and the text lies where the alignment marks lay.
+printf '\033@\033M\033E\033K\002\000\033X' > "$E2E_DIR/printout.prn"
+printf 'X%78sX\r\n\r\nNAME: DOE, JOHN\r\n' "" >> "$E2E_DIR/printout.prn"
+CUPS_SERVER="$PD_SOCKET" BXQ_PAGE_LEFT=0.5 BXQ_PAGE_TOP=1 "$bxq_print" --wait -d bxq-other \
+  "$E2E_DIR/printout.prn" || e2e_fail "bxq-print did not print"
+job_done other.2
+python3 - "$PD_DIR/other.2" <<'PY' || e2e_fail "bxq-print's page"
+import re, subprocess, sys
+xml = subprocess.run(["pdftotext", "-bbox", sys.argv[1], "-"], capture_output=True).stdout.decode()
+words = sorted((float(x), float(y), t) for x, y, t in re.findall(r'<word xMin="([0-9.]+)" yMin="([0-9.]+)"[^>]*>([^<]*)</word>', xml))
+words.sort(key=lambda w: (w[1], w[0]))
+assert [w[2] for w in words] == ["X", "X", "NAME:", "DOE,", "JOHN"], words
+assert abs(words[0][0] - 36) < 0.5 and abs(words[1][0] - (36 + 7.2 * 79)) < 0.5, words
+assert abs(words[2][1] - words[0][1] - 24) < 0.01, words
+PY
+if CUPS_SERVER="$PD_SOCKET" "$bxq_print" -d bxq-nowhere "$E2E_DIR/printout.prn" 2> "$E2E_DIR/print.err"; then
+  e2e_fail "bxq-print printed on a queue that does not exist"
+fi
+grep -qx "bxq-print: no print queue bxq-nowhere, or no print system" "$E2E_DIR/print.err" ||
+  e2e_fail "bxq-print said: $(cat "$E2E_DIR/print.err")"
 
 # Failures reported at the open: a queue that refuses jobs, one that does not exist, and no
 # print system at all, the last at once.
