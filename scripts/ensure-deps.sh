@@ -3,8 +3,13 @@
 set -euo pipefail
 # cups, cups-client and cups-bsd: the print system a test drives with a daemon of its own;
 # locales: the locale sources a test makes a decimal-comma locale from.
+# Building and running: libcups2-dev (the print system's interface) and libhpdf-dev (PDF pages);
+# running: fonts-dejavu-core (the pages' font). Only the tests: cups-ipp-utils (a driverless
+# printer, ipptool), dbus-daemon (the message bus that printer needs), poppler-utils (the PDFs
+# read back and rendered).
 packages=(cmake g++ make libncurses-dev libgtest-dev libbenchmark-dev tmux clang libclang-rt-14-dev python3
-  cups cups-client cups-bsd locales)
+  cups cups-client cups-bsd locales
+  libcups2-dev libhpdf-dev fonts-dejavu-core cups-ipp-utils dbus-daemon poppler-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
