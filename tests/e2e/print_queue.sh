@@ -240,6 +240,20 @@ touch "$PD_DIR/paper"
 expect_states bxq-eve "completed completed canceled completed canceled canceled" "SIGTERM after paper out"
 pd_queue_empty bxq-eve || e2e_fail "SIGTERM left a job in the queue"
 
+# Esc on the error screen ends bxq, and the job it held is cancelled.
+start_bxq BXQ_LPT1=cups:bxq-eve
+e2e_check_to_review_menu
+rm -f "$PD_DIR/paper"
+print_listing
+e2e_wait_for "ERROR CODE IS  27 :            OUT OF PAPER" 20
+e2e_keys Escape
+e2e_wait_file status.txt || e2e_fail "Esc on the error screen did not end bxq"
+[ "$(cat "$E2E_DIR/status.txt")" = 0 ] || e2e_fail "bxq did not end by Esc: $(cat "$E2E_DIR/status.txt")"
+e2e_stop
+touch "$PD_DIR/paper"
+expect_states bxq-eve "completed completed canceled completed canceled canceled canceled" "Esc on the error screen"
+pd_queue_empty bxq-eve || e2e_fail "Esc on the error screen left a job in the queue"
+
 # A printer that takes no data: the job does not move, and after the device timeout that is
 # 24, with the waiting text up meanwhile; C waits on for it, and a signal during that wait
 # ends bxq and cancels the job.
