@@ -48,9 +48,6 @@ int code_for(ipp_status_t status) {
     case IPP_STATUS_ERROR_NOT_AUTHORIZED:
     case IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED: return permission_denied;
     case IPP_STATUS_ERROR_TIMEOUT: return device_timeout;
-    case IPP_STATUS_ERROR_INTERNAL:
-      // Where no answer came, the connection was lost.
-      return device_unavailable;
     default: return device_fault;
   }
 }
@@ -92,11 +89,15 @@ class PrintQueueJob final : public QueueOutput {
 
  private:
   // Raises the failure of the last call to the print system: ProgramEnd where the program
-  // is to end, else the code of the print system's answer.
-  [[noreturn]] void raise_last_error() const;
+  // is to end, 24 where the call waited out the device timeout, else the code of the print
+  // system's answer; `otherwise` stands for an answer that says no more than a failure.
+  [[noreturn]] void raise_last_error(int otherwise = failure_code::device_fault) const;
   // Lets each call wait no longer than the device timeout, and not at all once the program
   // is to end.
-  void start_call() { idle_steps_ = 0; }
+  void start_call() {
+    idle_steps_ = 0;
+    timed_out_ = false;
+  }
   static int keep_waiting(http_t*, void* self);
   void send();
   void watch();
@@ -116,6 +117,7 @@ class PrintQueueJob final : public QueueOutput {
   std::string pdf_;
   int job_id_ = 0;
   int idle_steps_ = 0;
+  bool timed_out_ = false;  // the last call waited out the device timeout
 };
 
 PrintQueueJob::PrintQueueJob(const std::string& queue, double timeout,
@@ -127,8 +129,9 @@ PrintQueueJob::PrintQueueJob(const std::string& queue, double timeout,
   require_page_font();
   cupsSetPasswordCB2(no_password, nullptr);
 
+  // No destination: no print system, no such queue, or no default printer.
   dest_.reset(cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.empty() ? nullptr : queue.c_str(), nullptr));
-  if (!dest_) raise_last_error();
+  if (!dest_) raise_last_error(failure_code::device_unavailable);
   if (const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest_->num_options, dest_->options);
       accepting && std::strcmp(accepting, "false") == 0)
     throw Failure{failure_code::device_fault};
@@ -140,7 +143,7 @@ PrintQueueJob::PrintQueueJob(const std::string& queue, double timeout,
   httpSetTimeout(http_.get(), call_step_seconds, keep_waiting, this);
   start_call();
   info_.reset(cupsCopyDestInfo(http_.get(), dest_.get()));
-  if (!info_) raise_last_error();
+  if (!info_) raise_last_error(failure_code::device_unavailable);
   if (const char* uri = cupsGetOption("printer-uri-supported", dest_->num_options, dest_->options)) printer_uri_ = uri;
   if (printer_uri_.empty()) {
     char uri[HTTP_MAX_URI];
@@ -177,12 +180,16 @@ PrintQueueJob::PrintQueueJob(const std::string& queue, double timeout,
 int PrintQueueJob::keep_waiting(http_t*, void* self) {
   auto* job = static_cast<PrintQueueJob*>(self);
   if (termination_requested()) return 0;
-  return ++job->idle_steps_ * call_step_seconds < job->timeout_;
+  if (++job->idle_steps_ * call_step_seconds < job->timeout_) return 1;
+  job->timed_out_ = true;
+  return 0;
 }
 
-void PrintQueueJob::raise_last_error() const {
+void PrintQueueJob::raise_last_error(int otherwise) const {
   if (termination_requested()) throw ProgramEnd{};
-  throw Failure{code_for(cupsLastError())};
+  if (timed_out_) throw Failure{failure_code::device_timeout};
+  int code = code_for(cupsLastError());
+  throw Failure{code == failure_code::device_fault ? otherwise : code};
 }
 
 void PrintQueueJob::finish() {
@@ -226,9 +233,10 @@ void PrintQueueJob::send() {
   ipp_status_t finished = cupsFinishDestDocument(http_.get(), dest_.get(), info_.get());
   if (sent && finished <= IPP_STATUS_OK_CONFLICTING) return;
   // The print system did not take the document: the job is given up, and sent anew next time.
-  int code = termination_requested() ? 0 : code_for(cupsLastError());
+  bool ending = termination_requested();
+  int code = timed_out_ ? failure_code::device_timeout : code_for(cupsLastError());
   cancel();
-  if (code == 0) throw ProgramEnd{};
+  if (ending) throw ProgramEnd{};
   throw Failure{code};
 }
 
