@@ -38,7 +38,7 @@ bool is_executable_file(const std::string& path) {
 
 }  // namespace
 
-TEST(Install, ProgramsInBinAndManualPagesInShareManMan1) {
+TEST(Install, ProgramsInBinManualPagesInShareManMan1AndTheCopyrightInShareDoc) {
   TempDir dir;
   std::string prefix = dir.path() + "/prefix";
   Ran installed = run("cmake --install '" + std::string(BXQ_BINARY_DIR) + "' --prefix '" + prefix + "' 2>&1");
@@ -47,10 +47,13 @@ TEST(Install, ProgramsInBinAndManualPagesInShareManMan1) {
   Ran version = run("'" + prefix + "/bin/bxq-check' --version");
   EXPECT_EQ(version.status, 0);
   EXPECT_TRUE(version.out.starts_with("bxq-check 1.")) << version.out;
-  for (const char* page : {"bxq.1", "bxq-check.1"}) {
+  for (const char* file : {"man/man1/bxq.1.gz", "man/man1/bxq-check.1.gz", "doc/bxq/copyright", "doc/bxq/changelog.gz"}) {
     struct stat st;
-    EXPECT_EQ(::stat((prefix + "/share/man/man1/" + page).c_str(), &st), 0) << page;
+    EXPECT_EQ(::stat((prefix + "/share/" + file).c_str(), &st), 0) << file;
   }
+  // an installed page is found by man as it is, compressed
+  Ran shown = run("MANWIDTH=80 man -l '" + prefix + "/share/man/man1/bxq-check.1.gz' 2>&1");
+  EXPECT_NE(shown.out.find("bxq-check - check saved bill forms"), std::string::npos) << shown.out;
 }
 
 // Both pages render without a warning of the formatter, and the installed one is found by man.
