@@ -15,7 +15,8 @@ namespace {
 
 // Complete by itself, for a user who has no README: the keys, then one entry a setting.
 constexpr const char* help_text =
-    "usage: bxq [-h | --help | --version]\n"
+    "usage: bxq\n"
+    "       bxq -h | --help | --version\n"
     "Checks the saved bill form PX.SAV in the current folder against the billing\n"
     "rules, shows, prints or copies its ERROR, WARNING and NOTE messages, and aligns\n"
     "the paper form in the printer. The terminal must be at least 80x25.\n"
