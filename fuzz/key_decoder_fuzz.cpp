@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::deque<std::string> keys;
   decode_keys(decoder, bytes, keys);
   end_held_keys(decoder, keys);
-  if (!decoder.held.empty()) fault("bytes held after the escape delay", decoder.held);
+  if (keys_held(decoder)) fault("bytes held after the escape delay", decoder.held);
   for (const std::string& key : keys) {
     if (key.empty() || key.size() > 2) fault("a key that is neither a character nor an extended key", key);
     if ((key.size() == 2) != (key[0] == '\0')) fault("an extended key without its NUL, or a NUL alone", key);
