@@ -45,6 +45,10 @@ std::string screen_reset_bytes() {
   return bytes + (leave.empty() ? capability_bytes("clear") : leave);
 }
 
+std::string screen_resume_bytes() {
+  return capability_bytes("smcup") + capability_bytes("smkx") + std::string(bracketed_paste_on);
+}
+
 std::vector<std::pair<std::string, std::string>> described_keys() {
   struct Described {
     const char* capability;
