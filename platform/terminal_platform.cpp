@@ -244,11 +244,11 @@ bool TerminalPlatform::wait_for_input(int timeout_ms, bool keys) {
 bool TerminalPlatform::room_for_keys() const { return typed_.size() < type_ahead_limit; }
 
 void TerminalPlatform::read_typed_keys() {
-  std::deque<std::string> arrived;
+  std::size_t first_new = typed_.size();
   std::size_t bytes_read = 0;
   bool all_read = true;
   for (;;) {
-    if (typed_.size() + arrived.size() >= type_ahead_limit || bytes_read >= bytes_per_read) {
+    if (typed_.size() >= type_ahead_limit || bytes_read >= bytes_per_read) {
       all_read = false;  // more may wait, and may continue what is held
       break;
     }
@@ -270,18 +270,17 @@ void TerminalPlatform::read_typed_keys() {
       if (!termination_requested()) request_termination(SIGHUP);
       break;
     }
-    decode_keys(keys_in_, std::string_view(bytes, static_cast<std::size_t>(got)), arrived);
+    decode_keys(keys_in_, std::string_view(bytes, static_cast<std::size_t>(got)), typed_);
     bytes_read += static_cast<std::size_t>(got);
     last_byte_at_ = std::chrono::steady_clock::now();
   }
-  if (all_read && escape_delay_left_ms() == 0) end_held_keys(keys_in_, arrived);
-  for (std::string& key : arrived) {
+  if (all_read && escape_delay_left_ms() == 0) end_held_keys(keys_in_, typed_);
+  if (!fits_) {
     // While the size notice shows only Esc is acted on: it ends the program.
-    if (!fits_) {
-      if (key == key::esc) throw ProgramEnd{};
-      continue;
-    }
-    typed_.push_back(std::move(key));
+    auto arrived = typed_.begin() + static_cast<std::ptrdiff_t>(first_new);
+    bool esc = std::find(arrived, typed_.end(), key::esc) != typed_.end();
+    typed_.erase(arrived, typed_.end());
+    if (esc) throw ProgramEnd{};
   }
 }
 

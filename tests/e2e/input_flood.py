@@ -3,9 +3,11 @@
 pseudo-terminal of 80x25 (TERM xterm-256color) at its main menu is sent a control sequence of
 8 MiB (ESC [ and digits) and a paste of 8 MiB without its end marker, then the end marker and
 Esc. The peak of its resident memory grows by less than LIMIT_MIB over what it was at the
-menu, and the Esc ends it with status 0.
+menu, and the Esc ends it with status 0. With --no-memory the peak is shown, not held to the
+bound: the checked build keeps freed memory aside to catch a later use of it, so its peak
+says nothing of what bxq itself keeps.
 
-Usage: input_flood.py [path/to/bxq]
+Usage: input_flood.py [path/to/bxq] [--no-memory]
 """
 
 import fcntl
@@ -78,7 +80,9 @@ def start(bxq, folder):
 
 
 def main():
-    bxq = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "bxq"))
+    args = [a for a in sys.argv[1:] if a != "--no-memory"]
+    hold_memory = "--no-memory" not in sys.argv[1:]
+    bxq = os.path.abspath(args[0] if args else os.path.join(ROOT, "build", "bxq"))
     with tempfile.TemporaryDirectory(prefix="bxq-flood.") as folder:
         pid, fd = start(bxq, folder)
         try:
@@ -89,7 +93,8 @@ def main():
             bench.read_until_quiet(fd)
             grown = (peak_kib(pid) - at_menu) / 1024
             print(f"      peak memory grew by {grown:.1f} MiB")
-            check(grown < LIMIT_MIB, f"the peak memory grows by less than {LIMIT_MIB} MiB")
+            if hold_memory:
+                check(grown < LIMIT_MIB, f"the peak memory grows by less than {LIMIT_MIB} MiB")
             os.write(fd, b"\x1b")
             status, _ = bench.wait_exit(pid, fd, 10.0)
             check(status is not None and os.WIFEXITED(status) and os.WEXITSTATUS(status) == 0,
