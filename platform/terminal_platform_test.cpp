@@ -443,15 +443,15 @@ TEST(TerminalPlatform, EndingSignalIgnoredAtStartStaysIgnored) {
 }
 
 TEST(TerminalPlatform, KeysTypedDuringATimedWaitKeepTheirOwnTimes) {
-  // Esc and then, a tenth of a second later, C, both while a wait runs: Esc and C, as typed,
+  // Esc and then, a fifth of a second later, C, both while a wait runs: Esc and C, as typed,
   // not Alt+C as they would be if both were read only after the wait.
   struct Wait {
     const char* name;
     void (*run)(TerminalPlatform&);
   };
   const Wait waits[] = {
-      {"wait_ticks", [](TerminalPlatform& io) { io.wait_ticks(12); }},
-      {"tone", [](TerminalPlatform& io) { io.tone(800, 12); }},
+      {"wait_ticks", [](TerminalPlatform& io) { io.wait_ticks(10); }},
+      {"tone", [](TerminalPlatform& io) { io.tone(800, 10); }},
       {"standard_beep", [](TerminalPlatform& io) { io.standard_beep(), io.wait_ticks(8); }},
   };
   for (const Wait& wait : waits) {
@@ -466,7 +466,7 @@ TEST(TerminalPlatform, KeysTypedDuringATimedWaitKeepTheirOwnTimes) {
     });
     ASSERT_EQ(child.report_line(), "ready");
     child.type("\x1b");
-    ::usleep(100 * 1000);
+    ::usleep(200 * 1000);
     child.type("c");
     EXPECT_EQ(child.report_line(), "1b 63");
     EXPECT_EQ(child.wait_exit(), 0);
