@@ -43,8 +43,9 @@ struct KeyDecoder {
   std::string held;
   KeyStart start = KeyStart::nothing;
   int utf8_left = 0;  // continuation bytes still to come of a character being read
-  // The bytes of a paste marker seen so far (ESC [ 2 0 0 ~ or ESC [ 2 0 1 ~), held back
-  // until the marker is whole or cannot be one; `marker_end` says which the fifth byte began.
+  // How many bytes of a paste marker (ESC [ 2 0 0 ~ or ESC [ 2 0 1 ~) have come, held back
+  // until the marker is whole or cannot be one; `marker_end` once its fifth byte made it the
+  // end marker.
   int marker_seen = 0;
   bool marker_end = false;
   // Inside a bracketed paste: only printable characters count, up to `paste_limit`.
