@@ -2,9 +2,10 @@
 # Installs the Debian packages the build and the tests need, or names the line to run.
 set -euo pipefail
 # cups, cups-client and cups-bsd: the print system a test drives with a daemon of its own;
-# locales: the locale sources a test makes a decimal-comma locale from.
+# locales: the locale sources a test makes a decimal-comma locale from;
+# ncurses-term (only the tests): the descriptions of terminals whose keys a test reads (putty, st).
 packages=(cmake g++ make libncurses-dev libgtest-dev libbenchmark-dev tmux clang libclang-rt-14-dev python3
-  cups cups-client cups-bsd locales)
+  cups cups-client cups-bsd locales ncurses-term)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
