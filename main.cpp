@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/child_process.h"
+#include "platform/device_timeout.h"
 #include "platform/failure.h"
 #include "platform/terminal_platform.h"
 #include "platform/terminal_signals.h"
@@ -36,6 +37,11 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr, "bxq: takes no arguments (see bxq --help)\n");
     return 64;
+  }
+  // A setting that cannot be right is refused before the terminal is taken.
+  if (std::string problem = device_timeout_setting_problem(); !problem.empty()) {
+    std::fprintf(stderr, "bxq: %s\n", problem.c_str());
+    return 1;
   }
   std::string fault;
   try {

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <charconv>
 #include <chrono>
-#include <cmath>
 #include <csignal>
 #include <ctime>
 #include <fcntl.h>
@@ -37,7 +35,6 @@ constexpr std::size_t largest_file_block = 1 << 20;
 constexpr int poll_step_ms = 100;
 // A driver without a wait of its own says "ready" at once; then the write is tried this often.
 constexpr long retry_pause_ns = 20'000'000;
-constexpr double longest_timeout = 24 * 60 * 60;
 
 using Clock = std::chrono::steady_clock;
 
@@ -121,6 +118,13 @@ FileChannels::FileChannels(std::function<std::string(const std::string&)> enviro
 
 FileChannels::~FileChannels() { close_all(); }
 
+std::vector<FileId> FileChannels::files_read() const {
+  std::vector<FileId> read;
+  for (const std::optional<FileId>& file : read_files_)
+    if (file) read.push_back(*file);
+  return read;
+}
+
 FileChannels::Channel& FileChannels::open_channel(int channel) {
   check_number(channel);
   Channel& c = channels_[channel];
@@ -129,14 +133,8 @@ FileChannels::Channel& FileChannels::open_channel(int channel) {
 }
 
 double FileChannels::device_timeout() const {
-  std::string setting = environment_("BXQ_DEVICE_TIMEOUT");
-  if (setting.empty()) return default_device_timeout;
-  // Read the same in every locale: a point is the decimal mark, whatever the user's language.
-  double seconds = 0;
-  const char* end = setting.data() + setting.size();
-  auto [stop, err] = std::from_chars(setting.data(), end, seconds);
-  if (err != std::errc{} || stop != end || !std::isfinite(seconds) || seconds <= 0) return default_device_timeout;
-  return std::min(seconds, longest_timeout);
+  // A bad setting was refused at start-up; a program that did not check it waits as long as usual.
+  return device_timeout_seconds(environment_(device_timeout_variable)).value_or(default_device_timeout);
 }
 
 void FileChannels::open_input(const std::string& name, int channel) {
@@ -170,6 +168,7 @@ void FileChannels::open_input(const std::string& name, int channel) {
   }
   // A regular file is read the same without O_NONBLOCK, which is left as it is.
   take_input(fd, channel, st.st_size);
+  read_files_[channel] = file_id_of(st);
 }
 
 void FileChannels::take_input(int fd, int channel, off_t expected) {
@@ -227,6 +226,7 @@ void FileChannels::open_stream_input(const std::string& name, int channel) {
   // A regular file is read the same with O_NONBLOCK; a pipe is read waiting for its data.
   if (S_ISFIFO(st.st_mode)) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   take_input(fd, channel, S_ISREG(st.st_mode) ? st.st_size : -1);
+  if (S_ISREG(st.st_mode)) read_files_[channel] = file_id_of(st);
 }
 
 // Reads what comes next behind the bytes not yet taken; false when nothing more comes.
@@ -404,28 +404,21 @@ void FileChannels::open_output(const std::string& name, int channel) {
     return;
   }
 
-  // Where the output goes is settled before anything is opened: the saved form is never
+  // Where the output goes is settled on the file that is opened: the saved form is never
   // opened for output, so it can be neither emptied nor added to nor created.
   if (names_ == LetterCase::exact) target.names = LetterCase::exact;
-  SavedForm form = saved_form();
-  Place place = output_place(target, form, target.creatable ? Access::create : Access::device);
-  bool creatable =
-      target.creatable && !(target.kind == OutputTarget::Kind::device && inside_device_folder(place.folder()));
-  Access access = creatable ? Access::create : Access::device;
+  SavedForm form = saved_form(files_read());
   // Non-blocking: a FIFO without a reader fails at once (ENXIO) instead of waiting, and a
-  // serial line does not wait for its carrier. The place is not a link (links were followed
-  // and checked above), so one that appears there now is refused rather than followed.
-  int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW;
-  if (creatable) flags |= O_CREAT;
+  // serial line does not wait for its carrier.
+  int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   if (target.kind == OutputTarget::Kind::device) flags |= O_APPEND;  // a printer goes on with its paper
-  int fd = ::openat(place.folder(), place.name().c_str(), flags, 0666);
-  if (fd < 0) raise_os_error(errno, access);
+  OpenedOutput output = open_output_target(target, form, flags);
+  int fd = output.fd;
+  Access access = output.access;
   opened.fd = fd;
   try {
     struct stat st;
     if (::fstat(fd, &st) != 0) raise_os_error(errno, access);
-    // The form under a name that was put there since the check: refused before it is emptied.
-    if (form.holds(st)) throw Failure{failure_code::permission_denied};
     opened.regular = S_ISREG(st.st_mode);
     if (target.kind == OutputTarget::Kind::file && opened.regular && ::ftruncate(fd, 0) != 0)
       raise_os_error(errno, access);
