@@ -149,6 +149,9 @@ void expect_same(const FileState& before, const FileState& after) {
 TEST_F(Channels, RealFaultsGiveTheirCodes) {
   mkdir("folder", 0755);
   mkfifo("fifo", 0600);
+  symlink("ROUND.TXT", "LOOP.TXT");
+  symlink("LOOP.TXT", "ROUND.TXT");
+  symlink("CIRCLE", "CIRCLE");
   struct Case {
     const char* what;
     std::string name;
@@ -172,6 +175,9 @@ TEST_F(Channels, RealFaultsGiveTheirCodes) {
       {"a print command that takes nothing", "LPT1", "|exit 0", failure_code::device_fault},
       {"an empty print command", "LPT1", "| ", failure_code::bad_file_name},
       {"a report outside the table", "LPT1", "/proc/self/status", failure_code::unlisted},
+      {"links that lead round in a circle", "LOOP.TXT", "", failure_code::path_file_access_error},
+      {"a device setting that does", "LPT1", "ROUND.TXT", failure_code::path_file_access_error},
+      {"a folder on the path that does", "CIRCLE\\OUT.TXT", "", failure_code::path_file_access_error},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -392,6 +398,14 @@ TEST_F(Channels, SavedFormIsNeverWrittenOver) {
   // A file of that name elsewhere is an ordinary file.
   EXPECT_EQ(copy_to("SUB\\PX.SAV", "messages"), 0);
   EXPECT_EQ(dir.read("SUB/PX.SAV"), "messages");
+
+  // The file that was read as the form stays the form under any name it is given later.
+  files.open_input("px.sav", 2);
+  files.close(2);
+  rename("px.sav", "KEPT.SAV");
+  EXPECT_TRUE(refused("KEPT.SAV"));
+  EXPECT_TRUE(refused("HARD.TXT"));
+  EXPECT_EQ(dir.read("KEPT.SAV"), bill);
 }
 
 TEST_F(Channels, SerialLineIsSetRawAt9600WithoutFlowControl) {
