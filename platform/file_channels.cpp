@@ -7,6 +7,7 @@
 #include <csignal>
 #include <ctime>
 #include <fcntl.h>
+#include <new>
 #include <optional>
 #include <poll.h>
 #include <linux/magic.h>
@@ -22,6 +23,7 @@
 #include "platform/device_line.h"
 #include "platform/failure.h"
 #include "platform/output_target.h"
+#include "platform/print_command_log.h"
 #include "platform/termination.h"
 
 namespace {
@@ -381,6 +383,14 @@ void FileChannels::read_lines(int channel, ReadText& text, std::span<std::string
       begin = scan;
       break;
     }
+  } catch (const std::bad_alloc&) {
+    // A line too long for the memory: it is given up with the rest of the data, and the room
+    // taken for it goes with the text, which keeps only the lines before it.
+    c.eof = true;
+    c.marked = false;
+    c.filled = c.stop = c.pos + begin;
+    hand_over();
+    throw;
   } catch (...) {
     hand_over();
     throw;
@@ -396,7 +406,7 @@ void FileChannels::open_output(const std::string& name, int channel) {
   opened.timeout = device_timeout();
 
   if (target.kind == OutputTarget::Kind::command) {
-    opened.print = start_print_command(target.path);
+    opened.print = start_print_command(target.path, print_log_folder(environment_));
     opened.fd = opened.print.input;
     opened.command = true;
     opened.access = Access::device;
@@ -451,7 +461,7 @@ void FileChannels::write_bytes(int channel, std::string_view bytes) {
   SigpipeHeld held;
   // A print command that has ended takes nothing more: what is left is lost.
   auto command_gone = [&] { return c.command_gone = c.command && print_command_ended(c.print); };
-  if (command_gone()) throw Failure{failure_code::device_fault};
+  if (command_gone()) raise_print_command_gone(c.print);
   auto patience = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(c.timeout));
   Clock::time_point deadline = Clock::now() + patience;
   bool ready_but_refused = false;
@@ -468,7 +478,7 @@ void FileChannels::write_bytes(int channel, std::string_view bytes) {
     if (termination_requested()) throw ProgramEnd{};
     if (err == EINTR) continue;
     if (err != EAGAIN && err != EWOULDBLOCK) raise_write_failure(c, err);
-    if (command_gone()) throw Failure{failure_code::device_fault};
+    if (command_gone()) raise_print_command_gone(c.print);
 
     Clock::time_point now = Clock::now();
     if (now >= deadline) raise_write_failure(c, ETIMEDOUT);
@@ -477,11 +487,14 @@ void FileChannels::write_bytes(int channel, std::string_view bytes) {
       ::nanosleep(&pause, nullptr);
     }
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count() + 1;
-    pollfd p{c.fd, POLLOUT, 0};
-    int ready = ::poll(&p, 1, static_cast<int>(std::min<long long>(left, poll_step_ms)));
+    // A print command's error output is taken as it comes, so that the command never waits
+    // for room to write it while the program waits for it to read.
+    pollfd p[2] = {{c.fd, POLLOUT, 0}, {c.command ? c.print.errors : -1, POLLIN, 0}};
+    ::poll(p, 2, static_cast<int>(std::min<long long>(left, poll_step_ms)));
+    if (c.command) collect_print_command_errors(c.print);
     // A signal that asks the program to end ends the wait for the device too.
     if (termination_requested()) throw ProgramEnd{};
-    ready_but_refused = ready > 0;
+    ready_but_refused = p[0].revents != 0;
   }
 }
 

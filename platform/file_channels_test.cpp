@@ -330,6 +330,29 @@ TEST_F(Channels, NoPrintCommandOutlivesTheWayOut) {
   }
 }
 
+TEST_F(Channels, WhatAPrintCommandLeavesRunningEndsWithItsJob) {
+  struct Case {
+    const char* command;
+    int code;  // the job's outcome, decided by the shell alone
+  } cases[] = {
+      {"|echo $$ > group; cat >/dev/null; sleep 100 &", 0},
+      {"|echo $$ > group; cat >/dev/null; sleep 100 & exit 3", failure_code::device_fault},
+      {"|echo $$ > group; sleep 100 & exit 0", failure_code::device_fault},
+      // One that does not go at SIGTERM is killed a second later.
+      {"|echo $$ > group; cat >/dev/null; (trap '' TERM; sleep 100) &", 0},
+  };
+  env["BXQ_DEVICE_TIMEOUT"] = "300";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    unlink("group");
+    env["BXQ_LPT1"] = c.command;
+    EXPECT_EQ(copy_to("LPT1", std::string(1 << 17, 'x')), c.code);
+    pid_t group = std::atoi(dir.read("group").c_str());
+    ASSERT_GT(group, 0);
+    EXPECT_EQ(live_in_group(group), 0);
+  }
+}
+
 TEST_F(Channels, PrintCommandKeepsWhatTheProgramWasStartedWithIgnored) {
   int result = in_child([&] {
     ::signal(SIGHUP, SIG_IGN);  // as nohup starts a program
