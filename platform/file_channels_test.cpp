@@ -216,6 +216,29 @@ TEST_F(Channels, ReadOnlyFileSystemIsWriteProtected) {
   EXPECT_EQ(result, 0);
 }
 
+TEST_F(Channels, WithoutTheProcessFolderOutputStillGoesWhereItWasJudgedToGo) {
+  // /proc hidden in a mount namespace of our own: the file judged is opened by its name, and
+  // only when that name still leads to it.
+  dir.write("PX.SAV", "BILL\r\n");
+  link("PX.SAV", "HARD.TXT");
+  dir.write("OLD.TXT", "an older and longer text");
+  int result = in_child([&] {
+    if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", "/proc", "tmpfs", 0, nullptr) != 0)
+      return child_could_not_set_up;
+    env["BXQ_LPT1"] = dir.path() + "/printer.out";
+    bool written = copy_to("OLD.TXT", "new") == 0 && copy_to("NEW.TXT", "n") == 0 && copy_to("LPT1", "p") == 0;
+    bool refused = copy_to("HARD.TXT") == failure_code::permission_denied;
+    return written && refused ? 0 : 1;
+  });
+  if (result == child_could_not_set_up) GTEST_SKIP() << "no mount namespace here";
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(dir.read("OLD.TXT"), "new");
+  EXPECT_EQ(dir.read("NEW.TXT"), "n");
+  EXPECT_EQ(dir.read("printer.out"), "p");
+  EXPECT_EQ(dir.read("PX.SAV"), "BILL\r\n");
+}
+
 TEST_F(Channels, TooManyOpenFiles) {
   int result = in_child([&] {
     rlimit limit{0, 0};

@@ -32,12 +32,10 @@ std::string default_node(const Device& device) {
   return std::string(device.fallback);
 }
 
-SavedForm::Id id_of(const struct stat& st) { return file_id_of(st); }
-
 std::optional<SavedForm::Id> folder_id(int folder) {
   struct stat st;
   if (::fstat(folder, &st) != 0) return std::nullopt;
-  return id_of(st);
+  return file_id_of(st);
 }
 
 // Every spelling of a name that differs from it only in the case of ASCII letters, the name
@@ -68,7 +66,7 @@ void note_form_entry(SavedForm& form, Place place) {
       return;
     }
     if (!S_ISLNK(st.st_mode)) {
-      form.files.push_back(id_of(st));
+      form.files.push_back(file_id_of(st));
       return;
     }
     try {
@@ -131,7 +129,7 @@ bool SavedForm::is_at(const Place& place) const {
 
 bool SavedForm::holds(const struct stat& file) const {
   for (const Id& id : files)
-    if (id == id_of(file)) return true;
+    if (id == file_id_of(file)) return true;
   return false;
 }
 
@@ -139,7 +137,7 @@ SavedForm saved_form(std::span<const FileId> read) {
   SavedForm form;
   form.files.assign(read.begin(), read.end());
   struct stat here;
-  if (::stat(".", &here) == 0) form.folder = id_of(here);
+  if (::stat(".", &here) == 0) form.folder = file_id_of(here);
   Descriptor cwd(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (!cwd.valid()) return form;
   // Every spelling of the name is looked up by itself, so that a folder that cannot be listed
@@ -197,7 +195,7 @@ int reopen_for_output(const OutputEnd& end, int flags) {
   fd = ::openat(end.place.folder(), end.place.name().c_str(), flags | O_NOFOLLOW);
   if (fd < 0) return fd;
   struct stat st;
-  if (::fstat(fd, &st) != 0 || id_of(st) != id_of(end.status)) {
+  if (::fstat(fd, &st) != 0 || file_id_of(st) != file_id_of(end.status)) {
     ::close(fd);
     errno = EAGAIN;
     return -1;
@@ -238,11 +236,11 @@ bool inside_device_folder(int folder) {
   for (int depth = 0; depth < deepest_folder; ++depth) {
     struct stat st;
     if (here.folder() < 0 || ::fstat(here.folder(), &st) != 0) return true;
-    if (id_of(st) == id_of(device_folder)) return true;
+    if (file_id_of(st) == file_id_of(device_folder)) return true;
     Place up(::openat(here.folder(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC), "");
     struct stat above;
     if (up.folder() < 0 || ::fstat(up.folder(), &above) != 0) return true;
-    if (id_of(above) == id_of(st)) return false;  // the root
+    if (file_id_of(above) == file_id_of(st)) return false;  // the root
     here = std::move(up);
   }
   return true;

@@ -73,9 +73,11 @@ e2e_assert_restored "Esc after the session"
 grep -qF "NOTE: THE LINE NUMBERS IN THE ERROR MESSAGES BELOW" "$E2E_DIR/printer.txt" || e2e_fail "nothing printed"
 grep -qF "NOTE: THE LINE NUMBERS IN THE ERROR MESSAGES BELOW" "$E2E_DIR/COPY.TXT" || e2e_fail "nothing copied"
 
-# The ordinary user's round: the folder (mode 0311) and the form are the user's own.
+# The ordinary user's round: the folder (mode 0311) and the form are the user's own. Root
+# plays the user nobody; anyone else is an ordinary user already.
 e2e_stop
-user=nobody
+user=$(id -un)
+[ "$(id -u)" = 0 ] && user=nobody
 closed="$E2E_DIR/closed"
 mkdir "$closed"
 cp "$E2E_ROOT/examples/PX.SAV" "$closed/PX.SAV"
@@ -90,8 +92,9 @@ python3 "$(dirname "$0")/watch_writes.py" "$closed/PX.SAV" "$E2E_DIR/writes.txt"
 watcher=$!
 trap 'kill "$watcher" 2>/dev/null || true; tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true; rm -rf "$E2E_DIR"' EXIT
 e2e_wait_file writes.txt.ready
-printf '#!/bin/sh\ncd %q && exec setpriv --reuid=%s --regid=%s --clear-groups %q\n' \
-  "$closed" "$user" "$(id -gn "$user")" "$E2E_BXQ" > "$E2E_DIR/as-user.sh"
+as_user=""
+[ "$user" = "$(id -un)" ] || as_user="setpriv --reuid=$user --regid=$(id -gn "$user") --clear-groups"
+printf '#!/bin/sh\ncd %q && exec %s %q\n' "$closed" "$as_user" "$E2E_BXQ" > "$E2E_DIR/as-user.sh"
 chmod 0755 "$E2E_DIR/as-user.sh"
 E2E_BXQ="$E2E_DIR/as-user.sh" e2e_start_bxq PXCNFG=PRINT:PRN,NOBEEP BXQ_PRN=HL.TXT HOME=/nonexistent
 e2e_wait_for "PRESS A TO ALIGN FORM, C TO CHECK DATA"
