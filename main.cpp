@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
     fault = e.what();
   }
   // Now that the terminal is the user's again: where a failed print command's words are.
-  if (std::string notice = take_print_command_notice(); !notice.empty()) std::fprintf(stderr, "bxq: %s\n", notice.c_str());
+  if (std::string notice = take_print_command_notice(); !notice.empty())
+    std::fprintf(stderr, "bxq: %s\n", notice.c_str());
   // A program told to end by a signal ends by it, now that the terminal is restored.
   end_by_requested_signal();
   if (!fault.empty()) {

@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -18,6 +20,8 @@
 #include "platform/termination.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 constexpr int wait_step_ms = 10;
 // What is left of a command's group has this long after SIGTERM before SIGKILL.
@@ -48,6 +52,10 @@ void collect_errors(PrintCommand& command, std::size_t most) {
   }
 }
 
+Clock::time_point after(double seconds) {
+  return Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+}
+
 // Waits one step, waking early for error output to collect.
 void wait_a_step(PrintCommand& command) {
   pollfd p{command.errors, POLLIN, 0};
@@ -58,9 +66,10 @@ void wait_a_step(PrintCommand& command) {
 // Waits up to `seconds` for the command to end; false when it is still running. A request
 // to end the program stops the wait.
 bool wait_for(PrintCommand& command, double seconds) {
-  for (double waited = 0;; waited += wait_step_ms / 1000.0) {
+  Clock::time_point deadline = after(seconds);
+  for (;;) {
     if (print_command_ended(command)) return true;
-    if (waited >= seconds) return false;
+    if (Clock::now() >= deadline) return false;
     if (termination_requested()) throw ProgramEnd{};
     wait_a_step(command);
   }
@@ -105,7 +114,7 @@ bool others_alive_in_group(pid_t group) {
 void end_group(PrintCommand& command) {
   pid_t group = command.pid;
   ::kill(-group, SIGTERM);
-  for (double waited = 0; waited < grace_seconds; waited += wait_step_ms / 1000.0) {
+  for (Clock::time_point deadline = after(grace_seconds); Clock::now() < deadline;) {
     if (print_command_ended(command) && !others_alive_in_group(group)) break;
     wait_a_step(command);
   }
@@ -222,7 +231,8 @@ void finish_print_command(PrintCommand& command, double seconds) {
   int status = command.status;
   bool failed = left > 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
   command.job.failed = failed;
-  command.job.outcome = left > 0 ? "it ended before it had taken every byte; " + outcome_of(status) : outcome_of(status);
+  command.job.outcome = outcome_of(status);
+  if (left > 0) command.job.outcome = "it ended before it had taken every byte; " + command.job.outcome;
   end_group(command);
   close_job(command);
   if (failed) throw Failure{failure_code::device_fault};

@@ -28,8 +28,8 @@ TEST(DeviceTimeout, ABadSettingIsRefusedWithWhatIsAccepted) {
   const char* before = std::getenv(device_timeout_variable);
   std::string kept = before ? before : "";
   ::setenv(device_timeout_variable, "1,5", 1);
-  EXPECT_EQ(device_timeout_setting_problem(),
-            "BXQ_DEVICE_TIMEOUT=1,5: must be a number of seconds from 0.001 to 86400, with a point as the decimal mark");
+  EXPECT_EQ(device_timeout_setting_problem(), "BXQ_DEVICE_TIMEOUT=1,5: must be a number of seconds from 0.001 to "
+                                              "86400, with a point as the decimal mark");
   ::setenv(device_timeout_variable, "0.25", 1);
   EXPECT_EQ(device_timeout_setting_problem(), "");
   ::unsetenv(device_timeout_variable);

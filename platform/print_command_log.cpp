@@ -64,7 +64,8 @@ Descriptor open_log_folder(const std::string& folder, std::string& problem) {
 // Opens the log file to add to, never through a link and only a plain file of this user's
 // with no other name.
 Descriptor open_log_file(int folder, const char* name, const std::string& path, std::string& problem) {
-  Descriptor file(::openat(folder, name, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600));
+  constexpr int flags = O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  Descriptor file(::openat(folder, name, flags, 0600));
   struct stat st;
   if (!file.valid() || ::fstat(file.get(), &st) != 0) {
     problem = reason(path, errno);
@@ -142,7 +143,8 @@ std::string print_log_entry(const PrintJob& job, const std::string& stamp) {
   if (job.errors.total == 0) return entry + "its error output: none\n\n";
   entry += "its error output";
   if (job.errors.total > job.errors.last.size())
-    entry += " (the last " + std::to_string(job.errors.last.size()) + " of " + std::to_string(job.errors.total) + " bytes)";
+    entry += " (the last " + std::to_string(job.errors.last.size()) + " of " + std::to_string(job.errors.total) +
+             " bytes)";
   entry += ":\n" + job.errors.last;
   if (!job.errors.last.ends_with('\n')) entry += "\n";
   return entry + "\n";

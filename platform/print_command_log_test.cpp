@@ -98,6 +98,15 @@ TEST_F(PrintLog, OnlyTheEndOfALongErrorOutputIsKeptAndTheCommandNeverWaitsForRoo
   EXPECT_LT(text.size(), 4096u + 300u);
 }
 
+TEST_F(PrintLog, ACommandThatWritesWithoutEndIsEndedAtTheDeviceTimeout) {
+  env["BXQ_DEVICE_TIMEOUT"] = "0.5";
+  EXPECT_EQ(print_with("yes error >&2"), failure_code::device_timeout);
+  std::string text = log_text();
+  EXPECT_NE(text.find("failed: it was still running after the device timeout, and was ended\n"), std::string::npos);
+  EXPECT_NE(text.find("its error output (the last 4096 of "), std::string::npos);
+  EXPECT_NE(text.find("error\nerror\nerror\n"), std::string::npos);
+}
+
 TEST_F(PrintLog, TheLogIsNeverAWayToWriteElsewhere) {
   dir.write("mine.txt", "kept");
   struct Case {
@@ -132,7 +141,8 @@ TEST_F(PrintLog, TheLogIsNeverAWayToWriteElsewhere) {
   env.erase("XDG_STATE_HOME");
   EXPECT_EQ(print_with("cat >/dev/null; echo words >&2"), 0);
   EXPECT_EQ(take_print_command_notice(),
-            "the error output of a print command could not be kept: neither XDG_STATE_HOME nor HOME is set to a folder");
+            "the error output of a print command could not be kept: "
+            "neither XDG_STATE_HOME nor HOME is set to a folder");
 }
 
 TEST_F(PrintLog, TheStateFolderIsUnderHomeWithoutItsOwnSettingAndTheLogStaysSmall) {
@@ -146,8 +156,8 @@ TEST_F(PrintLog, TheStateFolderIsUnderHomeWithoutItsOwnSettingAndTheLogStaysSmal
   env["HOME"] = dir.path() + "/home";
   ::mkdir("home", 0755);
   std::string in_home = dir.path() + "/home/.local/state/bxq/print.log";
-  for (int job = 0; job < 40; ++job)
-    EXPECT_EQ(print_with("cat >/dev/null; head -c 5000 /dev/zero | tr '\\0' w >&2; exit 1"), failure_code::device_fault);
+  const std::string wordy = "cat >/dev/null; head -c 5000 /dev/zero | tr '\\0' w >&2; exit 1";
+  for (int job = 0; job < 40; ++job) EXPECT_EQ(print_with(wordy), failure_code::device_fault);
   struct stat now {}, old {};
   ASSERT_EQ(::stat(in_home.c_str(), &now), 0);
   ASSERT_EQ(::stat((in_home + ".old").c_str(), &old), 0);
