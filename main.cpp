@@ -5,7 +5,9 @@
 #include <string>
 
 #include "platform/child_process.h"
+#include "platform/device_timeout.h"
 #include "platform/failure.h"
+#include "platform/print_command_log.h"
 #include "platform/terminal_platform.h"
 #include "platform/terminal_signals.h"
 #include "screens/shell_state.h"
@@ -37,6 +39,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bxq: takes no arguments (see bxq --help)\n");
     return 64;
   }
+  // A setting that cannot be right is refused before the terminal is taken.
+  if (std::string problem = device_timeout_setting_problem(); !problem.empty()) {
+    std::fprintf(stderr, "bxq: %s\n", problem.c_str());
+    return 1;
+  }
   std::string fault;
   try {
     TerminalPlatform io;
@@ -47,6 +54,9 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     fault = e.what();
   }
+  // Now that the terminal is the user's again: where a failed print command's words are.
+  if (std::string notice = take_print_command_notice(); !notice.empty())
+    std::fprintf(stderr, "bxq: %s\n", notice.c_str());
   // A program told to end by a signal ends by it, now that the terminal is restored.
   end_by_requested_signal();
   if (!fault.empty()) {
