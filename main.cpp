@@ -5,7 +5,9 @@
 #include <string>
 
 #include "platform/child_process.h"
+#include "platform/device_timeout.h"
 #include "platform/failure.h"
+#include "platform/print_command_log.h"
 #include "platform/terminal_platform.h"
 #include "platform/terminal_signals.h"
 #include "screens/shell_state.h"
@@ -38,7 +40,11 @@ constexpr const char* help_text =
     "                                /dev/lp0 to /dev/lp2 (else /dev/usb/lp0 ...),\n"
     "                                /dev/ttyS0 to /dev/ttyS3\n"
     "  BXQ_DRIVE_A to BXQ_DRIVE_Z    the folder of a drive letter in a copy's name\n"
-    "  BXQ_DEVICE_TIMEOUT=SECONDS    how long a device may take no data (default 30)\n"
+    "  BXQ_DEVICE_TIMEOUT=SECONDS    seconds a device may take no data (default 30):\n"
+    "                                from 0.001 to 86400, a point as decimal mark\n"
+    "  XDG_STATE_HOME, HOME          the print log of the print commands' errors:\n"
+    "                                $XDG_STATE_HOME/bxq/print.log, else\n"
+    "                                ~/.local/state/bxq/print.log\n"
     "  COMSPEC, SHELL                the command shell of key D (else /bin/sh)\n"
     "\n"
     "More in the manual page: man bxq\n";
@@ -60,6 +66,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bxq: takes no arguments (see bxq --help)\n");
     return 64;
   }
+  // A setting that cannot be right is refused before the terminal is taken.
+  if (std::string problem = device_timeout_setting_problem(); !problem.empty()) {
+    std::fprintf(stderr, "bxq: %s\n", problem.c_str());
+    return 1;
+  }
   std::string fault;
   try {
     TerminalPlatform io;
@@ -70,6 +81,9 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     fault = e.what();
   }
+  // Now that the terminal is the user's again: where a failed print command's words are.
+  if (std::string notice = take_print_command_notice(); !notice.empty())
+    std::fprintf(stderr, "bxq: %s\n", notice.c_str());
   // A program told to end by a signal ends by it, now that the terminal is restored.
   end_by_requested_signal();
   if (!fault.empty()) {

@@ -21,6 +21,7 @@ test_packages=(
   libgtest-dev libbenchmark-dev    # the unit tests and the benchmark
   clang libclang-rt-14-dev         # the checked builds and the fuzz targets
   tmux python3 procps              # the terminal tests
+  ncurses-term                     # the descriptions of terminals whose keys a test reads (putty, st)
   cups cups-client cups-bsd        # the print system a test drives with a daemon of its own
   locales                          # the locale sources a test makes a decimal-comma locale from
   man-db bsdextrautils             # the manual pages as man shows them (man, col)
