@@ -15,12 +15,39 @@
 
 namespace {
 
+// Complete by itself, for a user who has no README: the keys, then one entry a setting.
 constexpr const char* help_text =
     "usage: bxq\n"
-    "Checks the saved bill form PX.SAV in the current directory against the billing rules,\n"
-    "shows, prints or copies the messages, and aligns the paper form in the printer.\n"
-    "It takes no arguments. PXCNFG=PRINT:DEVICE[,NOBEEP] chooses the printer; BXQ_LPT1 and\n"
-    "the other BXQ_ settings say where a device name leads (see the README).\n";
+    "       bxq -h | --help | --version\n"
+    "Checks the saved bill form PX.SAV in the current folder against the billing\n"
+    "rules, shows, prints or copies its ERROR, WARNING and NOTE messages, and aligns\n"
+    "the paper form in the printer. The terminal must be at least 80x25.\n"
+    "\n"
+    "Main menu:\n"
+    "  A    align the paper form: each key prints two X marks on a line, Esc ends\n"
+    "  C    check PX.SAV: the warning level (Esc Esc takes 8 hours), the messages\n"
+    "       (Esc leaves them), then P print, C copy to a file (the name is typed in\n"
+    "       upper case), M show again, D command shell, Esc back\n"
+    "  Esc  end bxq; Esc on an error screen ends it too\n"
+    "\n"
+    "Settings, in the environment:\n"
+    "  PXCNFG=PRINT:DEVICE[,NOBEEP]  the printer: PRN (the default), LPT1 to LPT3,\n"
+    "                                COM1 to COM4 or AUX; NOBEEP: no beeps\n"
+    "  BXQ_LPT1, BXQ_LPT2, BXQ_LPT3, BXQ_PRN, BXQ_COM1 to BXQ_COM4, BXQ_AUX\n"
+    "                                where a device leads: a path (a device, FIFO,\n"
+    "                                or a file, added to) or |COMMAND, run by\n"
+    "                                /bin/sh -c for each print job; by default\n"
+    "                                /dev/lp0 to /dev/lp2 (else /dev/usb/lp0 ...),\n"
+    "                                /dev/ttyS0 to /dev/ttyS3\n"
+    "  BXQ_DRIVE_A to BXQ_DRIVE_Z    the folder of a drive letter in a copy's name\n"
+    "  BXQ_DEVICE_TIMEOUT=SECONDS    seconds a device may take no data (default 30):\n"
+    "                                from 0.001 to 86400, a point as decimal mark\n"
+    "  XDG_STATE_HOME, HOME          the print log of the print commands' errors:\n"
+    "                                $XDG_STATE_HOME/bxq/print.log, else\n"
+    "                                ~/.local/state/bxq/print.log\n"
+    "  COMSPEC, SHELL                the command shell of key D (else /bin/sh)\n"
+    "\n"
+    "More in the manual page: man bxq\n";
 
 }  // namespace
 
