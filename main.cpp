@@ -5,9 +5,10 @@
 #include <string>
 
 #include "platform/child_process.h"
-#include "platform/environment.h"
+#include "platform/device_timeout.h"
 #include "platform/failure.h"
 #include "platform/page_settings.h"
+#include "platform/print_command_log.h"
 #include "platform/terminal_platform.h"
 #include "platform/terminal_signals.h"
 #include "screens/shell_state.h"
@@ -15,12 +16,48 @@
 
 namespace {
 
+// Complete by itself, for a user who has no README: the keys, then one entry a setting.
 constexpr const char* help_text =
     "usage: bxq\n"
-    "Checks the saved bill form PX.SAV in the current directory against the billing rules,\n"
-    "shows, prints or copies the messages, and aligns the paper form in the printer.\n"
-    "It takes no arguments. PXCNFG=PRINT:DEVICE[,NOBEEP] chooses the printer; BXQ_LPT1 and\n"
-    "the other BXQ_ settings say where a device name leads (see the README).\n";
+    "       bxq -h | --help | --version\n"
+    "Checks the saved bill form PX.SAV in the current folder against the billing\n"
+    "rules, shows, prints or copies its ERROR, WARNING and NOTE messages, and aligns\n"
+    "the paper form in the printer. The terminal must be at least 80x25.\n"
+    "\n"
+    "Main menu:\n"
+    "  A    align the paper form: each key prints two X marks on a line, Esc ends\n"
+    "  C    check PX.SAV: the warning level (Esc Esc takes 8 hours), the messages\n"
+    "       (Esc leaves them), then P print, C copy to a file (the name is typed in\n"
+    "       upper case), M show again, D command shell, Esc back\n"
+    "  Esc  end bxq; Esc on an error screen ends it too\n"
+    "\n"
+    "Settings, in the environment:\n"
+    "  PXCNFG=PRINT:DEVICE[,NOBEEP]  the printer: PRN (the default), LPT1 to LPT3,\n"
+    "                                COM1 to COM4 or AUX; NOBEEP: no beeps\n"
+    "  BXQ_LPT1, BXQ_LPT2, BXQ_LPT3, BXQ_PRN, BXQ_COM1 to BXQ_COM4, BXQ_AUX\n"
+    "                                where a device leads: a path (a device, FIFO,\n"
+    "                                or a file, added to), |COMMAND, run by\n"
+    "                                /bin/sh -c for each print job, or cups:QUEUE\n"
+    "                                (cups: the default printer) for the print\n"
+    "                                system's pages; by default /dev/lp0 to\n"
+    "                                /dev/lp2 (else /dev/usb/lp0 ..., else for\n"
+    "                                LPT1 the default printer), /dev/ttyS0 to\n"
+    "                                /dev/ttyS3; PRN and AUX as LPT1 and COM1\n"
+    "  BXQ_DRIVE_A to BXQ_DRIVE_Z    the folder of a drive letter in a copy's name\n"
+    "  BXQ_DEVICE_TIMEOUT=SECONDS    seconds a device may take no data (default 30):\n"
+    "                                from 0.001 to 86400, a point as decimal mark\n"
+    "  BXQ_PAGE_SIZE=letter|a4|legal the paper of a print queue's pages (default:\n"
+    "                                the printer's)\n"
+    "  BXQ_PAGE_LEFT, BXQ_PAGE_TOP   inches from the sheet's edges to the first\n"
+    "                                column and line, 0 to 10 (default: centred,\n"
+    "                                and 0.5)\n"
+    "  CUPS_SERVER, LPDEST, PRINTER  the print system and its default printer\n"
+    "  XDG_STATE_HOME, HOME          the print log of the print commands' errors:\n"
+    "                                $XDG_STATE_HOME/bxq/print.log, else\n"
+    "                                ~/.local/state/bxq/print.log\n"
+    "  COMSPEC, SHELL                the command shell of key D (else /bin/sh)\n"
+    "\n"
+    "More in the manual page: man bxq\n";
 
 }  // namespace
 
@@ -39,11 +76,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bxq: takes no arguments (see bxq --help)\n");
     return 64;
   }
-  // A setting that cannot be right is said before the terminal is taken.
-  std::string bad_setting;
-  read_page_settings(environment_value, &bad_setting);
-  if (!bad_setting.empty()) {
-    std::fprintf(stderr, "bxq: %s\n", bad_setting.c_str());
+  // A setting that cannot be right is refused before the terminal is taken.
+  std::string problem = device_timeout_setting_problem();
+  if (problem.empty()) problem = page_setting_problem();
+  if (!problem.empty()) {
+    std::fprintf(stderr, "bxq: %s\n", problem.c_str());
     return 1;
   }
   std::string fault;
@@ -56,6 +93,9 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     fault = e.what();
   }
+  // Now that the terminal is the user's again: where a failed print command's words are.
+  if (std::string notice = take_print_command_notice(); !notice.empty())
+    std::fprintf(stderr, "bxq: %s\n", notice.c_str());
   // A program told to end by a signal ends by it, now that the terminal is restored.
   end_by_requested_signal();
   if (!fault.empty()) {

@@ -101,6 +101,17 @@ bool read_as_one_field(const FormData& form, int lines) {
   return lines == 1 && form.fields[1].find('\n') != std::string::npos;
 }
 
+// What the user should know of a file that was read, and what to do about it. A file without
+// data is checked as a blank form, whose messages alone would not say why.
+constexpr std::string_view no_data_notice =
+    "the file is empty (no byte before its end or its end-of-file mark), so it was checked as a blank form: "
+    "check that it is the saved form";
+std::string line_feeds_notice() {
+  return "the file has no CR line ends (only line feeds), so it was read as one field; to check it as a form, "
+         "convert its line ends first: sed 's/$/\\r/' FILE | " +
+         std::string(program) + " -";
+}
+
 // The first field at fault after a number too large stopped the check: the first field k on
 // which the checks, run on fields 1 to k alone, stop the same way. 0 when there is none.
 int first_overflowing_field(BatchSession& session, const CheckContext& checked, int lines) {
@@ -150,8 +161,8 @@ FileResult check_file(NumberedChannels& files, BatchSession& session, const Batc
     return {CheckOutcome::unreadable, 0, exit_incomplete, failure_reason(f)};
   }
   FileResult result{CheckOutcome::checked, 0, exit_clean, "", form_kind_for(lines)};
-  if (read_as_one_field(session.form, lines))
-    result.notices.push_back("the file has no CR line ends (only line feeds), so it was read as one field");
+  if (lines == 0) result.notices.emplace_back(no_data_notice);
+  if (read_as_one_field(session.form, lines)) result.notices.push_back(line_feeds_notice());
   start_message_list(session.messages);
   CheckContext ctx{.form = session.form,
                    .messages = session.messages,
@@ -255,15 +266,40 @@ std::optional<Fixed> parse_warning_level(std::string_view text) {
   }
 }
 
-bool is_calendar_date(std::string_view text) {
-  if (text.size() != 10 || text[2] != '-' || text[5] != '-') return false;
+namespace {
+
+struct DateParts {
+  int month, day, year;
+};
+
+// The numbers of a text MM-DD-YYYY; nothing for a text of another form.
+std::optional<DateParts> date_parts(std::string_view text) {
+  if (text.size() != 10 || text[2] != '-' || text[5] != '-') return std::nullopt;
   std::string_view month = text.substr(0, 2), day = text.substr(3, 2), year = text.substr(6, 4);
-  if (!all_digits(month) || !all_digits(day) || !all_digits(year)) return false;
-  int m = std::stoi(std::string(month)), d = std::stoi(std::string(day)), y = std::stoi(std::string(year));
-  if (y < 1 || m < 1 || m > 12 || d < 1) return false;
+  if (!all_digits(month) || !all_digits(day) || !all_digits(year)) return std::nullopt;
+  return DateParts{std::stoi(std::string(month)), std::stoi(std::string(day)), std::stoi(std::string(year))};
+}
+
+}  // namespace
+
+std::string calendar_date_problem(std::string_view text) {
+  std::optional<DateParts> date = date_parts(text);
+  if (!date) return "";
+  auto [m, d, y] = *date;
+  if (m < 1 || m > 12) return "there is no month " + std::to_string(m);
+  if (d < 1) return "there is no day 0";
+  if (y < 1) return "there is no year 0";
   static constexpr int days_in_month[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  static constexpr const char* month_names[] = {"January", "February", "March",     "April",   "May",      "June",
+                                                "July",    "August",   "September", "October", "November", "December"};
   bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-  return d <= days_in_month[m - 1] + (m == 2 && leap ? 1 : 0);
+  if (d <= days_in_month[m - 1] + (m == 2 && leap ? 1 : 0)) return "";
+  if (m == 2 && d == 29) return "February has no day 29 in " + std::to_string(y) + ", which is not a leap year";
+  return std::string(month_names[m - 1]) + " has no day " + std::to_string(d);
+}
+
+bool is_calendar_date(std::string_view text) {
+  return date_parts(text) && calendar_date_problem(text).empty();
 }
 
 BatchArguments parse_batch_arguments(std::span<const std::string_view> arguments) {
@@ -322,8 +358,10 @@ BatchArguments parse_batch_arguments(std::span<const std::string_view> arguments
         return usage_error("the warning level must be a number of hours from 0 to 24, not '" + std::string(value) + "'");
       parsed.options.warning_level = *level;
     } else if (name == "--today") {
-      if (!is_calendar_date(value))
+      if (!date_parts(value))
         return usage_error("the date must be a date MM-DD-YYYY, not '" + std::string(value) + "'");
+      if (std::string problem = calendar_date_problem(value); !problem.empty())
+        return usage_error("the date '" + std::string(value) + "' does not exist: " + problem);
       parsed.options.today = value;
     } else {
       parsed.options.format = find_report_format(value);

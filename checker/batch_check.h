@@ -48,6 +48,9 @@ BatchArguments parse_batch_arguments(std::span<const std::string_view> arguments
 std::optional<Fixed> parse_warning_level(std::string_view text);
 // Whether a text is a date MM-DD-YYYY that exists in the calendar.
 bool is_calendar_date(std::string_view text);
+// Why a date MM-DD-YYYY does not exist, in words ("February has no day 30"); empty when it
+// exists or when the text is not of that form.
+std::string calendar_date_problem(std::string_view text);
 
 // The channels the checker reads its files on: paths as given, pipes, FIFOs and "-" as well,
 // devices and drives named by the process's environment.

@@ -189,6 +189,35 @@ TEST(BatchArguments, WarningLevelsAndDates) {
     EXPECT_FALSE(is_calendar_date(bad)) << bad;
 }
 
+// A date that does not exist is refused with the reason; one of another form with the form.
+TEST(BatchArguments, ADateThatDoesNotExistIsRefusedWithTheReason) {
+  struct Case {
+    const char* date;
+    std::string error;
+  } cases[] = {
+      {"02-30-2026", "the date '02-30-2026' does not exist: February has no day 30"},
+      {"02-29-2026", "the date '02-29-2026' does not exist: February has no day 29 in 2026, which is not a leap year"},
+      {"02-29-1900", "the date '02-29-1900' does not exist: February has no day 29 in 1900, which is not a leap year"},
+      {"04-31-2026", "the date '04-31-2026' does not exist: April has no day 31"},
+      {"12-32-2026", "the date '12-32-2026' does not exist: December has no day 32"},
+      {"13-01-2026", "the date '13-01-2026' does not exist: there is no month 13"},
+      {"00-10-2026", "the date '00-10-2026' does not exist: there is no month 0"},
+      {"01-00-2026", "the date '01-00-2026' does not exist: there is no day 0"},
+      {"01-01-0000", "the date '01-01-0000' does not exist: there is no year 0"},
+      {"2-28-2026", "the date must be a date MM-DD-YYYY, not '2-28-2026'"},
+      {"02/28/2026", "the date must be a date MM-DD-YYYY, not '02/28/2026'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.date);
+    std::vector<std::string_view> args = {"--today", c.date, "a.sav"};
+    BatchArguments parsed = parse_batch_arguments(args);
+    EXPECT_EQ(parsed.action, BatchAction::usage_error);
+    EXPECT_EQ(parsed.error, c.error);
+  }
+  for (const char* date : {"02-29-2024", "02-29-2000", "02-28-2026", "12-31-2026"})
+    EXPECT_EQ(calendar_date_problem(date), "") << date;
+}
+
 TEST(BxqCheck, PrintsTheMessageListOfOneFile) {
   TempDir dir;
   dir.write("ok.sav", saved_form(345, assignment));
@@ -327,7 +356,11 @@ TEST(BxqCheck, StandardInputPipesAndFifosAreReadAsTheFileItself) {
 
 TEST(BxqCheck, AFormWithoutCarriageReturnsIsCheckedAsOneFieldWithANotice) {
   TempDir dir;
-  const std::string notice = "the file has no CR line ends (only line feeds), so it was read as one field";
+  const std::string notice =
+      "the file has no CR line ends (only line feeds), so it was read as one field; to check it as a form, "
+      "convert its line ends first: sed 's/$/\\r/' FILE | bxq-check -";
+  std::string json_notice = notice;  // its backslash escaped
+  json_notice.insert(json_notice.find('\\'), 1, '\\');
   struct Case {
     const char* name;
     std::string bytes;
@@ -346,7 +379,7 @@ TEST(BxqCheck, AFormWithoutCarriageReturnsIsCheckedAsOneFieldWithANotice) {
     EXPECT_EQ(ran.status, 1);
     EXPECT_EQ(ran.err, c.noticed ? "bxq-check: form.sav: " + notice + "\n" : "");
     Ran json = run_checker({"--format", "json", "form.sav"});
-    EXPECT_EQ(json.out.find(",\"notices\":[\"" + notice + "\"],") != std::string::npos, c.noticed) << json.out;
+    EXPECT_EQ(json.out.find(",\"notices\":[\"" + json_notice + "\"],") != std::string::npos, c.noticed) << json.out;
   }
   // the listing is that of the one field the file is read as
   dir.write("lf.sav", "x\n03\n15\n1992\n");
@@ -354,6 +387,42 @@ TEST(BxqCheck, AFormWithoutCarriageReturnsIsCheckedAsOneFieldWithANotice) {
   Ran lf = run_checker({"--today", "12-22-2026", "lf.sav"});
   EXPECT_EQ(lf.out, run_checker({"--today", "12-22-2026", "one-field.sav"}).out);
   EXPECT_TRUE(lf.out.starts_with(header + "\nERROR: THE MONTH () IN THE FIRST ASSIGNMENT DATE (//)\n")) << lf.out;
+}
+
+// A file without data is checked as the blank form it reads as, with a notice that says so;
+// the listing and the exit status are those of a blank form.
+TEST(BxqCheck, AnEmptyFileIsCheckedAsABlankFormWithANotice) {
+  TempDir dir;
+  const std::string notice =
+      "the file is empty (no byte before its end or its end-of-file mark), so it was checked as a blank form: "
+      "check that it is the saved form";
+  dir.write("blank.sav", "\r");  // one empty field: data, and the same listing
+  Ran blank = run_checker({"--today", "12-22-2026", "blank.sav"});
+  ASSERT_EQ(blank.err, "");
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool noticed;
+  } cases[] = {
+      {"no byte", "", true},
+      {"the end-of-file mark first", "\x1a\r\n03\r\n", true},
+      {"one empty line", "\r\n", false},
+      {"a space", " ", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.write("form.sav", c.bytes);
+    Ran ran = run_checker({"--today", "12-22-2026", "form.sav"});
+    EXPECT_EQ(ran.status, blank.status);
+    EXPECT_EQ(ran.out, blank.out);
+    EXPECT_EQ(ran.err, c.noticed ? "bxq-check: form.sav: " + notice + "\n" : "");
+    Ran json = run_checker({"--format", "json", "--today", "12-22-2026", "form.sav"});
+    EXPECT_EQ(json.out.find(",\"notices\":[\"" + notice + "\"],") != std::string::npos, c.noticed) << json.out;
+  }
+  // nothing on standard input is the same, and the next file is checked as before
+  Ran piped = run_shell("true | \"$CHECK\" --today 12-22-2026 - blank.sav");
+  EXPECT_EQ(piped.out, "==> - <==\n" + blank.out + "\n==> blank.sav <==\n" + blank.out);
+  EXPECT_EQ(piped.err, "bxq-check: -: " + notice + "\n");
 }
 
 TEST(BxqCheck, TheWarningLevelReachesTheServiceGrid) {

@@ -172,4 +172,6 @@ TEST(LoadFormData, MemoryExhaustedByALineIsCodeSevenWithTheLinesBeforeIt) {
   }
   io.close(channel);
   EXPECT_EQ(fields_of(load), (std::vector<std::string>{"line 1", "line 2"}));
+  // The room of the read is given back at once: the text holds the two lines and no more.
+  EXPECT_EQ(load.form.text.capacity, 12u);
 }

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <charconv>
 #include <chrono>
-#include <cmath>
 #include <csignal>
 #include <ctime>
 #include <fcntl.h>
+#include <new>
 #include <optional>
 #include <poll.h>
 #include <linux/magic.h>
@@ -24,6 +23,7 @@
 #include "platform/device_line.h"
 #include "platform/failure.h"
 #include "platform/output_target.h"
+#include "platform/print_command_log.h"
 #include "platform/termination.h"
 
 namespace {
@@ -37,7 +37,6 @@ constexpr std::size_t largest_file_block = 1 << 20;
 constexpr int poll_step_ms = 100;
 // A driver without a wait of its own says "ready" at once; then the write is tried this often.
 constexpr long retry_pause_ns = 20'000'000;
-constexpr double longest_timeout = 24 * 60 * 60;
 
 using Clock = std::chrono::steady_clock;
 
@@ -121,6 +120,13 @@ FileChannels::FileChannels(std::function<std::string(const std::string&)> enviro
 
 FileChannels::~FileChannels() { close_all(); }
 
+std::vector<FileId> FileChannels::files_read() const {
+  std::vector<FileId> read;
+  for (const std::optional<FileId>& file : read_files_)
+    if (file) read.push_back(*file);
+  return read;
+}
+
 FileChannels::Channel& FileChannels::open_channel(int channel) {
   check_number(channel);
   Channel& c = channels_[channel];
@@ -129,14 +135,8 @@ FileChannels::Channel& FileChannels::open_channel(int channel) {
 }
 
 double FileChannels::device_timeout() const {
-  std::string setting = environment_("BXQ_DEVICE_TIMEOUT");
-  if (setting.empty()) return default_device_timeout;
-  // Read the same in every locale: a point is the decimal mark, whatever the user's language.
-  double seconds = 0;
-  const char* end = setting.data() + setting.size();
-  auto [stop, err] = std::from_chars(setting.data(), end, seconds);
-  if (err != std::errc{} || stop != end || !std::isfinite(seconds) || seconds <= 0) return default_device_timeout;
-  return std::min(seconds, longest_timeout);
+  // A bad setting was refused at start-up; a program that did not check it waits as long as usual.
+  return device_timeout_seconds(environment_(device_timeout_variable)).value_or(default_device_timeout);
 }
 
 void FileChannels::open_input(const std::string& name, int channel) {
@@ -170,6 +170,7 @@ void FileChannels::open_input(const std::string& name, int channel) {
   }
   // A regular file is read the same without O_NONBLOCK, which is left as it is.
   take_input(fd, channel, st.st_size);
+  read_files_[channel] = file_id_of(st);
 }
 
 void FileChannels::take_input(int fd, int channel, off_t expected) {
@@ -227,6 +228,7 @@ void FileChannels::open_stream_input(const std::string& name, int channel) {
   // A regular file is read the same with O_NONBLOCK; a pipe is read waiting for its data.
   if (S_ISFIFO(st.st_mode)) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   take_input(fd, channel, S_ISREG(st.st_mode) ? st.st_size : -1);
+  if (S_ISREG(st.st_mode)) read_files_[channel] = file_id_of(st);
 }
 
 // Reads what comes next behind the bytes not yet taken; false when nothing more comes.
@@ -381,6 +383,14 @@ void FileChannels::read_lines(int channel, ReadText& text, std::span<std::string
       begin = scan;
       break;
     }
+  } catch (const std::bad_alloc&) {
+    // A line too long for the memory: it is given up with the rest of the data, and the room
+    // taken for it goes with the text, which keeps only the lines before it.
+    c.eof = true;
+    c.marked = false;
+    c.filled = c.stop = c.pos + begin;
+    hand_over();
+    throw;
   } catch (...) {
     hand_over();
     throw;
@@ -404,7 +414,7 @@ void FileChannels::open_output(const std::string& name, int channel) {
   }
 
   if (target.kind == OutputTarget::Kind::command) {
-    opened.print = start_print_command(target.path);
+    opened.print = start_print_command(target.path, print_log_folder(environment_));
     opened.fd = opened.print.input;
     opened.command = true;
     opened.access = Access::device;
@@ -412,28 +422,21 @@ void FileChannels::open_output(const std::string& name, int channel) {
     return;
   }
 
-  // Where the output goes is settled before anything is opened: the saved form is never
+  // Where the output goes is settled on the file that is opened: the saved form is never
   // opened for output, so it can be neither emptied nor added to nor created.
   if (names_ == LetterCase::exact) target.names = LetterCase::exact;
-  SavedForm form = saved_form();
-  Place place = output_place(target, form, target.creatable ? Access::create : Access::device);
-  bool creatable =
-      target.creatable && !(target.kind == OutputTarget::Kind::device && inside_device_folder(place.folder()));
-  Access access = creatable ? Access::create : Access::device;
+  SavedForm form = saved_form(files_read());
   // Non-blocking: a FIFO without a reader fails at once (ENXIO) instead of waiting, and a
-  // serial line does not wait for its carrier. The place is not a link (links were followed
-  // and checked above), so one that appears there now is refused rather than followed.
-  int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW;
-  if (creatable) flags |= O_CREAT;
+  // serial line does not wait for its carrier.
+  int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   if (target.kind == OutputTarget::Kind::device) flags |= O_APPEND;  // a printer goes on with its paper
-  int fd = ::openat(place.folder(), place.name().c_str(), flags, 0666);
-  if (fd < 0) raise_os_error(errno, access);
+  OpenedOutput output = open_output_target(target, form, flags);
+  int fd = output.fd;
+  Access access = output.access;
   opened.fd = fd;
   try {
     struct stat st;
     if (::fstat(fd, &st) != 0) raise_os_error(errno, access);
-    // The form under a name that was put there since the check: refused before it is emptied.
-    if (form.holds(st)) throw Failure{failure_code::permission_denied};
     opened.regular = S_ISREG(st.st_mode);
     if (target.kind == OutputTarget::Kind::file && opened.regular && ::ftruncate(fd, 0) != 0)
       raise_os_error(errno, access);
@@ -467,7 +470,7 @@ void FileChannels::write_bytes(int channel, std::string_view bytes) {
   SigpipeHeld held;
   // A print command that has ended takes nothing more: what is left is lost.
   auto command_gone = [&] { return c.command_gone = c.command && print_command_ended(c.print); };
-  if (command_gone()) throw Failure{failure_code::device_fault};
+  if (command_gone()) raise_print_command_gone(c.print);
   auto patience = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(c.timeout));
   Clock::time_point deadline = Clock::now() + patience;
   bool ready_but_refused = false;
@@ -484,7 +487,7 @@ void FileChannels::write_bytes(int channel, std::string_view bytes) {
     if (termination_requested()) throw ProgramEnd{};
     if (err == EINTR) continue;
     if (err != EAGAIN && err != EWOULDBLOCK) raise_write_failure(c, err);
-    if (command_gone()) throw Failure{failure_code::device_fault};
+    if (command_gone()) raise_print_command_gone(c.print);
 
     Clock::time_point now = Clock::now();
     if (now >= deadline) raise_write_failure(c, ETIMEDOUT);
@@ -493,11 +496,14 @@ void FileChannels::write_bytes(int channel, std::string_view bytes) {
       ::nanosleep(&pause, nullptr);
     }
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count() + 1;
-    pollfd p{c.fd, POLLOUT, 0};
-    int ready = ::poll(&p, 1, static_cast<int>(std::min<long long>(left, poll_step_ms)));
+    // A print command's error output is taken as it comes, so that the command never waits
+    // for room to write it while the program waits for it to read.
+    pollfd p[2] = {{c.fd, POLLOUT, 0}, {c.command ? c.print.errors : -1, POLLIN, 0}};
+    ::poll(p, 2, static_cast<int>(std::min<long long>(left, poll_step_ms)));
+    if (c.command) collect_print_command_errors(c.print);
     // A signal that asks the program to end ends the wait for the device too.
     if (termination_requested()) throw ProgramEnd{};
-    ready_but_refused = ready > 0;
+    ready_but_refused = p[0].revents != 0;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -14,14 +15,13 @@
 #include <vector>
 
 #include "platform/device_command.h"
+#include "platform/device_timeout.h"
 #include "platform/numbered_channels.h"
 #include "platform/os_error.h"
 #include "platform/path_lookup.h"
 #include "platform/queue_output.h"
 
 constexpr int channel_count = 16;
-// Seconds a device may take no data before a write fails; BXQ_DEVICE_TIMEOUT overrides it.
-constexpr double default_device_timeout = 30;
 
 // What open_input takes: regular files alone, or streams too (pipes, FIFOs, "-").
 enum class InputKinds { files, streams };
@@ -48,9 +48,9 @@ class FileChannels : public NumberedChannels {
   void open_stream_input(const std::string& name, int channel);
   void read_lines(int channel, ReadText& text, std::span<std::string_view> lines, int& stored) override;
   // Creates or empties a file, or opens a device path, starts a print command or opens a print
-  // queue, for output.
-  // Raises 70 for the saved form, by any name or link, before anything is opened; never
-  // creates a file through a link it has not checked, nor a node in the device folder.
+  // queue, for output. Raises 70 for the saved form, by any name or link, and for a file that
+  // was read on a channel, without opening it for writing; never creates a file through a link
+  // it has not checked, nor a node in the device folder.
   void open_output(const std::string& name, int channel) override;
   // Writes the bytes as they are.
   void write_bytes(int channel, std::string_view bytes) override;
@@ -104,6 +104,8 @@ class FileChannels : public NumberedChannels {
   // larger than one read of a file; any other is let go.
   void keep_spare(std::unique_ptr<char[]> buffer, std::size_t size);
   double device_timeout() const;
+  // The files read on the channels, each the one opened there last.
+  std::vector<FileId> files_read() const;
   [[noreturn]] void raise_write_failure(Channel& c, int err);
 
   std::function<std::string(const std::string&)> environment_;
@@ -111,6 +113,9 @@ class FileChannels : public NumberedChannels {
   InputKinds inputs_;
   QueueOpener queues_;
   std::array<Channel, channel_count + 1> channels_{};
+  // What each channel read last, known by what it is from the moment it was opened: the saved
+  // form is this file, whatever names lead to it later.
+  std::array<std::optional<FileId>, channel_count + 1> read_files_{};
   // The read-ahead of the input channel closed last, or the text of the lines read last, kept
   // for the next read-ahead, so that a batch of files allocates it once rather than for every
   // file.

@@ -149,6 +149,9 @@ void expect_same(const FileState& before, const FileState& after) {
 TEST_F(Channels, RealFaultsGiveTheirCodes) {
   mkdir("folder", 0755);
   mkfifo("fifo", 0600);
+  symlink("ROUND.TXT", "LOOP.TXT");
+  symlink("LOOP.TXT", "ROUND.TXT");
+  symlink("CIRCLE", "CIRCLE");
   struct Case {
     const char* what;
     std::string name;
@@ -172,6 +175,9 @@ TEST_F(Channels, RealFaultsGiveTheirCodes) {
       {"a print command that takes nothing", "LPT1", "|exit 0", failure_code::device_fault},
       {"an empty print command", "LPT1", "| ", failure_code::bad_file_name},
       {"a report outside the table", "LPT1", "/proc/self/status", failure_code::unlisted},
+      {"links that lead round in a circle", "LOOP.TXT", "", failure_code::path_file_access_error},
+      {"a device setting that does", "LPT1", "ROUND.TXT", failure_code::path_file_access_error},
+      {"a folder on the path that does", "CIRCLE\\OUT.TXT", "", failure_code::path_file_access_error},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -208,6 +214,29 @@ TEST_F(Channels, ReadOnlyFileSystemIsWriteProtected) {
   });
   if (result == child_could_not_set_up) GTEST_SKIP() << "no mount namespace here";
   EXPECT_EQ(result, 0);
+}
+
+TEST_F(Channels, WithoutTheProcessFolderOutputStillGoesWhereItWasJudgedToGo) {
+  // /proc hidden in a mount namespace of our own: the file judged is opened by its name, and
+  // only when that name still leads to it.
+  dir.write("PX.SAV", "BILL\r\n");
+  link("PX.SAV", "HARD.TXT");
+  dir.write("OLD.TXT", "an older and longer text");
+  int result = in_child([&] {
+    if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", "/proc", "tmpfs", 0, nullptr) != 0)
+      return child_could_not_set_up;
+    env["BXQ_LPT1"] = dir.path() + "/printer.out";
+    bool written = copy_to("OLD.TXT", "new") == 0 && copy_to("NEW.TXT", "n") == 0 && copy_to("LPT1", "p") == 0;
+    bool refused = copy_to("HARD.TXT") == failure_code::permission_denied;
+    return written && refused ? 0 : 1;
+  });
+  if (result == child_could_not_set_up) GTEST_SKIP() << "no mount namespace here";
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(dir.read("OLD.TXT"), "new");
+  EXPECT_EQ(dir.read("NEW.TXT"), "n");
+  EXPECT_EQ(dir.read("printer.out"), "p");
+  EXPECT_EQ(dir.read("PX.SAV"), "BILL\r\n");
 }
 
 TEST_F(Channels, TooManyOpenFiles) {
@@ -324,6 +353,29 @@ TEST_F(Channels, NoPrintCommandOutlivesTheWayOut) {
   }
 }
 
+TEST_F(Channels, WhatAPrintCommandLeavesRunningEndsWithItsJob) {
+  struct Case {
+    const char* command;
+    int code;  // the job's outcome, decided by the shell alone
+  } cases[] = {
+      {"|echo $$ > group; cat >/dev/null; sleep 100 &", 0},
+      {"|echo $$ > group; cat >/dev/null; sleep 100 & exit 3", failure_code::device_fault},
+      {"|echo $$ > group; sleep 100 & exit 0", failure_code::device_fault},
+      // One that does not go at SIGTERM is killed a second later.
+      {"|echo $$ > group; cat >/dev/null; (trap '' TERM; sleep 100) &", 0},
+  };
+  env["BXQ_DEVICE_TIMEOUT"] = "300";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    unlink("group");
+    env["BXQ_LPT1"] = c.command;
+    EXPECT_EQ(copy_to("LPT1", std::string(1 << 17, 'x')), c.code);
+    pid_t group = std::atoi(dir.read("group").c_str());
+    ASSERT_GT(group, 0);
+    EXPECT_EQ(live_in_group(group), 0);
+  }
+}
+
 TEST_F(Channels, PrintCommandKeepsWhatTheProgramWasStartedWithIgnored) {
   int result = in_child([&] {
     ::signal(SIGHUP, SIG_IGN);  // as nohup starts a program
@@ -392,6 +444,14 @@ TEST_F(Channels, SavedFormIsNeverWrittenOver) {
   // A file of that name elsewhere is an ordinary file.
   EXPECT_EQ(copy_to("SUB\\PX.SAV", "messages"), 0);
   EXPECT_EQ(dir.read("SUB/PX.SAV"), "messages");
+
+  // The file that was read as the form stays the form under any name it is given later.
+  files.open_input("px.sav", 2);
+  files.close(2);
+  rename("px.sav", "KEPT.SAV");
+  EXPECT_TRUE(refused("KEPT.SAV"));
+  EXPECT_TRUE(refused("HARD.TXT"));
+  EXPECT_EQ(dir.read("KEPT.SAV"), bill);
 }
 
 TEST_F(Channels, SerialLineIsSetRawAt9600WithoutFlowControl) {

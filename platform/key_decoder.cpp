@@ -8,30 +8,19 @@
 namespace {
 
 constexpr char esc = '\x1b';
+// The markers of a bracketed paste; they differ only in their fifth byte.
 constexpr std::string_view paste_start = "\x1b[200~";
 constexpr std::string_view paste_end = "\x1b[201~";
-
-// How much of the held bytes the next key takes: all of a whole one, the part before a byte
-// that cannot belong to it for one cut short, nothing yet for one still arriving.
-enum class Extent { arriving, whole, cut };
-struct Span {
-  Extent extent;
-  std::size_t length;
-};
+constexpr int marker_length = 6;
 
 bool is_final_byte(unsigned char c) { return c >= 0x40 && c <= 0x7e; }
 // Parameter and intermediate bytes of a control sequence.
 bool is_inner_byte(unsigned char c) { return c >= 0x20 && c <= 0x3f; }
+bool is_continuation_byte(unsigned char c) { return (c & 0xC0) == 0x80; }
 
-Span scan_utf8(std::string_view b) {
-  auto lead = static_cast<unsigned char>(b[0]);
-  std::size_t n = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
-  if (n == 0) return {Extent::cut, 1};
-  for (std::size_t i = 1; i < n; ++i) {
-    if (i >= b.size()) return {Extent::arriving, 0};
-    if ((static_cast<unsigned char>(b[i]) & 0xC0) != 0x80) return {Extent::cut, i};
-  }
-  return {Extent::whole, n};
+// The length of the UTF-8 character that `lead` begins; 0 for a byte that begins none.
+int utf8_length(unsigned char lead) {
+  return lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
 }
 
 char32_t utf8_code_point(std::string_view b) {
@@ -41,45 +30,6 @@ char32_t utf8_code_point(std::string_view b) {
   for (std::size_t i = 1; i < b.size(); ++i) cp = (cp << 6) | (static_cast<unsigned char>(b[i]) & 0x3F);
   return cp;
 }
-
-// Parameters and the final byte of a control sequence, from `from`. rxvt ends a Shift key's
-// sequence with '$', which elsewhere would be an intermediate byte.
-Span scan_parameters(std::string_view b, std::size_t from) {
-  for (std::size_t i = from; i < b.size(); ++i) {
-    auto c = static_cast<unsigned char>(b[i]);
-    if (is_final_byte(c) || c == '$') return {Extent::whole, i + 1};
-    if (!is_inner_byte(c)) return {Extent::cut, i};
-  }
-  return {Extent::arriving, 0};
-}
-
-// The sequence that starts with the Esc at b[0].
-Span scan_escape(std::string_view b) {
-  if (b.size() < 2) return {Extent::arriving, 0};
-  if (b[1] == '[') {
-    // The Linux console's F1 to F5: ESC [ [ and a letter.
-    if (b.size() > 2 && b[2] == '[') return b.size() > 3 ? Span{Extent::whole, 4} : Span{Extent::arriving, 0};
-    return scan_parameters(b, 2);
-  }
-  if (b[1] == 'O') {
-    if (b.size() < 3) return {Extent::arriving, 0};
-    auto c = static_cast<unsigned char>(b[2]);
-    if ((c >= '0' && c <= '9') || c == ';') return scan_parameters(b, 2);
-    return is_final_byte(c) ? Span{Extent::whole, 3} : Span{Extent::cut, 2};
-  }
-  if (b[1] == esc) {
-    // Alt with a key that sends a sequence of its own (rxvt); otherwise Esc pressed twice.
-    if (b.size() < 3) return {Extent::arriving, 0};
-    if (b[2] != '[' && b[2] != 'O') return {Extent::whole, 1};
-    Span inner = scan_escape(b.substr(1));
-    return inner.extent == Extent::arriving ? inner : Span{inner.extent, inner.length + 1};
-  }
-  // Alt and one character; with a byte that begins no character, both are one unknown key.
-  Span ch = scan_utf8(b.substr(1));
-  return ch.extent == Extent::arriving ? ch : Span{ch.extent, ch.length + 1};
-}
-
-Span scan_key(std::string_view b) { return b[0] == esc ? scan_escape(b) : scan_utf8(b); }
 
 // The numbers of a sequence's parameters, -1 for one left out; none when they hold anything
 // else (a private marker, sub-parameters, intermediates).
@@ -225,83 +175,264 @@ std::string ss3_key(std::string_view seq, int held_mods) {
   return unknown();
 }
 
-// A whole sequence that starts with Esc, outside a paste.
-std::string escape_key(KeyDecoder& d, std::string_view seq) {
-  if (seq == paste_start) {
-    d.in_paste = true;
-    return "";
-  }
-  if (seq == paste_end) return "";  // the end of a paste whose start was lost
+// A whole sequence that starts with Esc.
+std::string escape_key(const KeyDecoder& d, std::string_view seq) {
   for (const auto& [bytes, key] : d.terminal_keys)
     if (seq == bytes) return key;
   if (seq[1] == '[') return csi_key(seq, modifier::none);
   if (seq[1] == 'O') return ss3_key(seq, modifier::none);
-  if (seq[1] == esc) {
-    std::string_view inner = seq.substr(1);
-    if (inner.size() >= 3 && inner[1] == '[') return csi_key(inner, modifier::alt);
-    if (inner.size() >= 3 && inner[1] == 'O') return ss3_key(inner, modifier::alt);
-    return unknown();
-  }
-  return dos_alt_key(utf8_code_point(seq.substr(1)));
+  std::string_view inner = seq.substr(1);  // ESC ESC: Alt with a key's own sequence
+  if (inner[1] == '[') return csi_key(inner, modifier::alt);
+  return ss3_key(inner, modifier::alt);
 }
 
-// What a piece of the held bytes gives; `all_held` when it is all there is and no more came
-// within the escape delay.
-std::string take_piece(KeyDecoder& d, std::string_view piece, Extent extent, bool all_held) {
-  bool escape = piece[0] == esc;
+void forget_key(KeyDecoder& d) {
+  d.held.clear();
+  d.start = KeyStart::nothing;
+  d.utf8_left = 0;
+}
+
+// A key other than a typed character; inside a paste none counts.
+void put_key(KeyDecoder& d, std::deque<std::string>& keys, std::string key) {
+  if (!d.in_paste && !key.empty()) keys.push_back(std::move(key));
+}
+
+// A typed character. Of a paste only printable ones count, up to the limit: the glyphs that
+// stand for the control bytes (the arrow for 27, the note for 13) are dropped too, since typed
+// they give their byte, but a paste must never act as Esc or Enter.
+void put_character(KeyDecoder& d, std::deque<std::string>& keys, std::string_view bytes) {
+  std::string key = dos_typed_key(utf8_code_point(bytes));
+  if (key.empty()) return;
   if (d.in_paste) {
-    // Only printable characters of a paste are typed; its controls and sequences are dropped.
-    if (extent != Extent::whole) return "";
-    if (escape) {
-      if (piece == paste_end) d.in_paste = false;
-      return "";
-    }
-    // The glyphs that stand for the control bytes (the arrow for 27, the note for 13) are
-    // dropped too: typed they give their byte, but a paste must never act as Esc or Enter.
-    std::string key = dos_typed_key(utf8_code_point(piece));
-    if (key.size() != 1 || static_cast<unsigned char>(key[0]) < 32) return "";
-    return key;
+    if (key.size() != 1 || static_cast<unsigned char>(key[0]) < 32 || d.pasted >= paste_limit) return;
+    ++d.pasted;
   }
-  if (extent == Extent::whole) {
-    if (!escape) return dos_typed_key(utf8_code_point(piece));
-    return piece.size() == 1 ? std::string(key::esc) : escape_key(d, piece);  // Esc before an Esc
-  }
-  if (!escape) return "";  // a byte that begins no character
-  if (piece.size() == 1) return std::string(key::esc);  // nothing followed it
-  // Esc and a byte that began a sequence of which nothing more came: Alt and that character.
-  if (piece.size() == 2 && all_held) return dos_alt_key(static_cast<unsigned char>(piece[1]));
-  return unknown();
+  keys.push_back(std::move(key));
 }
 
-void decode_held(KeyDecoder& d, std::deque<std::string>& keys, bool at_end) {
-  std::size_t at = 0;
-  while (at < d.held.size()) {
-    std::string_view rest = std::string_view(d.held).substr(at);
-    Span span = scan_key(rest);
-    bool all_held = false;
-    if (span.extent == Extent::arriving) {
-      if (!at_end) break;
-      bool esc_twice = rest.size() == 2 && rest[1] == esc;
-      span = esc_twice ? Span{Extent::whole, 1} : Span{Extent::cut, rest.size()};
-      all_held = !esc_twice;
-    }
-    std::string key = take_piece(d, rest.substr(0, span.length), span.extent, all_held);
-    if (!key.empty()) keys.push_back(std::move(key));
-    at += span.length;
+// The sequence held, now whole.
+void put_sequence(KeyDecoder& d, std::deque<std::string>& keys) {
+  d.work += d.held.size();
+  if (!d.in_paste) put_key(d, keys, escape_key(d, d.held));
+  forget_key(d);
+}
+
+// The key held ends here, cut short: by a byte that cannot belong to it, or by the escape
+// delay (`by_delay`), after which a lone Esc is the Esc key and Esc with a byte that began a
+// sequence is Alt with that byte.
+void cut_key(KeyDecoder& d, std::deque<std::string>& keys, bool by_delay) {
+  switch (d.start) {
+    case KeyStart::nothing:
+    case KeyStart::character:  // a byte that begins no character
+      break;
+    case KeyStart::escape:
+      put_key(d, keys, std::string(key::esc));
+      break;
+    case KeyStart::escape_twice:
+      put_key(d, keys, std::string(key::esc));
+      put_key(d, keys, std::string(key::esc));
+      break;
+    default:
+      put_key(d, keys, by_delay && d.held.size() == 2 ? dos_alt_key(static_cast<unsigned char>(d.held[1])) : unknown());
+      break;
   }
-  d.held.erase(0, at);
+  forget_key(d);
+}
+
+// A sequence's parameter or intermediate byte; one too many makes the sequence overlong.
+void hold_inner_byte(KeyDecoder& d, char c) {
+  if (d.held.size() >= longest_sequence) {
+    d.held.clear();
+    d.start = KeyStart::overlong;
+    return;
+  }
+  d.held.push_back(c);
+}
+
+// One byte of a key, in the light of what is held.
+void read_key_byte(KeyDecoder& d, char c, std::deque<std::string>& keys) {
+  auto u = static_cast<unsigned char>(c);
+  switch (d.start) {
+    case KeyStart::nothing:
+      if (c == esc) {
+        d.held.assign(1, c);
+        d.start = KeyStart::escape;
+      } else if (int n = utf8_length(u); n == 1) {
+        put_character(d, keys, std::string_view(&c, 1));
+      } else if (n > 1) {
+        d.held.assign(1, c);
+        d.start = KeyStart::character;
+        d.utf8_left = n - 1;
+      }
+      return;  // a byte that begins no character is dropped
+    case KeyStart::character:
+    case KeyStart::alt_character:
+      if (!is_continuation_byte(u)) {
+        cut_key(d, keys, false);
+        break;  // the byte begins a key of its own
+      }
+      d.held.push_back(c);
+      if (--d.utf8_left > 0) return;
+      if (d.start == KeyStart::character) {
+        put_character(d, keys, d.held);
+      } else {
+        put_key(d, keys, dos_alt_key(utf8_code_point(std::string_view(d.held).substr(1))));
+      }
+      forget_key(d);
+      return;
+    case KeyStart::escape:
+      if (c == '[' || c == 'O' || c == esc) {
+        d.held.push_back(c);
+        d.start = c == '[' ? KeyStart::csi : c == 'O' ? KeyStart::ss3 : KeyStart::escape_twice;
+      } else if (int n = utf8_length(u); n == 1) {
+        put_key(d, keys, dos_alt_key(u));  // Alt and one character
+        forget_key(d);
+      } else if (n > 1) {
+        d.held.push_back(c);
+        d.start = KeyStart::alt_character;
+        d.utf8_left = n - 1;
+      } else {
+        put_key(d, keys, unknown());  // Esc and a byte that begins no character
+        forget_key(d);
+      }
+      return;
+    case KeyStart::escape_twice:
+      if (c == '[' || c == 'O') {
+        d.held.push_back(c);
+        d.start = c == '[' ? KeyStart::csi : KeyStart::ss3;
+        return;
+      }
+      // Esc pressed twice: the first is the Esc key, the second begins what follows.
+      put_key(d, keys, std::string(key::esc));
+      d.held.assign(1, esc);
+      d.start = KeyStart::escape;
+      break;
+    case KeyStart::csi:
+      if (c == '[' && d.held.back() == '[' && d.held.size() <= 3) {
+        d.held.push_back(c);
+        d.start = KeyStart::console_function;
+        return;
+      }
+      [[fallthrough]];
+    case KeyStart::ss3_parameters:
+      // rxvt ends a Shift key's sequence with '$', which elsewhere would be an intermediate byte.
+      if (is_final_byte(u) || c == '$') {
+        d.held.push_back(c);
+        put_sequence(d, keys);
+        return;
+      }
+      if (is_inner_byte(u)) {
+        hold_inner_byte(d, c);
+        return;
+      }
+      cut_key(d, keys, false);
+      break;
+    case KeyStart::console_function:
+      if (is_final_byte(u)) {
+        d.held.push_back(c);
+        put_sequence(d, keys);
+        return;
+      }
+      cut_key(d, keys, false);
+      break;
+    case KeyStart::ss3:
+      if ((c >= '0' && c <= '9') || c == ';') {
+        d.held.push_back(c);
+        d.start = KeyStart::ss3_parameters;
+        return;
+      }
+      if (is_final_byte(u)) {
+        d.held.push_back(c);
+        put_sequence(d, keys);
+        return;
+      }
+      cut_key(d, keys, false);
+      break;
+    case KeyStart::overlong:
+      // Read to its end, kept nowhere: one unknown key.
+      if (is_final_byte(u) || c == '$') {
+        cut_key(d, keys, false);
+        return;
+      }
+      if (is_inner_byte(u)) return;
+      cut_key(d, keys, false);
+      break;
+  }
+  // The key held was ended by this byte, which begins the next one.
+  ++d.work;
+  read_key_byte(d, c, keys);
+}
+
+// Hands the bytes of a marker held back to the key reading: they turned out to be no marker.
+void release_marker(KeyDecoder& d, std::deque<std::string>& keys) {
+  std::string_view seen = (d.marker_end ? paste_end : paste_start).substr(0, static_cast<std::size_t>(d.marker_seen));
+  d.marker_seen = 0;
+  for (char b : seen) {
+    ++d.work;
+    read_key_byte(d, b, keys);
+  }
+}
+
+// A whole paste marker. The key it cuts short ends as after the delay, so that an Esc just
+// before a paste is the Esc key; inside a paste, what is held is dropped with the paste.
+void take_marker(KeyDecoder& d, std::deque<std::string>& keys) {
+  d.marker_seen = 0;
+  if (d.in_paste) {
+    forget_key(d);
+    if (d.marker_end) d.in_paste = false;
+    return;
+  }
+  cut_key(d, keys, true);
+  if (!d.marker_end) {  // an end whose start was lost is dropped
+    d.in_paste = true;
+    d.pasted = 0;
+  }
+}
+
+// Whether `c` goes on with the marker seen so far.
+bool continues_marker(KeyDecoder& d, char c) {
+  if (d.marker_seen == 4 && (c == '0' || c == '1')) {
+    d.marker_end = c == '1';
+    return true;
+  }
+  return d.marker_seen != 4 && c == paste_start[static_cast<std::size_t>(d.marker_seen)];
+}
+
+void take_byte(KeyDecoder& d, char c, std::deque<std::string>& keys) {
+  ++d.work;
+  if (d.marker_seen > 0) {
+    if (continues_marker(d, c)) {
+      if (++d.marker_seen == marker_length) take_marker(d, keys);
+      return;
+    }
+    release_marker(d, keys);
+  }
+  if (c == esc) {
+    d.marker_seen = 1;  // an Esc may begin a marker: held back until it is clear
+    return;
+  }
+  read_key_byte(d, c, keys);
 }
 
 }  // namespace
 
 void decode_keys(KeyDecoder& decoder, std::string_view bytes, std::deque<std::string>& keys) {
-  decoder.held += bytes;
-  decode_held(decoder, keys, false);
+  for (char c : bytes) take_byte(decoder, c, keys);
 }
 
-void end_held_keys(KeyDecoder& decoder, std::deque<std::string>& keys) { decode_held(decoder, keys, true); }
+bool keys_held(const KeyDecoder& decoder) {
+  return !decoder.in_paste && (decoder.marker_seen > 0 || decoder.start != KeyStart::nothing);
+}
+
+void end_held_keys(KeyDecoder& decoder, std::deque<std::string>& keys) {
+  if (decoder.in_paste) return;
+  if (decoder.marker_seen > 0) release_marker(decoder, keys);
+  cut_key(decoder, keys, true);
+}
 
 void reset_key_decoder(KeyDecoder& decoder) {
-  decoder.held.clear();
+  forget_key(decoder);
+  decoder.marker_seen = 0;
   decoder.in_paste = false;
+  decoder.pasted = 0;
 }

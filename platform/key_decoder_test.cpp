@@ -2,6 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+#include <ncurses.h>
+#include <term.h>
+
+#include "platform/terminal_capabilities.h"
 #include "platform/terminal_keys.h"
 
 namespace {
@@ -141,6 +151,26 @@ const Sent sent[] = {
     {"the same glyphs typed give their bytes", "\xe2\x86\x90\xe2\x99\xaa", {"\x1b", "\r"}},
     {"paste with a sequence cut short", "\x1b[200~a\x1b[12\x1b[201~\x1b", {"a", "\x1b"}},
     {"paste ends: keys again", "\x1b[200~x\x1b[201~\x1b[A", {"x", "\0H"s}},
+    // A paste marker is found wherever it stands: what it cuts short ends there.
+    {"paste ending in Esc", "\x1b[200~ab\x1b\x1b[201~\x1b", {"a", "b", "\x1b"}},
+    {"paste ending in Esc twice", "\x1b[200~a\x1b\x1b\x1b[201~\x1b", {"a", "\x1b"}},
+    {"paste ending in ESC [ [", "\x1b[200~a\x1b[[\x1b[201~\x1b", {"a", "\x1b"}},
+    {"paste ending in ESC [", "\x1b[200~a\x1b[\x1b[201~x", {"a", "x"}},
+    {"paste ending in ESC O", "\x1b[200~a\x1bO\x1b[201~\x1bOA", {"a", "\0H"s}},
+    {"paste ending in a long sequence cut short", "\x1b[200~a\x1b[" + std::string(300, '1') + "\x1b[201~\x1b", {"a", "\x1b"}},
+    {"Esc directly before a paste is the Esc key", "\x1b\x1b[200~\r\r\x1b[201~", {"\x1b"}},
+    {"Esc twice before a paste", "\x1b\x1b\x1b[200~x\x1b[201~", {"\x1b", "\x1b", "x"}},
+    {"a sequence cut short by a paste", "\x1b[1;5\x1b[200~x\x1b[201~", {unknown, "x"}},
+    {"the markers' first bytes cut short by a paste", "\x1b[20\x1b[200~x\x1b[201~", {unknown, "x"}},
+    {"Esc before a stray paste end", "\x1b\x1b[201~", {"\x1b"}},
+    {"F9 and F10 begin as the markers do", "\x1b[20~\x1b[21~", {"\0C"s, "\0D"s}},
+    {"a number past the markers' is no marker", "\x1b[2000~\x1b[2001~", {unknown, unknown}},
+    {"console F1 cut short by a key", "\x1b[[\x1b[A", {unknown, "\0H"s}},
+    // A sequence too long to keep is read to its end and is one unknown key.
+    {"an overlong sequence", "\x1b[" + std::string(300, '1') + "~x", {unknown, "x"}},
+    {"an overlong sequence cut by a control byte", "\x1b[" + std::string(300, ';') + "\rx", {unknown, "\r", "x"}},
+    {"an overlong SS3 sequence", "\x1bO" + std::string(300, '5') + "Ax", {unknown, "x"}},
+    {"an overlong Alt sequence", "\x1b\x1b[" + std::string(300, '1') + "A", {unknown}},
 };
 
 }  // namespace
@@ -170,16 +200,86 @@ TEST(KeyDecoder, EscIsAKeyOnlyWhenNothingFollowsWithinTheDelay) {
 }
 
 TEST(KeyDecoder, APasteWaitsForItsEndAcrossReadsAndDelays) {
+  // Time means nothing inside a paste: an Esc there is no key, and an end marker split by
+  // the escape delay still ends it.
   KeyDecoder decoder;
   std::deque<std::string> keys;
   decode_keys(decoder, "\x1b[200~a\x1b", keys);
-  end_held_keys(decoder, keys);  // a lone Esc inside a paste is no key
+  EXPECT_FALSE(keys_held(decoder));
+  end_held_keys(decoder, keys);
   decode_keys(decoder, "\rb\x1b[20", keys);
   end_held_keys(decoder, keys);
-  decode_keys(decoder, "c\x1b[201~", keys);
-  decode_keys(decoder, "\x1b", keys);
+  decode_keys(decoder, "1~", keys);
+  decode_keys(decoder, "c\x1b", keys);
+  EXPECT_TRUE(keys_held(decoder));
   end_held_keys(decoder, keys);
   EXPECT_EQ(Keys(keys.begin(), keys.end()), (Keys{"a", "b", "c", "\x1b"}));
+}
+
+TEST(KeyDecoder, APasteTypesAtMostTheLimitAndTheKeysGoOnAfterIt) {
+  const std::string bytes = "\x1b[200~" + std::string(paste_limit + 100, 'a') + "\x1b[201~z";
+  Keys expected(paste_limit, "a");
+  expected.push_back("z");
+  EXPECT_EQ(decoded(bytes), expected);
+  // The next paste has the limit anew.
+  EXPECT_EQ(decoded(bytes + "\x1b[200~b\x1b[201~").back(), "b");
+}
+
+namespace {
+
+// A flood fed as the terminal platform reads it, in reads of 512 bytes, and one byte at a
+// time: what is held never outgrows one key's bytes, the keys never outgrow `key_bound`, and
+// the bytes looked at are a small multiple of the bytes fed.
+struct Flood {
+  std::size_t most_held = 0;
+  std::size_t most_keys = 0;
+  std::uint64_t work = 0;
+  Keys last_keys;
+};
+
+Flood feed(const std::string& bytes, std::size_t read_size) {
+  KeyDecoder decoder;
+  std::deque<std::string> keys;
+  Flood flood;
+  for (std::size_t at = 0; at < bytes.size(); at += read_size) {
+    decode_keys(decoder, std::string_view(bytes).substr(at, read_size), keys);
+    flood.most_held = std::max(flood.most_held, decoder.held.capacity());
+    flood.most_keys = std::max(flood.most_keys, keys.size());
+  }
+  end_held_keys(decoder, keys);
+  flood.work = decoder.work;
+  flood.last_keys.assign(keys.size() > 2 ? keys.end() - 2 : keys.begin(), keys.end());
+  return flood;
+}
+
+}  // namespace
+
+TEST(KeyDecoder, AMegabyteFloodIsDecodedInLinearWorkAndFlatMemory) {
+  constexpr std::size_t megabyte = 1 << 20;
+  std::string paste = "\x1b[200~";
+  while (paste.size() < megabyte) paste += "text \x1b[1;5A\r\n\x1b[2";
+  paste += "\x1b[201~\x1b";
+  std::string sequence = "\x1b[" + std::string(megabyte, '1') + "~x";
+  struct Case {
+    const char* what;
+    const std::string& bytes;
+    Keys last_keys;
+    std::size_t key_bound;
+  };
+  const Case cases[] = {
+      {"a paste", paste, {"t", "\x1b"}, paste_limit + 1},
+      {"a control sequence", sequence, {unknown, "x"}, 2},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t read_size : {std::size_t{512}, std::size_t{1}}) {
+      SCOPED_TRACE(std::string(c.what) + " in reads of " + std::to_string(read_size));
+      Flood flood = feed(c.bytes, read_size);
+      EXPECT_EQ(flood.last_keys, c.last_keys);
+      EXPECT_LE(flood.most_held, 2 * longest_sequence);
+      EXPECT_LE(flood.most_keys, c.key_bound);
+      EXPECT_LE(flood.work, 3 * c.bytes.size());
+    }
+  }
 }
 
 TEST(KeyDecoder, TheTerminalsOwnSequencesComeFirstAndAResetEndsAPaste) {
@@ -191,4 +291,53 @@ TEST(KeyDecoder, TheTerminalsOwnSequencesComeFirstAndAResetEndsAPaste) {
   reset_key_decoder(decoder);
   decode_keys(decoder, "\x1b[A", keys);
   EXPECT_EQ(Keys(keys.begin(), keys.end()), (Keys{"a", "b", "\0H"s}));
+}
+
+namespace {
+
+// The keys that the description of terminal type `term` names, read as the program reads
+// them once the terminal library has started.
+std::vector<std::pair<std::string, std::string>> keys_described_for(const char* term) {
+  int null_fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  int status = 0;
+  bool found = setupterm(term, null_fd, &status) == OK;
+  std::vector<std::pair<std::string, std::string>> described;
+  if (found) {
+    described = described_keys();
+    del_curterm(cur_term);
+  }
+  ::close(null_fd);
+  if (!found) ADD_FAILURE() << "no terminal description for " << term << " (package ncurses-term)";
+  return described;
+}
+
+}  // namespace
+
+TEST(KeyDecoder, TheKeypadTypesWhatIsPrintedOnItAsTheTerminalsDescriptionSays) {
+  struct Described {
+    const char* term;
+    const char* what;
+    std::string bytes;
+    Keys keys;
+  };
+  const Described sent_by[] = {
+      // PuTTY's keypad in its application mode; without its description these are , F4 F3 F2.
+      {"putty", "keypad + - * /", "\x1bOl\x1bOS\x1bOR\x1bOQ", {"+", "-", "*", "/"}},
+      {"putty", "keypad 0, 1, 5, point and Enter", "\x1bOp\x1bOq\x1bOu\x1bOn\x1bOM", {"0", "1", "5", ".", "\r"}},
+      {"putty", "Num Lock types nothing", "\x1bOPa", {"a"}},
+      {"putty", "F1 and F4 as it sends them", "\x1b[11~\x1b[14~", {"\0;"s, "\0>"s}},
+      {"putty", "the cursor keys stay", "\x1bOA\x1b[1~", {"\0H"s, "\0G"s}},
+      {"xterm-256color", "keypad 5", "\x1bOu", {"5"}},
+      {"xterm-256color", "keypad 7, 8 and Enter", "\x1bOw\x1bOx\x1bOM", {"7", "8", "\r"}},
+      {"linux", "keypad 5", "\x1b[G", {"5"}},
+      // st names its keypad's corners with the sequences of Home, PgUp, End and PgDn.
+      {"st-256color", "Home, PgUp, End, PgDn stay", "\x1b[1~\x1b[5~\x1b[4~\x1b[6~", {"\0G"s, "\0I"s, "\0O"s, "\0Q"s}},
+  };
+  for (const Described& d : sent_by) {
+    SCOPED_TRACE(std::string(d.term) + ": " + d.what);
+    KeyDecoder decoder;
+    decoder.terminal_keys = keys_described_for(d.term);
+    EXPECT_EQ(decoded(d.bytes, decoder), d.keys);
+  }
+  EXPECT_EQ(decoded("\x1bOl\x1bOS\x1bOR\x1bOQ"), (Keys{",", "\0>"s, "\0="s, "\0<"s}));
 }

@@ -35,7 +35,9 @@ int failure_code_for(int err, Access access) {
     case ENODEV:
     case EBUSY:
     case EPIPE: return device_unavailable;
-    case EISDIR: return path_file_access_error;
+    case EISDIR:
+    // Symbolic links that lead round in a circle: the names are there, no file can be reached.
+    case ELOOP: return path_file_access_error;
     case ETIMEDOUT: return device_timeout;
     case ENOMEM: return out_of_memory;
     default: return unlisted;

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/environment.h"
+
 namespace {
 
 constexpr double largest_offset_in = 10;
@@ -49,6 +51,12 @@ PageSettings read_page_settings(const std::function<std::string(const std::strin
   offset("BXQ_PAGE_LEFT", settings.left_in);
   offset("BXQ_PAGE_TOP", settings.top_in);
   return settings;
+}
+
+std::string page_setting_problem() {
+  std::string problem;
+  read_page_settings(environment_value, &problem);
+  return problem;
 }
 
 PageLayout lay_out_page(const PageSettings& settings, double width_pt, double height_pt, double bottom_margin_pt) {

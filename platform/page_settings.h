@@ -44,6 +44,9 @@ struct PageSettings {
 // "BXQ_NAME=VALUE: what is accepted", and the setting unset.
 PageSettings read_page_settings(const std::function<std::string(const std::string&)>& environment,
                                 std::string* problem = nullptr);
+// The refusal of the first bad page setting in this process's environment, as above; empty
+// when they are good or not set.
+std::string page_setting_problem();
 
 // A sheet as it is drawn, in points from its top left corner.
 struct PageLayout {

@@ -106,10 +106,11 @@ Place locate(const std::string& start, const std::string& path, LetterCase names
   return locate(root.folder(), path, names, access);
 }
 
-Place follow_link(const Place& place, Access access) {
+Place follow_link(const Place& place, Access access, int link) {
   std::string text(256, '\0');
   for (;;) {
-    ssize_t got = ::readlinkat(place.folder(), place.name().c_str(), text.data(), text.size());
+    ssize_t got = link >= 0 ? ::readlinkat(link, "", text.data(), text.size())
+                            : ::readlinkat(place.folder(), place.name().c_str(), text.data(), text.size());
     if (got < 0) raise_os_error(errno, access);
     if (static_cast<std::size_t>(got) < text.size()) {
       text.resize(static_cast<std::size_t>(got));

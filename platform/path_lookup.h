@@ -8,8 +8,17 @@
 
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 
 #include "platform/os_error.h"
+
+// A file as the system knows it, whatever its names: its device and inode.
+struct FileId {
+  dev_t dev;
+  ino_t ino;
+  bool operator==(const FileId&) const = default;
+};
+inline FileId file_id_of(const struct stat& st) { return {st.st_dev, st.st_ino}; }
 
 // How the names on a path are matched with the entries of its folders.
 enum class LetterCase {
@@ -58,7 +67,8 @@ Place locate(int start, const std::string& path, LetterCase names, Access access
 Place locate(const std::string& start, const std::string& path, LetterCase names, Access access);
 
 // Where the symbolic link at `place` points, as a place; raises the code for a link that
-// cannot be read.
-Place follow_link(const Place& place, Access access);
+// cannot be read. With `link`, a path descriptor of that link (O_PATH | O_NOFOLLOW), the link
+// is read through it, so that the link followed is the one that was looked at.
+Place follow_link(const Place& place, Access access, int link = -1);
 
 #endif

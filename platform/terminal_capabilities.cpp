@@ -45,6 +45,10 @@ std::string screen_reset_bytes() {
   return bytes + (leave.empty() ? capability_bytes("clear") : leave);
 }
 
+std::string screen_resume_bytes() {
+  return capability_bytes("smcup") + capability_bytes("smkx") + std::string(bracketed_paste_on);
+}
+
 std::vector<std::pair<std::string, std::string>> described_keys() {
   struct Described {
     const char* capability;
@@ -67,6 +71,26 @@ std::vector<std::pair<std::string, std::string>> described_keys() {
   }
   std::string shift_tab_bytes = capability_bytes("kcbt");
   if (shift_tab_bytes.size() > 1 && shift_tab_bytes[0] == '\x1b') described.emplace_back(shift_tab_bytes, std::string(shift_tab_key));
+  // The numeric keypad types the characters printed on its keys, whatever the terminal sends
+  // for them (PuTTY's + - * / are ESC O l, S, R, Q). The keys named by what they are printed
+  // with come first, then those named by their place in the block, which some descriptions
+  // give a sequence that one of them or a key above already has (PuTTY's ka1 is its 1, st's
+  // its Home). Num Lock types nothing, as on a PC.
+  struct Printed {
+    const char* capability;
+    std::string_view key;
+  };
+  static constexpr Printed keypad[] = {
+      {"kpZRO", "0"}, {"kp1", "1"},   {"kp2", "2"},   {"kp3", "3"},   {"kp4", "4"},   {"kp5", "5"},
+      {"kp6", "6"},   {"kp7", "7"},   {"kp8", "8"},   {"kp9", "9"},   {"kpADD", "+"}, {"kpSUB", "-"},
+      {"kpMUL", "*"}, {"kpDIV", "/"}, {"kpDOT", "."}, {"kpCMA", ","}, {"kpNUM", ""},  {"ka1", "7"},
+      {"ka2", "8"},   {"ka3", "9"},   {"kb1", "4"},   {"kb2", "5"},   {"kb3", "6"},   {"kc1", "1"},
+      {"kc2", "2"},   {"kc3", "3"},   {"kent", "\r"},
+  };
+  for (const Printed& p : keypad) {
+    std::string bytes = capability_bytes(p.capability);
+    if (bytes.size() > 1 && bytes[0] == '\x1b') described.emplace_back(bytes, std::string(p.key));
+  }
   return described;
 }
 

@@ -28,8 +28,14 @@ std::string capability_bytes(const char* name);
 // terminal has no second screen).
 std::string screen_reset_bytes();
 
-// The cursor, editing and function keys as the terminal's description says it sends them,
-// each with its DOS key: those that begin with Esc. Needs the terminal library started.
+// What takes the screen and the modes of start-up again without the terminal library, after
+// a stop: the program's own screen, the keypad in keypad-transmit mode, bracketed paste on.
+std::string screen_resume_bytes();
+
+// The cursor, editing and function keys and the numeric keypad as the terminal's description
+// says it sends them, each with its DOS key (the keypad's as the characters printed on its
+// keys): those that begin with Esc, the first of a sequence named twice first. Needs the
+// terminal library started, or at least the description read (setupterm).
 std::vector<std::pair<std::string, std::string>> described_keys();
 
 #endif

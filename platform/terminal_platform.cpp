@@ -31,6 +31,7 @@
 #include "platform/os_error.h"
 #include "platform/print_queue.h"
 #include "platform/shell_command.h"
+#include "platform/size_notice.h"
 #include "platform/terminal_capabilities.h"
 #include "platform/terminal_signals.h"
 #include "platform/termination.h"
@@ -47,6 +48,12 @@ constexpr int standard_beep_hz = 800;
 constexpr int standard_beep_ms = 250;
 // How long a poll that finds no key waits for one.
 constexpr int poll_wait_ms = 10;
+// Keys typed ahead that are kept: one paste's worth. Beyond it the terminal's bytes wait in
+// the system until the program has taken keys, so that no flood grows the memory.
+constexpr std::size_t type_ahead_limit = paste_limit;
+// What one read of the keyboard takes at most, so that a flood of bytes that give no key
+// (the end of a long paste) still lets signals be seen between reads.
+constexpr std::size_t bytes_per_read = 64 * 1024;
 
 int ticks_to_ms(int ticks) { return ticks > 0 ? static_cast<int>(ticks * 1000.0 / ticks_per_second + 0.5) : 0; }
 
@@ -117,6 +124,10 @@ TerminalPlatform::TerminalPlatform()
   meta(stdscr, TRUE);
   typeahead(-1);
   keys_in_.terminal_keys = described_keys();
+  // The modes that a continue after a stop sets again, as the terminal library set them.
+  termios program_modes{};
+  ::tcgetattr(tty_fd_, &program_modes);
+  set_resume_modes(program_modes, screen_resume_bytes());
   if (has_colors()) {
     start_color();
     // Pair 0 stays the terminal's own colours: the size notice, what lies beyond the 80x25
@@ -153,15 +164,10 @@ TerminalPlatform::~TerminalPlatform() {
 
 void TerminalPlatform::show_size_notice() {
   if (notice_shown_) return;
-  bool narrow = COLS < screen_cols, short_ = LINES < screen_rows;
-  std::string size = std::to_string(COLS) + " x " + std::to_string(LINES);
-  std::string change = narrow && short_ ? "wider and taller" : narrow ? "wider" : "taller";
-  const std::string lines[] = {"BXQ needs a window of 80 x 25.", "This one is " + size + ".",
-                               "Please make it " + change + ".", "Or press Esc to end BXQ."};
   erase();
   attrset(A_NORMAL);
   int row = 0;
-  for (const std::string& line : lines)
+  for (const std::string& line : size_notice_lines(COLS, LINES))
     if (row < LINES) mvaddnstr(row++, 0, line.c_str(), COLS);
   move(std::min(row, LINES - 1), 0);
   refresh();
@@ -218,7 +224,11 @@ void TerminalPlatform::follow_resize() {
 void TerminalPlatform::handle_signals() {
   clear_signal_wakeups();  // before the flags are read, so a later signal wakes the next wait
   if (termination_requested()) throw ProgramEnd{};
-  if (take_resize()) follow_resize();
+  // Continued after a stop: the modes are set again already; the screen is drawn whole, and
+  // what the keyboard held before the stop (a paste cut short) is forgotten.
+  bool resumed = take_resume();
+  if (resumed) reset_key_decoder(keys_in_);
+  if (take_resize() || resumed) follow_resize();
 }
 
 bool TerminalPlatform::wait_for_input(int timeout_ms, bool keys) {
@@ -233,9 +243,17 @@ bool TerminalPlatform::wait_for_input(int timeout_ms, bool keys) {
   return (fds[1].revents & POLLIN) != 0;
 }
 
+bool TerminalPlatform::room_for_keys() const { return typed_.size() < type_ahead_limit; }
+
 void TerminalPlatform::read_typed_keys() {
-  std::deque<std::string> arrived;
+  std::size_t first_new = typed_.size();
+  std::size_t bytes_read = 0;
+  bool all_read = true;
   for (;;) {
+    if (typed_.size() >= type_ahead_limit || bytes_read >= bytes_per_read) {
+      all_read = false;  // more may wait, and may continue what is held
+      break;
+    }
     pollfd fd{tty_fd_, POLLIN, 0};
     int ready = ::poll(&fd, 1, 0);
     if (ready < 0 && errno == EINTR) {
@@ -254,22 +272,22 @@ void TerminalPlatform::read_typed_keys() {
       if (!termination_requested()) request_termination(SIGHUP);
       break;
     }
-    decode_keys(keys_in_, std::string_view(bytes, static_cast<std::size_t>(got)), arrived);
+    decode_keys(keys_in_, std::string_view(bytes, static_cast<std::size_t>(got)), typed_);
+    bytes_read += static_cast<std::size_t>(got);
     last_byte_at_ = std::chrono::steady_clock::now();
   }
-  if (!keys_in_.held.empty() && escape_delay_left_ms() == 0) end_held_keys(keys_in_, arrived);
-  for (std::string& key : arrived) {
+  if (all_read && escape_delay_left_ms() == 0) end_held_keys(keys_in_, typed_);
+  if (!fits_) {
     // While the size notice shows only Esc is acted on: it ends the program.
-    if (!fits_) {
-      if (key == key::esc) throw ProgramEnd{};
-      continue;
-    }
-    typed_.push_back(std::move(key));
+    auto arrived = typed_.begin() + static_cast<std::ptrdiff_t>(first_new);
+    bool esc = std::find(arrived, typed_.end(), key::esc) != typed_.end();
+    typed_.erase(arrived, typed_.end());
+    if (esc) throw ProgramEnd{};
   }
 }
 
 int TerminalPlatform::escape_delay_left_ms() const {
-  if (keys_in_.held.empty()) return -1;
+  if (!keys_held(keys_in_) || !room_for_keys()) return -1;
   auto waited = std::chrono::steady_clock::now() - last_byte_at_;
   auto left = std::chrono::milliseconds(escape_delay_ms) - waited;
   if (left <= std::chrono::milliseconds::zero()) return 0;
@@ -291,7 +309,7 @@ std::string TerminalPlatform::wait_key() {
   read_typed_keys();
   while (typed_.empty()) {
     // Bytes that may begin a longer key are given the escape delay for the rest.
-    wait_for_input(escape_delay_left_ms(), true);
+    wait_for_input(escape_delay_left_ms(), room_for_keys());
     handle_signals();
     read_typed_keys();
   }
@@ -312,7 +330,7 @@ std::string TerminalPlatform::poll_key() {
     // No key yet: a short wait for one, so that a caller polling in a loop does not keep the
     // processor busy, cut short when a key arrives or bytes that may begin a longer key are due.
     int left = escape_delay_left_ms();
-    wait_for_input(left >= 0 ? std::min(left, poll_wait_ms) : poll_wait_ms, true);
+    wait_for_input(left >= 0 ? std::min(left, poll_wait_ms) : poll_wait_ms, room_for_keys());
     handle_signals();
     read_typed_keys();
   }
@@ -325,8 +343,13 @@ void TerminalPlatform::pause(int ms) {
   for (;;) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - clock::now()).count();
     if (left <= 0) return;
-    wait_for_input(static_cast<int>(left), false);
+    // Keys typed meanwhile are read as they come, each read with its own time, so that the
+    // escape delay of one is measured from its arrival and not from the end of the wait.
+    int escape_left = escape_delay_left_ms();
+    int timeout = escape_left >= 0 ? std::min(static_cast<int>(left), escape_left) : static_cast<int>(left);
+    wait_for_input(timeout, room_for_keys());
     handle_signals();
+    read_typed_keys();
   }
 }
 
@@ -433,6 +456,9 @@ void TerminalPlatform::run_shell() {
   // shown at the next wait.
   reclaim_foreground(tty_fd_);
   reset_prog_mode();
+  // The modes of start-up again: leaving for the shell ended keypad-transmit mode and
+  // bracketed paste, and the terminal library sets the keypad only when told.
+  keypad(stdscr, TRUE);
   reset_key_decoder(keys_in_);
   write_all(STDOUT_FILENO, bracketed_paste_on);
   arm_crash_restore(tty_fd_, found_modes_, screen_reset_bytes());

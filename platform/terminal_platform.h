@@ -63,12 +63,15 @@ class TerminalPlatform : public Platform {
   // Waits for a signal, up to `timeout_ms` (-1: no limit), and for a key too when `keys`;
   // returns whether the keyboard has input.
   bool wait_for_input(int timeout_ms, bool keys);
-  // Reads what the keyboard has sent and queues the keys it makes; throws ProgramEnd for an
-  // Esc while the size notice shows.
+  // Reads what the keyboard has sent and queues the keys it makes, up to the type-ahead kept;
+  // throws ProgramEnd for an Esc while the size notice shows.
   void read_typed_keys();
-  // How long bytes that may begin a longer key still wait for the rest; -1 when none wait.
+  // Whether the type-ahead has room for more keys; without it the keyboard is not read.
+  bool room_for_keys() const;
+  // How long bytes that may begin a longer key still wait for the rest; -1 when none wait
+  // (or the keyboard is not read for now).
   int escape_delay_left_ms() const;
-  // Waits `ms` milliseconds, acting on signals meanwhile.
+  // Waits `ms` milliseconds, acting on signals and reading typed keys meanwhile.
   void pause(int ms);
   // A tone of `frequency` Hz lasting `ms` milliseconds, on the speaker or as the bell.
   void sound(int frequency, int ms);

@@ -84,10 +84,10 @@ class TerminalChild {
     return "";
   }
 
-  // Waits until the terminal has received `text`, up to 5 s.
-  bool wait_output(std::string_view text) {
+  // Waits until the terminal has received `text` (from byte `from` of the output on), up to 5 s.
+  bool wait_output(std::string_view text, std::size_t from = 0) {
     for (int i = 0; i < 500; ++i) {
-      if (output_.find(text) != std::string::npos) return true;
+      if (output_.find(text, from) != std::string::npos) return true;
       pump(10);
     }
     return false;
@@ -219,15 +219,15 @@ TEST(TerminalPlatform, ModifiedKeysKeypadAndPastesArriveAsOneKeyEach) {
   const std::string bytes =
       "\x1b[1;5A"                            // Ctrl+Up
       "\x1bx"                                // Alt+X
-      "\x1bOq\x1bOu"                         // keypad 1, keypad 5
+      "\x1bOq\x1bOu"                         // keypad 1, keypad 5 (which xterm's description names)
       "\x1b[200~a\x1b[2J\r\x1b[201~"          // a paste holding a sequence and a line end
       "\x1b[1;5";                            // cut short: nothing more comes
-  const std::string expected = "00 8d 00 2d 31 00 ff 61 00 ff ";
+  const std::string expected = "00 8d 00 2d 31 35 61 00 ff ";
   TerminalChild child([](int out) {
     TerminalPlatform io;
     report(out, "ready");
     std::string got;
-    for (int i = 0; i < 10; ++i) got += hex(io.wait_key()) + " ";
+    for (int i = 0; i < 9; ++i) got += hex(io.wait_key()) + " ";
     report(out, got);
     report(out, "then " + hex(io.wait_key()));
   });
@@ -439,5 +439,137 @@ TEST(TerminalPlatform, EndingSignalIgnoredAtStartStaysIgnored) {
     report(out, termination_requested() ? "asked to end" : "going on");
   });
   EXPECT_EQ(child.report_line(), "going on");
+  EXPECT_EQ(child.wait_exit(), 0);
+}
+
+TEST(TerminalPlatform, KeysTypedDuringATimedWaitKeepTheirOwnTimes) {
+  // Esc and then, a fifth of a second later, C, both while a wait runs: Esc and C, as typed,
+  // not Alt+C as they would be if both were read only after the wait.
+  struct Wait {
+    const char* name;
+    void (*run)(TerminalPlatform&);
+  };
+  const Wait waits[] = {
+      {"wait_ticks", [](TerminalPlatform& io) { io.wait_ticks(10); }},
+      {"tone", [](TerminalPlatform& io) { io.tone(800, 10); }},
+      {"standard_beep", [](TerminalPlatform& io) { io.standard_beep(), io.wait_ticks(8); }},
+  };
+  for (const Wait& wait : waits) {
+    SCOPED_TRACE(wait.name);
+    TerminalChild child([&wait](int out) {
+      TerminalPlatform io;
+      report(out, "ready");
+      wait.run(io);
+      std::string got = hex(io.wait_key());
+      got += " " + hex(io.wait_key());
+      report(out, got);
+    });
+    ASSERT_EQ(child.report_line(), "ready");
+    child.type("\x1b");
+    ::usleep(200 * 1000);
+    child.type("c");
+    EXPECT_EQ(child.report_line(), "1b 63");
+    EXPECT_EQ(child.wait_exit(), 0);
+  }
+}
+
+TEST(TerminalPlatform, AStopHandsTheTerminalBackAndAContinueTakesItAgain) {
+  // The program runs in a process group of its own in the foreground, under a parent in its
+  // session that reports its stops, as a shell with job control does.
+  TerminalChild child([](int out) {
+    pid_t program = ::fork();
+    if (program == 0) {
+      ::setpgid(0, 0);
+      ::signal(SIGTTOU, SIG_IGN);
+      ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
+      ::signal(SIGTTOU, SIG_DFL);
+      TerminalPlatform io;
+      io.move_cursor(5, 10);
+      io.write_text("BEFORE THE STOP");
+      report(out, "pid " + std::to_string(::getpid()));
+      for (;;) report(out, "key " + hex(io.wait_key()));
+    }
+    for (;;) {
+      int status;
+      if (::waitpid(program, &status, WUNTRACED | WCONTINUED) < 0) break;
+      if (WIFSTOPPED(status)) report(out, "stopped by " + std::to_string(WSTOPSIG(status)));
+      if (WIFCONTINUED(status)) report(out, "continued");
+      if (WIFEXITED(status) || WIFSIGNALED(status)) break;
+    }
+  });
+  std::string started = child.report_line();
+  ASSERT_EQ(started.rfind("pid ", 0), 0u) << started;
+  pid_t program = std::stoi(started.substr(4));
+  ASSERT_TRUE(child.wait_output("BEFORE THE STOP"));
+  EXPECT_NE(child.output().find("\x1b[?1h\x1b="), std::string::npos);  // keypad-transmit mode
+  std::size_t before = child.output().size();
+
+  ::kill(program, SIGTSTP);
+  EXPECT_EQ(child.report_line(), "stopped by " + std::to_string(SIGTSTP));
+  ASSERT_TRUE(child.wait_output("\x1b[?1049l"));
+  std::string handed_back = child.output().substr(before);
+  EXPECT_NE(handed_back.find("\x1b[?2004l"), std::string::npos);  // pastes no longer bracketed
+  EXPECT_NE(handed_back.find("\x1b[?1l\x1b>"), std::string::npos);  // the keypad in its normal mode
+  EXPECT_EQ(handed_back.find("\x1b[?2004h"), std::string::npos);
+  EXPECT_TRUE(canonical_with_echo(child.modes()));
+  before = child.output().size();
+
+  ::kill(program, SIGCONT);
+  EXPECT_EQ(child.report_line(), "continued");
+  ASSERT_TRUE(child.wait_output("BEFORE THE STOP", before));  // the screen drawn again, whole
+  std::string taken_again = child.output().substr(before);
+  EXPECT_NE(taken_again.find("\x1b[?1049h"), std::string::npos);
+  EXPECT_NE(taken_again.find("\x1b[?2004h"), std::string::npos);
+  EXPECT_NE(taken_again.find("\x1b[?1h\x1b="), std::string::npos);
+  EXPECT_NE(taken_again.find("BEFORE THE STOP", taken_again.find("\x1b[?2004h")), std::string::npos);
+  EXPECT_FALSE(canonical_with_echo(child.modes()));
+  child.type("x");
+  EXPECT_EQ(child.report_line(), "key 78");
+  ::kill(program, SIGKILL);
+}
+
+TEST(TerminalPlatform, AStopThatTheSystemDoesNotCarryOutLeavesTheTerminalAsItWas) {
+  // A process group whose parents are all outside its session is never stopped by SIGTSTP:
+  // the terminal, handed back for the stop, is taken again at once.
+  TerminalChild child([](int out) {
+    TerminalPlatform io;
+    io.write_text("PROGRAM SCREEN");
+    report(out, "ready");
+    report(out, "key " + hex(io.wait_key()));
+  });
+  ASSERT_EQ(child.report_line(), "ready");
+  ASSERT_TRUE(child.wait_output("PROGRAM SCREEN"));
+  std::size_t before = child.output().size();
+  ::kill(child.pid(), SIGTSTP);
+  ASSERT_TRUE(child.wait_output("\x1b[?2004l", before));
+  ASSERT_TRUE(child.wait_output("PROGRAM SCREEN", before));
+  EXPECT_NE(child.output().find("\x1b[?2004h", before), std::string::npos);
+  EXPECT_FALSE(canonical_with_echo(child.modes()));
+  child.type("y");
+  EXPECT_EQ(child.report_line(), "key 79");
+  EXPECT_EQ(child.wait_exit(), 0);
+}
+
+TEST(TerminalPlatform, AfterTheShellTheModesOfStartUpAreSetAgain) {
+  TerminalChild child([](int out) {
+    ::setenv("COMSPEC", "/bin/true", 1);
+    TerminalPlatform io;
+    io.write_text("REVIEW MENU");
+    report(out, "ready");
+    io.wait_key();
+    io.run_shell();
+    report(out, "back");
+    report(out, "key " + hex(io.wait_key()));
+  });
+  ASSERT_EQ(child.report_line(), "ready");
+  ASSERT_TRUE(child.wait_output("REVIEW MENU"));
+  child.type("d");
+  EXPECT_EQ(child.report_line(), "back");
+  std::size_t left = child.output().rfind("\x1b[?1l\x1b>");  // the keypad's normal mode, for the shell
+  ASSERT_NE(left, std::string::npos);
+  child.type("z");
+  EXPECT_EQ(child.report_line(), "key 7a");
+  EXPECT_NE(child.output().find("\x1b[?1h\x1b=", left), std::string::npos);
+  EXPECT_NE(child.output().find("\x1b[?2004h", left), std::string::npos);
   EXPECT_EQ(child.wait_exit(), 0);
 }

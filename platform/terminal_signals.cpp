@@ -32,11 +32,27 @@ std::size_t restore_length = 0;
 volatile sig_atomic_t restore_armed = 0;
 volatile sig_atomic_t speaker_fd = -1;
 
+// What a continue sets again; written once before the handlers can use it.
+termios resume_modes{};
+char resume_bytes[256];
+std::size_t resume_length = 0;
+volatile sig_atomic_t resume_pending = 0;
+
 void wake() {
   if (wakeup_pipe[1] < 0) return;
   char byte = 1;
   ssize_t ignored = ::write(wakeup_pipe[1], &byte, 1);  // a full pipe already wakes the wait
   (void)ignored;
+}
+
+void write_now(const char* bytes, std::size_t length) {
+  std::size_t done = 0;
+  while (done < length) {
+    ssize_t put = ::write(STDOUT_FILENO, bytes + done, length - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) break;
+    done += static_cast<std::size_t>(put);
+  }
 }
 
 // Puts the terminal back as it was found and ends the print commands that run, with
@@ -46,13 +62,7 @@ void restore_terminal_now() {
   if (speaker_fd >= 0) ::ioctl(speaker_fd, KIOCSOUND, 0);
   if (!restore_armed) return;
   restore_armed = 0;
-  std::size_t done = 0;
-  while (done < restore_length) {
-    ssize_t put = ::write(STDOUT_FILENO, restore_bytes + done, restore_length - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) break;
-    done += static_cast<std::size_t>(put);
-  }
+  write_now(restore_bytes, restore_length);
   ::tcsetattr(restore_fd, TCSANOW, &restore_modes);
 }
 
@@ -87,6 +97,51 @@ void on_crash_signal(int signo) {
   raise_default(signo);
 }
 
+// In the foreground, the program's modes and screen again, at once, so that nothing typed
+// from now on is echoed; the screen is drawn whole at the next wait. In the background the
+// terminal is not ours; the continue that brings the program to the foreground comes later.
+void take_terminal_again() {
+  if (!restore_armed || ::tcgetpgrp(restore_fd) != ::getpgrp()) return;
+  ::tcsetattr(restore_fd, TCSANOW, &resume_modes);
+  write_now(resume_bytes, resume_length);
+  resume_pending = 1;
+  wake();
+}
+
+void on_continue(int) {
+  int saved_errno = errno;
+  take_terminal_again();
+  errno = saved_errno;
+}
+
+// A stop: the terminal as it was found for whoever takes it now (the user's shell), then the
+// stop itself, by the default action; the handler returns once the program is continued.
+void on_stop(int signo) {
+  int saved_errno = errno;
+  if (speaker_fd >= 0) ::ioctl(speaker_fd, KIOCSOUND, 0);
+  if (restore_armed) {
+    write_now(restore_bytes, restore_length);
+    ::tcsetattr(restore_fd, TCSANOW, &restore_modes);
+  }
+  struct sigaction dfl {}, ours {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  ::sigaction(signo, &dfl, &ours);
+  sigset_t only, held;
+  sigemptyset(&only);
+  sigaddset(&only, signo);
+  ::sigprocmask(SIG_UNBLOCK, &only, &held);
+  ::raise(signo);
+  // The continue, held back until this handler ends, takes the terminal again. A process
+  // group without a parent in the session is not stopped, and no continue comes: the
+  // terminal is taken again here.
+  sigset_t pending;
+  if (::sigpending(&pending) == 0 && !sigismember(&pending, SIGCONT)) take_terminal_again();
+  ::sigprocmask(SIG_SETMASK, &held, nullptr);
+  ::sigaction(signo, &ours, nullptr);
+  errno = saved_errno;
+}
+
 void on_resize(int) {
   int saved_errno = errno;
   resize_pending = 1;
@@ -94,12 +149,13 @@ void on_resize(int) {
   errno = saved_errno;
 }
 
-void handle(int signo, void (*handler)(int)) {
+void handle(int signo, void (*handler)(int), int also_blocked = 0) {
   struct sigaction sa {};
   sa.sa_handler = handler;
   sigemptyset(&sa.sa_mask);
   for (int s : ending_signals) sigaddset(&sa.sa_mask, s);
   sigaddset(&sa.sa_mask, SIGWINCH);
+  if (also_blocked != 0) sigaddset(&sa.sa_mask, also_blocked);
   sa.sa_flags = 0;  // no SA_RESTART: a blocking call returns EINTR, so its caller sees the flag
   ::sigaction(signo, &sa, nullptr);
 }
@@ -122,6 +178,9 @@ void install_signal_handlers() {
     if (!ignored_at_start(s)) handle(s, on_ending_signal);
   for (int s : crash_signals) handle(s, on_crash_signal);
   handle(SIGWINCH, on_resize);
+  // A continue during the stop's handler waits for it to end, so that it comes after the stop.
+  if (!ignored_at_start(SIGTSTP)) handle(SIGTSTP, on_stop, SIGCONT);
+  handle(SIGCONT, on_continue);
   set_disposition(SIGPIPE, SIG_IGN);
 }
 
@@ -150,6 +209,18 @@ void arm_crash_restore(int tty_fd, const termios& modes, const std::string& rese
 }
 
 void disarm_crash_restore() { restore_armed = 0; }
+
+void set_resume_modes(const termios& modes, const std::string& resume) {
+  resume_modes = modes;
+  resume_length = std::min(resume.size(), sizeof resume_bytes);
+  std::memcpy(resume_bytes, resume.data(), resume_length);
+}
+
+bool take_resume() {
+  if (!resume_pending) return false;
+  resume_pending = 0;
+  return true;
+}
 
 void set_crash_speaker(int fd) { speaker_fd = fd; }
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/device_timeout.h"
 #include "platform/failure.h"
-#include "platform/file_channels.h"
 #include "platform/page_model.h"
 #include "platform/page_settings.h"
 #include "platform/pdf_pages.h"
@@ -14,16 +14,22 @@
 #include "platform/whole_file.h"
 
 const char* const print_usage =
-    "usage: bxq-print [-d QUEUE | -o FILE.pdf] [--language auto|escp|pcl] [--wait] [FILE]\n"
-    "Prints a printer's byte stream (FILE, or standard input) on pages as a line printer of\n"
-    "10 characters and 6 lines to the inch prints it: through the print system on the\n"
-    "default printer, or on QUEUE; or writes the PDF to FILE.pdf. The commands of ESC/P and\n"
-    "PCL are left out. BXQ_PAGE_SIZE, BXQ_PAGE_LEFT and BXQ_PAGE_TOP set the paper and where\n"
-    "the first line and column lie, as for bxq.\n"
-    "  -d, --destination QUEUE  the print queue (default: the default printer, as lp chooses it)\n"
-    "  -o, --output FILE.pdf    write the PDF to a file (- for standard output), print nothing\n"
-    "  --language LANGUAGE      the printer language of the stream: auto (the default), escp or pcl\n"
-    "  --wait                   wait until the job has been printed, and say what stops it\n"
+    "usage: bxq-print [-d QUEUE | -o FILE.pdf] [--language auto|escp|pcl] [--wait]\n"
+    "                 [FILE]\n"
+    "Prints a printer's byte stream (FILE, or standard input) on pages as a line\n"
+    "printer of 10 characters and 6 lines to the inch prints it: through the print\n"
+    "system on the default printer, or on QUEUE; or writes the PDF to FILE.pdf. The\n"
+    "commands of ESC/P and PCL are left out. BXQ_PAGE_SIZE, BXQ_PAGE_LEFT and\n"
+    "BXQ_PAGE_TOP set the paper and where the first line and column lie, as for bxq.\n"
+    "  -d, --destination QUEUE  the print queue (default: the default printer, as lp\n"
+    "                           chooses it)\n"
+    "  -o, --output FILE.pdf    write the PDF to a file (- for standard output) and\n"
+    "                           print nothing\n"
+    "  --language LANGUAGE      the printer language of the stream: auto (the\n"
+    "                           default), escp or pcl\n"
+    "  --wait                   wait until the job has been printed, and say what\n"
+    "                           stops it (BXQ_DEVICE_TIMEOUT: how long a job may not\n"
+    "                           get on, default 30 seconds)\n"
     "  -h, --help               show this help\n"
     "  --version                show the version\n";
 
@@ -59,7 +65,11 @@ std::string failure_text(const Failure& f, const PrintOptions& options, double t
                                    : "no print queue " + options.queue + ", or no print system";
     case device_fault: return "the print queue does not accept jobs, or the printer reports a fault";
     case out_of_paper: return "the printer is out of paper";
-    case device_timeout: return "the job did not get on for " + std::to_string(static_cast<int>(timeout)) + " seconds";
+    case device_timeout: {
+      char seconds[32];
+      std::snprintf(seconds, sizeof seconds, "%g", timeout);
+      return std::string("the job did not get on for ") + seconds + " seconds";
+    }
     case permission_denied: return "the print system refused the job: permission denied";
     case file_not_found: return std::string("the font ") + page_font_file + " is missing (package fonts-dejavu-core)";
     case out_of_memory: return "out of memory";
@@ -155,8 +165,13 @@ int bxq_print(std::span<const std::string_view> arguments, StandardStreams& out,
     case PrintAction::print: break;
   }
   const PrintOptions& options = parsed.options;
+  // The settings are read as bxq reads them, and a bad one refused the same way.
   std::string bad_setting;
   PageSettings settings = read_page_settings(environment, &bad_setting);
+  std::string timeout_setting = environment(device_timeout_variable);
+  std::optional<double> timeout = device_timeout_seconds(timeout_setting);
+  if (bad_setting.empty() && !timeout)
+    bad_setting = std::string(device_timeout_variable) + "=" + timeout_setting + ": " + std::string(device_timeout_accepted);
   if (!bad_setting.empty()) {
     say(bad_setting);
     return print_exit_failed;
@@ -202,14 +217,13 @@ int bxq_print(std::span<const std::string_view> arguments, StandardStreams& out,
     return print_exit_printed;
   }
 
-  double timeout = default_device_timeout;
   try {
     const QueueOpener& open = options.wait ? system.watched : system.unwatched;
-    std::unique_ptr<QueueOutput> job = open(options.queue, timeout, environment);
+    std::unique_ptr<QueueOutput> job = open(options.queue, *timeout, environment);
     job->write(printed.text);
     job->finish();
   } catch (const Failure& f) {
-    say(failure_text(f, options, timeout) + (options.wait ? "; the job is cancelled" : ""));
+    say(failure_text(f, options, *timeout) + (options.wait ? "; the job is cancelled" : ""));
     return print_exit_failed;
   }
   return print_exit_printed;

@@ -130,6 +130,11 @@ TEST(PrintCommand, BadInputSettingsAndArgumentsAreSaid) {
   const std::vector<Case> cases = {
       {"a missing file", {"missing.prn"}, {}, print_exit_failed, "bxq-print: missing.prn: No such file or directory"},
       {"a folder", {"."}, {}, print_exit_failed, "bxq-print: .: Is a directory"},
+      {"a full disk for the PDF", {"-o", "/dev/full", "job.prn"}, {}, print_exit_failed,
+       "bxq-print: /dev/full: No space left on device"},
+      {"a bad device timeout", {"job.prn"}, {{"BXQ_DEVICE_TIMEOUT", "0"}}, print_exit_failed,
+       "bxq-print: BXQ_DEVICE_TIMEOUT=0: must be a number of seconds from 0.001 to 86400, with a point as the "
+       "decimal mark"},
       {"a bad page setting", {"job.prn"}, {{"BXQ_PAGE_LEFT", "1,5"}}, print_exit_failed,
        "bxq-print: BXQ_PAGE_LEFT=1,5: must be a number of inches from 0 to 10, with a point as the decimal mark"},
       {"nothing printable", {"empty.prn"}, {}, print_exit_printed, "bxq-print: nothing to print"},

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds bxq and starts it in a scratch folder on a copy of a bundled form; the folder is
-# removed when bxq ends.
+# Builds bxq and starts it in a scratch folder on a copy of a bundled form. When bxq ends the
+# folder is removed, unless something was written there (a copy of the messages, say): then
+# it is kept, and named.
 #   scripts/run-example.sh          the sample form, which passes every check
 #   scripts/run-example.sh faulty   a bill with errors of many kinds, over several pages
 set -euo pipefail
@@ -8,25 +9,67 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 case "${1:-}" in
   "") form=$root/examples/PX.SAV ;;
   faulty) form=$root/examples/faulty.SAV ;;
-  -h | --help) sed -n '2,5s/^# \{0,1\}//p' "$0"; exit 0 ;;
+  -h | --help) sed -n '2,6s/^# \{0,1\}//p' "$0"; exit 0 ;;
   *) echo "usage: scripts/run-example.sh [faulty]" >&2; exit 2 ;;
 esac
 
+# Said first, so that the window can be made larger while bxq is built.
+if [ -t 0 ] && [ -t 1 ] && size=$(stty size 2>/dev/null); then
+  read -r rows cols <<<"$size"
+  if [ "$rows" -gt 0 ] && { [ "$cols" -lt 80 ] || [ "$rows" -lt 25 ]; }; then
+    echo "The window is ${cols}x${rows}; bxq needs 80x25 or more: enlarge it while bxq is built." >&2
+  fi
+fi
+
 cd "$root"
-scripts/ensure-deps.sh
+scripts/ensure-deps.sh run
 echo "Building bxq in build/ (the first build takes half a minute or so)"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# A new build folder is made without the tests, which need packages of their own; one that is
+# there keeps its settings (scripts/build.sh makes it with the tests).
+configure=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+[ -f build/CMakeCache.txt ] || configure+=(-DBXQ_TESTS=OFF)
+cmake -S . -B build "${configure[@]}" >/dev/null
 cmake --build build --target bxq -j"${BXQ_JOBS:-$(nproc)}"
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/bxq-example.XXXXXX")
 cp "$form" "$scratch/PX.SAV"
-# This process becomes bxq, so that its exit status, the signals sent to it and the terminal
-# are bxq's own. A watcher in a session of its own, out of reach of the terminal's signals,
-# removes the folder as soon as the process has ended, however it ends.
-(
-  setsid bash -c 'tail --pid="$1" -s 0.1 -f /dev/null; rm -rf -- "$2"' watcher "$$" "$scratch" \
-    </dev/null >/dev/null 2>&1 &
-)
-echo "bxq runs in $scratch, removed when bxq ends" >&2
+echo "bxq runs in $scratch (kept at the end if a copy is made there)" >&2
+
+# bxq runs as a child, so that the folder can be looked at once it has ended. It gets the
+# terminal as standard input (a child started with & would get /dev/null) and the default
+# actions of INT and QUIT (which such a child would ignore). TERM and HUP sent to this script
+# are passed on to bxq; INT and QUIT, which the terminal sends to both while bxq's command
+# shell runs, are bxq's alone. The exit status, or the signal it ended by, is bxq's.
 cd "$scratch"
-exec "$root/build/bxq"
+exec 3<&0
+env --default-signal=INT,QUIT "$root/build/bxq" <&3 3<&- &
+bxq=$!
+exec 3<&-
+trap 'kill -TERM "$bxq" 2>/dev/null || true' TERM
+trap 'kill -HUP "$bxq" 2>/dev/null || true' HUP
+trap : INT QUIT
+# A wait that a signal interrupts is done again; the last one gives bxq's own status.
+while :; do
+  wait "$bxq" || true
+  kill -0 "$bxq" 2>/dev/null || break
+done
+status=0
+wait "$bxq" || status=$?
+cd /
+
+# The folder goes when it holds only the form as it was put there.
+written=$(cd "$scratch" && ls -Aq | { if cmp -s "$form" PX.SAV; then grep -vx PX.SAV; else cat; fi; } || true)
+if [ -z "$written" ]; then
+  rm -rf -- "$scratch"
+else
+  echo "Kept, since something was written there: $scratch" >&2
+  sed 's/^/  /' <<<"$written" >&2
+fi
+
+if [ "$status" -gt 128 ] && [ "$status" -lt 160 ]; then
+  signal=$((status - 128))
+  trap - "$signal"
+  ulimit -c 0  # no core of this script for a signal that was bxq's
+  kill -s "$(kill -l "$signal")" "$$"
+fi
+exit "$status"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the unit tests; the same tests built with the address, leak and
-# undefined-behaviour checkers; a short run of each fuzz target; then the real program in tmux,
-# on the plain build and once more on the checked build. Any failure fails the command.
+# Builds and runs every test: the unit tests; a Release and a Debug build without a warning;
+# the Debian package; the same tests built with the address, leak and undefined-behaviour
+# checkers; a short run of each fuzz target; then the real program in tmux, on the plain build
+# and once more on the checked build. Any failure fails the command.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${BXQ_JOBS:-$(nproc)}
@@ -10,6 +11,16 @@ fuzz_seconds=${BXQ_FUZZ_SECONDS:-15}
 echo "== unit tests"
 scripts/build.sh
 (cd build && ctest --output-on-failure -j"$jobs")
+
+# The optimised and the unoptimised build have warnings of their own; every one is an error.
+for type in Release Debug; do
+  echo "== $type build, warnings as errors"
+  cmake -S . -B "build-${type,,}" -DCMAKE_BUILD_TYPE="$type" -DBXQ_WERROR=ON -DBXQ_TESTS=ON >/dev/null
+  cmake --build "build-${type,,}" -j"$jobs"
+done
+
+echo "== the Debian package, from the Release build"
+tests/debian_package.sh build-release
 
 echo "== unit tests with the address and undefined-behaviour checkers"
 (

@@ -1,19 +1,29 @@
 // The saved form is only ever read. A whole session (check, view, print to a device that is
 // a file, copy to files, shell, and every way of naming the form itself as the printer or the
 // copy file) leaves PX.SAV as it was: the same bytes, the same file, the same modification time.
+// So does a session of an ordinary user in a folder that cannot be listed, and a copy whose
+// name is swapped with a link to the form while it is opened.
 
 #include <gtest/gtest.h>
+#include <csignal>
+#include <dirent.h>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/failure.h"
+#include "platform/file_channels.h"
 #include "platform/scripted_platform.h"
 #include "screens/shell_state.h"
 #include "shell/main_menu.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/without_privileges.h"
+#include "tests/support/write_watch.h"
 
 namespace {
 
@@ -108,6 +118,116 @@ TEST(FormNeverWritten, AWholeSessionLeavesTheSavedFormAsItWas) {
       EXPECT_NE(dir.read("PRINTER.TXT").find("NOTE: THE LINE NUMBERS"), std::string::npos);
     }
   }
+}
+
+// A folder that can be searched but not listed (mode 0311), below the test's folder, holding
+// the form and a hard link to it, with a folder OTHER beside it. The test's body runs as an
+// ordinary user would, without the capabilities that let root list any folder.
+struct UnlistedFolder {
+  TempDir dir;
+  FileIdentity before;
+  UnlistedFolder() {
+    ::mkdir("work", 0755);
+    ::mkdir("OTHER", 0755);
+    dir.write("work/PX.SAV", form_text);
+    EXPECT_EQ(::link("work/PX.SAV", "work/HL.TXT"), 0);
+    dir.write("work/COPY.TXT", "an older copy\r\n");
+    timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+    EXPECT_EQ(::utimensat(AT_FDCWD, "work/PX.SAV", times, 0), 0);
+    before = identity_of(dir, "work/PX.SAV");
+    EXPECT_EQ(::chmod("work", 0311), 0);
+  }
+  ~UnlistedFolder() { ::chmod((dir.path() + "/work").c_str(), 0755); }
+  UnlistedFolder(const UnlistedFolder&) = delete;
+  UnlistedFolder& operator=(const UnlistedFolder&) = delete;
+};
+
+// What an ordinary user's run in the unlisted folder found wrong, as the child's result.
+enum UnlistedRun : int {
+  run_as_expected = 0,
+  folder_was_listed,
+  session_ended_early,
+  copy_beside_failed,
+  other_code_seen,
+  no_copy_refused,
+  no_copy_written,
+};
+
+TEST(FormNeverWritten, AnOrdinaryUserInAFolderThatCannotBeListedCannotReachTheForm) {
+  UnlistedFolder folder;
+  WriteWatch watch("work/PX.SAV");
+  ASSERT_TRUE(watch.watching());
+  int run = run_without_privileges([&] {
+    if (::chdir("work") != 0) return 250;
+    // The folder is closed to this user: the form is known by its name alone.
+    if (::opendir(".") != nullptr) return int{folder_was_listed};
+    ScriptedPlatform io;
+    io.environment["PXCNFG"] = "PRINT:PRN,NOBEEP";
+    io.environment["BXQ_PRN"] = "HL.TXT";  // the printer is a hard link to the form
+    io.keys = check_keys + print_keys + refused_keys + copy_keys("HL.TXT") + refused_keys + copy_keys("COPY.TXT") +
+              "\x1b\x1b";
+    ShellState state;
+    try {
+      run_program(state, io);
+    } catch (const ScriptSpent&) {
+      return int{session_ended_early};
+    }
+    if (!io.keys.empty()) return int{session_ended_early};
+    // A path through the folder above, whose names are looked up one by one.
+    FileChannels files([](const std::string&) { return std::string(); });
+    try {
+      files.open_output("..\\OTHER\\NEW.TXT", output_channel);
+      files.write_bytes(output_channel, "beside\r\n");
+      files.close(output_channel);
+    } catch (const Failure&) {
+      return int{copy_beside_failed};
+    }
+    return int{run_as_expected};
+  });
+  ASSERT_NE(run, without_privileges_failed) << "cannot drop the capabilities";
+  EXPECT_EQ(run, run_as_expected);
+  EXPECT_EQ(watch.writes(), 0) << "the form was opened for writing";
+  expect_unchanged(folder.before, identity_of(folder.dir, "work/PX.SAV"));
+  EXPECT_NE(folder.dir.read("work/COPY.TXT").find("NOTE: THE LINE NUMBERS"), std::string::npos);
+  EXPECT_EQ(folder.dir.read("OTHER/NEW.TXT"), "beside\r\n");
+}
+
+TEST(FormNeverWritten, ACopyWhoseNameIsSwappedWithTheFormWhileItOpensNeverOpensTheForm) {
+  UnlistedFolder folder;
+  WriteWatch watch("work/PX.SAV");
+  ASSERT_TRUE(watch.watching());
+  // COPY.TXT and the hard link HL.TXT trade places without pause, so that the name the copy
+  // goes to holds the form about half of the time.
+  pid_t swapper = ::fork();
+  ASSERT_GE(swapper, 0);
+  if (swapper == 0) {
+    for (;;) ::renameat2(AT_FDCWD, "work/COPY.TXT", AT_FDCWD, "work/HL.TXT", RENAME_EXCHANGE);
+  }
+  int run = run_without_privileges([&] {
+    if (::chdir("work") != 0) return 250;
+    FileChannels files([](const std::string&) { return std::string(); });
+    int refused = 0, written = 0;
+    for (int copy = 0; copy < 300; ++copy) {
+      try {
+        files.open_output("COPY.TXT", output_channel);
+        files.write_bytes(output_channel, "messages\r\n");
+        files.close(output_channel);
+        ++written;
+      } catch (const Failure& f) {
+        files.close_all();
+        if (f.code != failure_code::permission_denied) return int{other_code_seen};
+        ++refused;
+      }
+    }
+    if (refused == 0) return int{no_copy_refused};
+    return written == 0 ? int{no_copy_written} : int{run_as_expected};
+  });
+  ::kill(swapper, SIGKILL);
+  ::waitpid(swapper, nullptr, 0);
+  ASSERT_NE(run, without_privileges_failed) << "cannot drop the capabilities";
+  EXPECT_EQ(run, run_as_expected);
+  EXPECT_EQ(watch.writes(), 0) << "the form was opened for writing";
+  expect_unchanged(folder.before, identity_of(folder.dir, "work/PX.SAV"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -37,7 +38,7 @@ bool is_executable_file(const std::string& path) {
 
 }  // namespace
 
-TEST(Install, ProgramsInBinAndManualPagesInShareManMan1) {
+TEST(Install, ProgramsInBinManualPagesInShareManMan1AndTheCopyrightInShareDoc) {
   TempDir dir;
   std::string prefix = dir.path() + "/prefix";
   Ran installed = run("cmake --install '" + std::string(BXQ_BINARY_DIR) + "' --prefix '" + prefix + "' 2>&1");
@@ -47,10 +48,14 @@ TEST(Install, ProgramsInBinAndManualPagesInShareManMan1) {
   Ran version = run("'" + prefix + "/bin/bxq-check' --version");
   EXPECT_EQ(version.status, 0);
   EXPECT_TRUE(version.out.starts_with("bxq-check 1.")) << version.out;
-  for (const char* page : {"bxq.1", "bxq-check.1", "bxq-print.1"}) {
+  for (const char* file : {"man/man1/bxq.1.gz", "man/man1/bxq-check.1.gz", "man/man1/bxq-print.1.gz", "doc/bxq/copyright",
+                           "doc/bxq/changelog.gz"}) {
     struct stat st;
-    EXPECT_EQ(::stat((prefix + "/share/man/man1/" + page).c_str(), &st), 0) << page;
+    EXPECT_EQ(::stat((prefix + "/share/" + file).c_str(), &st), 0) << file;
   }
+  // an installed page is found by man as it is, compressed
+  Ran shown = run("MANWIDTH=80 man -l '" + prefix + "/share/man/man1/bxq-check.1.gz' 2>&1");
+  EXPECT_NE(shown.out.find("bxq-check - check saved bill forms"), std::string::npos) << shown.out;
 }
 
 // Every page renders without a warning of the formatter, and the installed one is found by man.
@@ -85,6 +90,34 @@ TEST(Install, TheManualPageOfBxqCheckDescribesEveryOptionOfItsHelp) {
     std::regex term("\n {7}(\\S+, )?" + o + "[ ,=\n]");
     EXPECT_TRUE(std::regex_search(section, term)) << o << " is not an entry of the OPTIONS";
   }
+}
+
+// The help of bxq is complete without the README: every setting its manual page names, the
+// keys of the main menu, and where the manual is; no line wider than the terminal.
+TEST(Install, TheHelpOfBxqNamesEverySettingOfItsManualPage) {
+  Ran help = run("'" + std::string(BXQ_BINARY_DIR) + "/bxq' --help");
+  ASSERT_EQ(help.status, 0);
+  Ran page = run("MANWIDTH=200 man -l '" + std::string(BXQ_SOURCE_DIR) + "/man/bxq.1' 2>/dev/null | col -b");
+  ASSERT_EQ(page.status, 0);
+  std::size_t start = page.out.find("\nENVIRONMENT\n"), end = page.out.find("\nFILES\n");
+  ASSERT_LT(start, end);
+  std::istringstream section(page.out.substr(start, end - start));
+  std::regex variable(R"([A-Z][A-Z0-9_]{2,})");
+  int named = 0;
+  for (std::string line; std::getline(section, line);) {
+    if (!line.starts_with("       ") || line[7] == ' ' || line[7] == '\t') continue;  // only an entry's term
+    for (auto it = std::sregex_iterator(line.begin(), line.end(), variable); it != std::sregex_iterator(); ++it) {
+      std::string name = it->str();
+      if (name == "TERM") continue;  // the terminal's own, not a setting of bxq
+      ++named;
+      EXPECT_NE(help.out.find(name), std::string::npos) << name << " is not in bxq --help";
+    }
+  }
+  EXPECT_GE(named, 10);
+  for (const char* text : {"\n  A ", "\n  C ", "\n  Esc ", "man bxq"})
+    EXPECT_NE(help.out.find(text), std::string::npos) << text;
+  std::istringstream lines(help.out);
+  for (std::string line; std::getline(lines, line);) EXPECT_LT(line.size(), 80u) << line;
 }
 
 // Every option the help of bxq-print names is described in its manual page.

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # A newcomer's first run, on a copy of the files git tracks (no build folder, as after a
-# fresh clone): `scripts/run-example.sh faulty` shows the build as it goes, reaches the main
-# menu, and a check there shows ERROR messages on more than one viewer page. When bxq ends,
-# by Esc or by a signal sent to the process the script started, the exit status is bxq's and
-# no scratch folder is left.
+# fresh clone), on a machine that seems to have none of the packages: `scripts/run-example.sh
+# faulty` asks for only what building and running need, says that the 80x24 window is too
+# small before it builds, shows the build as it goes, reaches the main menu once the window
+# is 80x25, and a check there shows ERROR messages on more than one viewer page. A copy made
+# there keeps the scratch folder, which is named when bxq ends; without one the folder goes.
+# When bxq ends, by Esc or by a signal sent to the process that was started, the exit status
+# is bxq's.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
 menu="PRESS A TO ALIGN FORM, C TO CHECK DATA, <ESC> TO RETURN TO BXQ FORM"
+review="M TO DISPLAY ERROR MESSAGES ON SCREEN"
 clone="$E2E_DIR/clone"
 tmp="$E2E_DIR/tmp"
 mkdir -p "$clone" "$tmp"
@@ -18,14 +22,24 @@ else
 fi
 [ ! -e "$clone/build" ] || e2e_fail "the copy holds a build folder"
 
-# Runs the example in the window, recording the process id (which becomes bxq's), then the
-# exit status and the terminal's modes once it has ended; then the window stays open.
+# A package system on which nothing is installed, whose apt-get only records what it is
+# asked for (as root or through sudo).
+fake="$E2E_DIR/fake-bin"
+mkdir -p "$fake"
+printf '#!/bin/sh\nexit 1\n' >"$fake/dpkg-query"
+printf '#!/bin/sh\necho "$*" >>"%s"\n' "$E2E_DIR/apt-get.log" >"$fake/apt-get"
+printf '#!/bin/sh\nexec env "$@"\n' >"$fake/sudo"
+chmod +x "$fake"/*
+
+# Runs the example in the window, recording the process id (the script's), then the exit
+# status and the terminal's modes once it has ended; then the window stays open. A folder
+# given goes before PATH.
 start_example() {
   rm -f "$E2E_DIR"/bxq.pid "$E2E_DIR"/status.txt "$E2E_DIR"/stty.txt
   cat >"$E2E_DIR/run-example.sh" <<EOF
 #!/bin/sh
 trap : INT QUIT
-TMPDIR='$tmp' PXCNFG=NOBEEP sh -c 'echo \$\$ > bxq.pid; exec "\$0" faulty' '$clone/scripts/run-example.sh'
+PATH='${1:+$1:}'"\$PATH" TMPDIR='$tmp' PXCNFG=NOBEEP sh -c 'echo \$\$ > bxq.pid; exec "\$0" faulty' '$clone/scripts/run-example.sh'
 echo \$? > status.txt
 stty -a > stty.txt
 echo after-bxq
@@ -46,12 +60,19 @@ expect_no_scratch_folder() {
   e2e_fail "$1: scratch folder left: $(scratch_folders)"
 }
 
-# The first run builds: its progress shows on the terminal before the menu does.
-start_example
+# The first run, in a window one row short, says so before it builds; the build's progress
+# shows on the terminal; with the window made large enough meanwhile, the menu comes.
+notice="The window is 80x24; bxq needs 80x25 or more: enlarge it while bxq is built."
+E2E_ROWS=24 start_example "$fake"
 saw_progress=0
 for i in $(seq 1 1500); do
   screen=$(e2e_screen)
-  grep -qE '^\[ *[0-9]+%\] ' <<<"$screen" && saw_progress=1
+  if [ "$saw_progress" = 0 ] && grep -qE '^\[ *[0-9]+%\] ' <<<"$screen"; then
+    saw_progress=1
+    grep -qxF "$notice" <<<"$(sed -n '/^\[ *[0-9]*%\] /q;p' <<<"$screen")" ||
+      { echo "$screen" >&2; e2e_fail "no notice of the window's size before the build"; }
+    e2e_tmux resize-window -t "$E2E_SESSION" -x 80 -y 25
+  fi
   grep -qF "$menu" <<<"$screen" && break
   [ "$(e2e_pane pane_dead)" = 1 ] && break
   [ -e "$E2E_DIR/status.txt" ] && break
@@ -61,6 +82,18 @@ grep -qF "$menu" <<<"$(e2e_screen)" || { e2e_screen >&2; e2e_fail "the first run
 [ "$saw_progress" = 1 ] || e2e_fail "the build showed no progress"
 [ "$(scratch_folders | wc -l)" = 1 ] || e2e_fail "not one scratch folder while bxq runs"
 cmp -s "$(scratch_folders)/PX.SAV" "$clone/examples/faulty.SAV" || e2e_fail "bxq does not run on the faulty form"
+
+# It asked for the run list alone, and for none of the packages only the tests need; a dry
+# run names the same.
+lists() { "$clone/scripts/ensure-deps.sh" --list "$1" | sort; }
+[ -z "$(lists test | uniq -d)" ] || e2e_fail "a package is in two lists: $(lists test | uniq -d)"
+[ "$(grep -c '^install ' "$E2E_DIR/apt-get.log")" = 1 ] || e2e_fail "not one install: $(cat "$E2E_DIR/apt-get.log")"
+asked=$(grep '^install ' "$E2E_DIR/apt-get.log" | tr ' ' '\n' | grep -v '^-' | sed 1d | sort)
+[ "$asked" = "$(lists run)" ] || e2e_fail "the example asked for: $asked"
+[ -z "$(comm -12 <(echo "$asked") <(comm -23 <(lists test) <(lists package)))" ] ||
+  e2e_fail "the example asked for packages of the tests"
+[ "$(PATH="$fake:$PATH" "$clone/scripts/ensure-deps.sh" --dry-run run | sort)" = "$(lists run)" ] ||
+  e2e_fail "a dry run names other packages than the run list"
 
 # ERROR messages on the first page and on the next.
 e2e_check_to_viewer
@@ -75,23 +108,52 @@ second=$(e2e_screen)
 [ "$second" != "$first" ] || e2e_fail "PgDn showed no second page"
 grep -qF "ERROR: " <<<"$second" || e2e_fail "no ERROR on the second page"
 e2e_keys Escape
-e2e_wait_for "M TO DISPLAY ERROR MESSAGES ON SCREEN"
+e2e_wait_for "$review"
+
+# A copy into the scratch folder keeps the folder, which is named when bxq ends.
+e2e_keys c
+e2e_wait_for "ENTER THE FILENAME TO SAVE THE ERROR MESSAGES TO"
+e2e_keys -l "msgs.txt"
+e2e_wait_for "MSGS.TXT"
+e2e_keys Enter
+e2e_wait_for "$review"
+folder=$(scratch_folders)
 e2e_keys Escape
 e2e_wait_for "$menu"
+e2e_keys Escape
+e2e_assert_restored "Esc after a copy"
+[ "$(cat "$E2E_DIR/status.txt")" = 0 ] || e2e_fail "Esc: status $(cat "$E2E_DIR/status.txt"), not 0"
+[ "$(scratch_folders)" = "$folder" ] || e2e_fail "the folder with the copy was not kept"
+[ -s "$folder/MSGS.TXT" ] && cmp -s "$folder/PX.SAV" "$clone/examples/faulty.SAV" ||
+  e2e_fail "the kept folder lost its files"
+shown=$(e2e_tmux capture-pane -p -J -S -100 -t "$E2E_SESSION")
+grep -qxF "Kept, since something was written there: $folder" <<<"$shown" ||
+  { echo "$shown" >&2; e2e_fail "the kept folder is not named"; }
+grep -qx '  MSGS.TXT' <<<"$shown" || e2e_fail "the copy is not named"
+rm -rf "$folder"
+e2e_stop
+
+# Without a copy the folder goes, unnamed.
+start_example
+e2e_wait_for "$menu" 60
 e2e_keys Escape
 e2e_assert_restored "Esc"
 [ "$(cat "$E2E_DIR/status.txt")" = 0 ] || e2e_fail "Esc: status $(cat "$E2E_DIR/status.txt"), not 0"
 expect_no_scratch_folder "Esc"
+! e2e_tmux capture-pane -p -J -S -100 -t "$E2E_SESSION" | grep -qF "Kept, since" ||
+  e2e_fail "an untouched folder is named as kept"
 e2e_stop
 
-# A signal sent to the process the script started reaches bxq, which ends by it.
+# A signal sent to the process that was started reaches bxq, which ends by it, and the
+# script ends by it too.
 start_example
 e2e_wait_for "$menu" 60
 pid=$(e2e_bxq_pid)
 kill -TERM "$pid"
 e2e_assert_restored "SIGTERM"
 [ "$(cat "$E2E_DIR/status.txt")" = 143 ] || e2e_fail "SIGTERM: status $(cat "$E2E_DIR/status.txt"), not 143"
-! kill -0 "$pid" 2>/dev/null || e2e_fail "SIGTERM: bxq still runs"
+! kill -0 "$pid" 2>/dev/null || e2e_fail "SIGTERM: the script still runs"
+! pgrep -f "$clone/build/bxq" >/dev/null || e2e_fail "SIGTERM: bxq still runs"
 expect_no_scratch_folder "SIGTERM"
 e2e_stop
 echo "example first run: OK"

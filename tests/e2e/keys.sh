@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Keys as terminals send them, against the real program in tmux: Alt+X and keypad 5 at the
 # error screen of a missing PX.SAV go on like any other key; keypad digits type hours; a paste
-# into the file-name entry types only its printable characters; at 80x24 the notice names Esc
-# and Esc ends bxq; a terminal type that cannot place the cursor is refused.
+# into the file-name entry types only its printable characters; a paste ending in Esc still
+# ends, and an Esc just before a paste is the Esc key; at 80x24 the notice names Esc and Esc
+# ends bxq, and at 20x5 it is whole; a terminal type that cannot place the cursor is refused.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
@@ -71,6 +72,35 @@ e2e_assert_restored "Esc after the keys"
 [ "$(cat "$E2E_DIR/status.txt")" = 0 ] || e2e_fail "status $(cat "$E2E_DIR/status.txt") after Esc"
 e2e_stop
 
+# A paste that ends in Esc ends all the same: Esc at the main menu then ends bxq.
+e2e_start_bxq PXCNFG=NOBEEP
+e2e_wait_for "$main_menu"
+e2e_tmux set-buffer -b paste $'xyz\e'
+e2e_tmux paste-buffer -p -b paste -t "$E2E_SESSION"
+sleep 0.3
+alive || e2e_fail "a paste ending in Esc ended the program"
+e2e_keys Escape
+e2e_assert_restored "Esc after a paste ending in Esc"
+[ "$(cat "$E2E_DIR/status.txt")" = 0 ] || e2e_fail "status $(cat "$E2E_DIR/status.txt") after a paste ending in Esc"
+e2e_stop
+
+# Esc and, at once, a paste of two line ends at the warning-level prompt: the Esc proposes the
+# default, and the paste types nothing (it must not accept a level of 0).
+e2e_start_bxq PXCNFG=NOBEEP
+e2e_wait_for "$main_menu"
+e2e_keys c
+e2e_wait_for "MATH (F6) SHOULD BE PERFORMED PRIOR TO DATA CHECK"
+e2e_keys x
+e2e_wait_for "ENTER THE HOUR VALUE THAT WILL TRIGGER A WARNING."
+e2e_tmux set-buffer -b paste $'\r\r'
+e2e_tmux send-keys -t "$E2E_SESSION" Escape \; paste-buffer -p -b paste -t "$E2E_SESSION"
+e2e_wait_for "THE DEFAULT VALUE 8.00 HOURS WILL BE USED."
+sleep 0.3
+e2e_screen | grep -qF "THE DEFAULT VALUE 8.00 HOURS WILL BE USED." || e2e_fail "the pasted line ends acted as Enter"
+e2e_keys Escape
+e2e_wait_for "$viewer_help"
+e2e_stop
+
 # The most common first window: the notice says that Esc ends bxq; other keys do nothing.
 E2E_ROWS=24 e2e_start_bxq
 e2e_wait_for "Please make it taller."
@@ -83,6 +113,16 @@ e2e_screen | grep -qF "Or press Esc to end BXQ." || e2e_fail "a key other than E
 e2e_keys Escape
 e2e_assert_restored "Esc at the size notice"
 [ "$(cat "$E2E_DIR/status.txt")" = 0 ] || e2e_fail "status $(cat "$E2E_DIR/status.txt") after Esc at the notice"
+e2e_stop
+
+# The smallest window the notice is written for: all of it, wrapped.
+E2E_COLS=20 E2E_ROWS=5 e2e_start_bxq
+e2e_wait_for "Esc ends BXQ."
+expected=$'BXQ needs 80 x 25.\nThis one is 20 x 5.\nMake it wider and\ntaller.\nEsc ends BXQ.'
+[ "$(e2e_screen | sed 's/ *$//')" = "$expected" ] || { e2e_screen >&2; e2e_fail "the notice at 20x5 is not whole"; }
+e2e_keys Escape
+e2e_wait_file status.txt
+[ "$(cat "$E2E_DIR/status.txt")" = 0 ] || e2e_fail "status $(cat "$E2E_DIR/status.txt") after Esc at 20x5"
 e2e_stop
 
 # A terminal type with no cursor addressing: refused with status 1, the terminal as it was.

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Memory exhausted for real: PX.SAV is an 8 GiB sparse file, a first line without end, read
 # under a limit of the address space. bxq-check names the file and the reason, ends that file
-# with status 2 and checks the next; bxq shows code 7 for PX.SAV and, on a key, goes on with
-# the lines read before.
+# with status 2 and checks the next; bxq shows code 7 for PX.SAV, having given back the memory
+# the read took, and, on a key, goes on with the lines read before.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
@@ -32,6 +32,9 @@ e2e_start_check
 # reading up to the limit takes some seconds
 e2e_wait_for "DEVICE/FILE PX.SAV IS NOT READY." 60
 e2e_screen | grep -qF "ERROR CODE IS  7 :         OUT OF MEMORY" || e2e_fail "code 7 not shown"
+# The room the read took, most of what the limit allows, is given back before the error screen.
+resident_kib=$(awk '/^VmRSS:/ {print $2}' "/proc/$(e2e_bxq_pid)/status")
+[ "$resident_kib" -lt 100000 ] || e2e_fail "bxq still holds $resident_kib KiB after the failed load"
 e2e_keys y
 # nothing was read before the first line: an empty main form
 e2e_wait_for "Pgup/Pgdown Home/End or <ESC> to end error msg display."

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Print commands, file-size limits and the user's locale, met by the real program in a
-# terminal: a command that ends before it has taken the listing is a device fault at once; a
-# signal that ends bxq ends the command it runs, with its whole process group; the command and
+# terminal: a command that ends before it has taken the listing is a device fault at once; what
+# a command leaves running ends with its job; a failed command's error output reaches neither
+# the screen nor the terminal but the log, which bxq names when it ends; a signal that ends bxq
+# ends the command it runs, with its whole process group; the command and
 # the command shell keep what bxq was started with ignored; a copy that reaches the file-size
 # limit is a full disk, for bxq and bxq-check alike; and the device timeout reads the same
 # under a locale whose decimal mark is a comma.
@@ -69,6 +71,58 @@ for command in 'sleep 0.5' 'read -r x; exit 0' 'dd bs=1 count=1 of=/dev/null 2>/
   e2e_keys Escape
   leave_from_review_menu "|$command"
 done
+
+# A command that succeeds and leaves a process running in its group: the job is printed, and
+# nothing of the command is left once the job has ended. Its processes carry a mark of their
+# own in their environment, which they have from bxq.
+mark="BXQ_E2E_JOB=$$"
+marked() { grep -lzx "$mark" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3 | grep -vx "$(e2e_bxq_pid)"; }
+start_bxq PXCNFG=PRINT:LPT1,NOBEEP "$mark" 'BXQ_LPT1=|cat >/dev/null; sleep 3007 &'
+print_messages
+e2e_wait_for "$review"
+[ -z "$(marked)" ] || e2e_fail "the job left processes running: $(ps -o pid=,pgid=,args= -p "$(marked | paste -sd,)")"
+e2e_screen | grep -qF "IS NOT READY" && e2e_fail "the job did not print"
+leave_from_review_menu "a command that leaves a process running"
+[ -z "$(marked)" ] || e2e_fail "a process of the command outlived bxq"
+
+# A command that fails and says why on its error output, and writes to the terminal itself:
+# the error screen is drawn as always and shows nothing of it, the log keeps its words, and
+# bxq's last line on its standard error, once the terminal is restored, says where they are.
+state="$E2E_DIR/state"
+start_bxq PXCNFG=PRINT:PRN,NOBEEP XDG_STATE_HOME="$state" \
+  'BXQ_PRN=|cat >/dev/null; echo "lp: The printer or class does not exist." >&2; echo on-the-terminal >/dev/tty; exit 1'
+print_messages
+e2e_wait_for "DEVICE/FILE PRN IS NOT READY."
+screen=$(e2e_screen)
+grep -qF "ERROR CODE IS  25 :        DEVICE FAULT" <<<"$screen" || e2e_fail "the failed command is not a device fault"
+grep -qE "printer or class|on-the-terminal" <<<"$screen" && e2e_fail "the command's words reached the screen"
+e2e_keys Space
+e2e_wait_for "DATA MAY BE CORRUPT"
+e2e_keys Escape
+e2e_wait_for "$review"
+e2e_keys Escape
+e2e_wait_for "$menu"
+e2e_keys Escape
+e2e_assert_restored "a failed command with words of its own"
+grep -qF "lp: The printer or class does not exist." "$state/bxq/print.log" || e2e_fail "the log lacks the words"
+[ "$(stat -c %a "$state/bxq")" = 700 ] || e2e_fail "the log's folder is open to others"
+e2e_tmux capture-pane -p -J -t "$E2E_SESSION" |
+  grep -qxF "bxq: a print command failed; what it wrote to its error output is in $state/bxq/print.log" ||
+  e2e_fail "bxq did not name the log: $(e2e_screen)"
+! e2e_tmux capture-pane -p -J -t "$E2E_SESSION" | grep -qE "printer or class|on-the-terminal" ||
+  e2e_fail "the command's words reached the terminal"
+e2e_stop
+
+# A device timeout that cannot be right: one line on standard error, status 1, and the
+# terminal never taken.
+e2e_start_bxq PXCNFG=NOBEEP BXQ_DEVICE_TIMEOUT=1,5
+e2e_wait_file status.txt
+[ "$(cat "$E2E_DIR/status.txt")" = 1 ] || e2e_fail "a bad timeout: status $(cat "$E2E_DIR/status.txt")"
+e2e_tmux capture-pane -p -J -t "$E2E_SESSION" | grep -qxF \
+  "bxq: BXQ_DEVICE_TIMEOUT=1,5: must be a number of seconds from 0.001 to 86400, with a point as the decimal mark" ||
+  e2e_fail "a bad timeout was not refused: $(e2e_screen)"
+e2e_assert_restored "a bad timeout"
+e2e_stop
 
 # SIGTERM while bxq waits for a command that does not end: bxq ends by the signal, and
 # nothing of the command is left, neither its shell nor what that started.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The command shell of the review menu in a real terminal: key D hands the terminal over in its
-# normal mode, cleared, with "Type EXIT to return to BXQ FORM" on the first line; a Ctrl-C
-# typed there is the shell's and never ends bxq; when the shell ends, the review menu is shown
-# whole again. A shell that cannot be started shows the error screen, and the menu comes back.
+# normal mode (the keypad's too), cleared, with "Type EXIT to return to BXQ FORM" on the first
+# line; a Ctrl-C typed there is the shell's and never ends bxq; when the shell ends, the review
+# menu is shown whole again, with the keypad mode of start-up. A shell that cannot be started
+# shows the error screen, and the menu comes back.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
@@ -19,8 +20,10 @@ e2e_start_bxq PXCNFG=NOBEEP "COMSPEC=$E2E_DIR/plain-shell" PS1=shell-prompt:
 e2e_wait_for "$menu"
 e2e_check_to_review_menu
 review_screen=$(e2e_screen)
+[ "$(e2e_pane keypad_flag)$(e2e_pane keypad_cursor_flag)" = 11 ] || e2e_fail "the keypad is not in keypad-transmit mode"
 e2e_keys d
 e2e_wait_for "shell-prompt:"
+[ "$(e2e_pane keypad_flag)$(e2e_pane keypad_cursor_flag)" = 00 ] || e2e_fail "the shell gets the keypad in keypad-transmit mode"
 [ "$(e2e_screen | sed -n 1p)" = "Type EXIT to return to BXQ FORM" ] || e2e_fail "the first line is not the note"
 [ "$(e2e_screen | sed -n 2p)" = "shell-prompt:" ] || e2e_fail "the shell does not start on the second line"
 [ -z "$(e2e_screen | tail -n +3 | tr -d ' \n')" ] || e2e_fail "the screen was not cleared for the shell"
@@ -42,6 +45,7 @@ e2e_wait_for "$review"
 sleep 0.2
 [ "$(e2e_screen)" = "$review_screen" ] || { diff <(echo "$review_screen") <(e2e_screen) >&2; e2e_fail "the review menu is not shown whole again"; }
 [ "$(e2e_pane alternate_on)" = 1 ] || e2e_fail "the program's screen is not taken back"
+[ "$(e2e_pane keypad_flag)$(e2e_pane keypad_cursor_flag)" = 11 ] || e2e_fail "the keypad mode of start-up is not set again"
 
 e2e_keys Escape
 e2e_wait_for "$menu"

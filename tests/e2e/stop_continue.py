@@ -1,0 +1,163 @@
+#!/usr/bin/env python3
+"""A stop and a continue, as a shell with job control gives them: the real bxq on a
+pseudo-terminal of 80x25 (TERM xterm-256color), in a process group of its own in the
+foreground, under a parent in its session that reports its stops (as a shell does). On
+SIGTSTP bxq hands the terminal back as it does at its end (bracketed paste and keypad-transmit
+mode off, its screen left, the modes it found) and stops; on SIGCONT it sets every mode again
+and draws its screen whole, and its keys work: Esc ends it with status 0.
+
+Usage: stop_continue.py [path/to/bxq]
+"""
+
+import fcntl
+import os
+import select
+import signal
+import struct
+import sys
+import tempfile
+import termios
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+MENU = b"PRESS A TO ALIGN FORM, C TO CHECK DATA, <ESC> TO RETURN TO BXQ FORM"
+PASTE_ON, PASTE_OFF = b"\x1b[?2004h", b"\x1b[?2004l"
+KEYPAD_ON, KEYPAD_OFF = b"\x1b[?1h\x1b=", b"\x1b[?1l\x1b>"
+SCREEN_ON, SCREEN_OFF = b"\x1b[?1049h", b"\x1b[?1049l"
+
+failures = []
+
+
+def check(ok, what):
+    print(("ok    " if ok else "FAIL  ") + what)
+    if not ok:
+        failures.append(what)
+
+
+def start(bxq, folder):
+    """bxq under a parent that leads the session and reports its child's state on a pipe."""
+    master, slave = os.openpty()
+    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+    report_r, report_w = os.pipe()
+    parent = os.fork()
+    if parent == 0:
+        try:
+            os.close(master)
+            os.close(report_r)
+            os.setsid()
+            fcntl.ioctl(slave, termios.TIOCSCTTY, 0)
+            child = os.fork()
+            if child == 0:
+                os.setpgid(0, 0)
+                signal.signal(signal.SIGTTOU, signal.SIG_IGN)
+                os.tcsetpgrp(slave, os.getpgrp())
+                signal.signal(signal.SIGTTOU, signal.SIG_DFL)
+                for n in (0, 1, 2):
+                    os.dup2(slave, n)
+                os.chdir(folder)
+                env = {k: v for k, v in os.environ.items() if k not in ("PXCNFG", "LINES", "COLUMNS")}
+                env.update(TERM="xterm-256color", LANG="C.UTF-8")
+                os.execve(bxq, [bxq], env)
+            os.write(report_w, f"pid {child}\n".encode())
+            while True:
+                _, status = os.waitpid(child, os.WUNTRACED | os.WCONTINUED)
+                if os.WIFSTOPPED(status):
+                    os.write(report_w, f"stopped {os.WSTOPSIG(status)}\n".encode())
+                elif os.WIFCONTINUED(status):
+                    os.write(report_w, b"continued\n")
+                else:
+                    code = os.WEXITSTATUS(status) if os.WIFEXITED(status) else 128 + os.WTERMSIG(status)
+                    os.write(report_w, f"ended {code}\n".encode())
+                    break
+        finally:
+            os._exit(0)
+    os.close(slave)
+    os.close(report_w)
+    return parent, master, report_r
+
+
+class Terminal:
+    def __init__(self, master, reports):
+        self.master, self.reports = master, reports
+        self.output, self.reported = b"", b""
+
+    def pump(self, seconds):
+        ready, _, _ = select.select([self.master, self.reports], [], [], seconds)
+        if self.master in ready:
+            try:
+                self.output += os.read(self.master, 65536)
+            except OSError:
+                pass
+        if self.reports in ready:
+            self.reported += os.read(self.reports, 4096)
+
+    def wait_output(self, text, start=0, limit=5.0):
+        end = time.monotonic() + limit
+        while text not in self.output[start:] and time.monotonic() < end:
+            self.pump(0.02)
+        return text in self.output[start:]
+
+    def report(self, limit=5.0):
+        end = time.monotonic() + limit
+        while b"\n" not in self.reported and time.monotonic() < end:
+            self.pump(0.02)
+        line, _, self.reported = self.reported.partition(b"\n")
+        return line.decode()
+
+    def canonical_with_echo(self):
+        lflag = termios.tcgetattr(self.master)[3]
+        return bool(lflag & termios.ICANON) and bool(lflag & termios.ECHO)
+
+
+def main():
+    bxq = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "bxq"))
+    with tempfile.TemporaryDirectory(prefix="bxq-stop.") as folder:
+        parent, master, reports = start(bxq, folder)
+        term = Terminal(master, reports)
+        pid = int(term.report().split()[1])
+        try:
+            check(term.wait_output(MENU), "bxq shows its main menu")
+            check(PASTE_ON in term.output and KEYPAD_ON in term.output, "bracketed paste and the keypad mode are on")
+            check(not term.canonical_with_echo(), "the terminal is in bxq's raw mode")
+
+            before = len(term.output)
+            os.kill(pid, signal.SIGTSTP)
+            check(term.report() == f"stopped {signal.SIGTSTP}", "SIGTSTP stops bxq")
+            term.wait_output(SCREEN_OFF, before)
+            time.sleep(0.2)
+            term.pump(0)
+            handed_back = term.output[before:]
+            check(PASTE_OFF in handed_back and PASTE_ON not in handed_back, "bracketed paste is off while it is stopped")
+            check(KEYPAD_OFF in handed_back and KEYPAD_ON not in handed_back, "the keypad is in its normal mode while it is stopped")
+            check(SCREEN_OFF in handed_back, "the user's own screen is back while it is stopped")
+            check(term.canonical_with_echo(), "the terminal has its canonical mode and echo while it is stopped")
+
+            before = len(term.output)
+            os.kill(pid, signal.SIGCONT)
+            check(term.report() == "continued", "SIGCONT continues bxq")
+            check(term.wait_output(MENU, before), "the main menu is drawn again, whole")
+            taken_again = term.output[before:]
+            check(PASTE_ON in taken_again, "bracketed paste is on again")
+            check(KEYPAD_ON in taken_again, "the keypad mode is on again")
+            check(SCREEN_ON in taken_again, "bxq's own screen is taken again")
+            check(not term.canonical_with_echo(), "the terminal is in bxq's raw mode again")
+
+            os.write(master, b"\x1b")
+            check(term.report() == "ended 0", "Esc then ends bxq with status 0")
+            check(PASTE_OFF in term.output[before:], "and bracketed paste is off at the end")
+        finally:
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+            os.waitpid(parent, 0)
+            os.close(master)
+            os.close(reports)
+    if failures:
+        print(f"{len(failures)} check(s) failed", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

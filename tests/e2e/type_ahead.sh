@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Keys typed during a timed wait keep their own times (see type_ahead.py).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+python3 "$root/tests/e2e/type_ahead.py" "${E2E_BXQ:-$root/build/bxq}"
+echo "type ahead: ok"
