@@ -16,11 +16,11 @@
 
 #include "checker/batch_check.h"
 #include "checker/batch_report.h"
+#include "devices/file_channels.h"
+#include "devices/standard_streams.h"
 #include "formdata/builtin_tables.h"
 #include "formdata/form_data.h"
 #include "formdata/message_list.h"
-#include "platform/file_channels.h"
-#include "platform/standard_streams.h"
 #include "rules/check_context.h"
 #include "rules/rule_sequence.h"
 #include "tests/support/saved_form.h"

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <span>
 
+#include "devices/standard_streams.h"
 #include "formdata/field_map.h"
 #include "formdata/message_catalog.h"
 #include "formdata/message_list.h"
 #include "platform/cp437.h"
-#include "platform/standard_streams.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "checker/batch_check.h"
+#include "devices/file_channels.h"
+#include "devices/standard_streams.h"
 #include "platform/child_process.h"
-#include "platform/file_channels.h"
-#include "platform/standard_streams.h"
 
 int main(int argc, char** argv) {
   take_start_signal_dispositions();  // a file-size limit is a full disk, not the end

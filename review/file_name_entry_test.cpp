@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "formdata/text.h"
-#include "platform/scripted_platform.h"
 #include "tests/support/screen_text.h"
+#include "tests/support/scripted_platform.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/scripted_platform.h"
 #include "tests/support/screen_text.h"
+#include "tests/support/scripted_platform.h"
 
 namespace {
 
