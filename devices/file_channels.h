@@ -1,25 +1,24 @@
 #ifndef DEVICES_FILE_CHANNELS_H
 #define DEVICES_FILE_CHANNELS_H
-// Numbered channels over real files, devices and print commands, shared by every platform.
+// Numbered channels over real files, devices, print commands and print queues, shared by
+// every platform: the inputs read in input_channel.h, the outputs written in output_channel.h.
 // No write waits for ever: a device that takes no data for the device timeout fails, and a
 // request to end the program (a signal) cuts any wait for a device short with ProgramEnd.
 
 #include <array>
 #include <functional>
-#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
-#include <utility>
+#include <variant>
 #include <vector>
 
-#include "devices/device_command.h"
-#include "devices/device_timeout.h"
+#include "devices/input_channel.h"
+#include "devices/output_channel.h"
 #include "devices/path_lookup.h"
 #include "devices/queue_output.h"
 #include "platform/numbered_channels.h"
-#include "platform/os_error.h"
 
 constexpr int channel_count = 16;
 
@@ -69,44 +68,14 @@ class FileChannels : public NumberedChannels {
   void close_all() noexcept;
 
  private:
-  struct Channel {
-    int fd = -1;
-    bool input = false;
-    bool command = false;  // the standard input of a print command
-    PrintCommand print;    // that command; its input is `fd`
-    bool command_gone = false;  // it ended before taking every byte, and that was raised
-    std::unique_ptr<QueueOutput> queue;  // the job of a print queue; no descriptor then
-    bool job_failed = false;             // its close raised a failure of the job
-    Access access = Access::create;
-    bool regular = false;   // a regular file, synced at close
-    bool terminal = false;  // a terminal line, drained at close
-    double timeout = default_device_timeout;
-    // The read-ahead of an input channel, never cleared before a read: for a regular file
-    // sized from the file, so that a form comes in with one read; bounded, so that the data
-    // past what a reader takes is never read whole.
-    std::unique_ptr<char[]> buffer;
-    std::size_t capacity = 0;   // what a read may fill
-    std::size_t allocated = 0;  // the size of `buffer`, at least `capacity`
-    std::size_t pos = 0;     // the next byte to take
-    std::size_t filled = 0;  // the end of what was read
-    std::size_t stop = 0;    // where the data ends in the buffer: an end-of-file mark, or `filled`
-    bool marked = false;     // `stop` is an end-of-file mark: nothing after it is read
-    off_t expected = -1;     // a regular file: the size it had at the open; -1 for a stream
-    off_t taken = 0;         // the bytes read so far
-    bool eof = false;
-  };
-  Channel& open_channel(int channel);
-  Channel& input_channel(int channel);
-  // `expected`: the size of a regular file, -1 for a stream.
-  void take_input(int fd, int channel, off_t expected);
-  bool fill(Channel& c);
-  // Keeps a read-ahead no longer in use as the spare when it is larger than the spare and no
-  // larger than one read of a file; any other is let go.
-  void keep_spare(std::unique_ptr<char[]> buffer, std::size_t size);
+  // What is open on a channel: nothing, an input or an output.
+  using Channel = std::variant<std::monostate, InputChannel, OutputChannel>;
+  // The channel's input or output; raises 52 for a channel that has none.
+  InputChannel& input_channel(int channel);
+  OutputChannel& output_channel(int channel);
   double device_timeout() const;
   // The files read on the channels, each the one opened there last.
   std::vector<FileId> files_read() const;
-  [[noreturn]] void raise_write_failure(Channel& c, int err);
 
   std::function<std::string(const std::string&)> environment_;
   LetterCase names_;
@@ -116,13 +85,7 @@ class FileChannels : public NumberedChannels {
   // What each channel read last, known by what it is from the moment it was opened: the saved
   // form is this file, whatever names lead to it later.
   std::array<std::optional<FileId>, channel_count + 1> read_files_{};
-  // The read-ahead of the input channel closed last, or the text of the lines read last, kept
-  // for the next read-ahead, so that a batch of files allocates it once rather than for every
-  // file.
-  std::unique_ptr<char[]> spare_buffer_;
-  std::size_t spare_size_ = 0;
-  // Where the lines read_lines has found lie in the read-ahead, while a read may move it.
-  std::vector<std::pair<std::size_t, std::size_t>> line_spans_;
+  InputRoom input_room_;
 };
 
 #endif
