@@ -30,11 +30,9 @@ class ColourPlan {
   const std::vector<PairDefinition>& definitions() const { return definitions_; }
   // How foreground `fg` (0..31) on background `bg` (0..7) is shown.
   CellLook look(int fg, int bg) const;
-  // Whether bright foregrounds are shown as bold, for want of the bright colours.
-  bool bold_for_bright() const { return bold_for_bright_; }
 
  private:
-  bool bold_for_bright_ = true;
+  bool bold_for_bright_ = true;  // bright foregrounds are shown as bold, for want of the bright colours
   int shades_ = 8;  // foregrounds with a colour of their own: 16, or 8 when bright is bold
   std::array<CellLook, 16 * 8> looks_{};
   std::vector<PairDefinition> definitions_;

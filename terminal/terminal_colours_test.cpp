@@ -25,7 +25,6 @@ TEST(TerminalColours, DosColourOrderOntoTheTerminalsColours) {
 
 TEST(TerminalColours, SixteenColoursGiveEveryCombinationItsOwnPair) {
   ColourPlan plan(256, 65536);
-  EXPECT_FALSE(plan.bold_for_bright());
   std::set<short> pairs;
   for (int fg = 0; fg < 16; ++fg)
     for (int bg = 0; bg < 8; ++bg) {
@@ -45,7 +44,6 @@ TEST(TerminalColours, EightColoursShowBrightAsBoldWithinTheirPairs) {
   for (auto [colours, pairs] : {std::pair{8, 64}, std::pair{16, 64}, std::pair{8, 256}}) {
     ColourPlan plan(colours, pairs);
     SCOPED_TRACE(testing::Message() << colours << " colours, " << pairs << " pairs");
-    EXPECT_TRUE(plan.bold_for_bright());
     for (const PairDefinition& d : plan.definitions()) EXPECT_LT(d.pair, pairs);
     std::map<std::pair<short, short>, int> seen;
     for (int fg = 0; fg < 32; ++fg)
