@@ -3,12 +3,77 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "formdata/message_catalog.h"
 #include "platform/failure.h"
 
 const std::string separator_line(70, ' ');
 
-void FieldList::too_many() { throw std::length_error("a message names more fields than a field list holds"); }
+constexpr MessageEntry header_message{"header.line-numbers", recorded::nothing,
+                                      "NOTE: THE LINE NUMBERS IN THE ERROR MESSAGES BELOW\n"
+                                      "      REFER TO THE DATE OF SERVICE LINE NUMBER ON THE\n"
+                                      "      ACTUAL BXQ OR BXQ CONTINUATION FORM"};
+static_assert(is_message_identifier(header_message.id) && is_message_text(header_message.text));
+
+namespace {
+
+// The text of the insert of that name; nothing when there is none.
+const std::string_view* insert_value(Inserts inserts, std::string_view name) {
+  for (const Insert& insert : inserts)
+    if (insert.name == name) return &insert.value;
+  return nullptr;
+}
+
+// Joins one line of a text into `out`, each {name} filled with its insert.
+void fill_line(std::string& out, std::string_view line, Inserts inserts) {
+  out.clear();
+  for (std::size_t open; (open = line.find('{')) != std::string_view::npos;) {
+    std::size_t close = line.find('}', open);
+    out.append(line.substr(0, open));
+    out.append(*insert_value(inserts, line.substr(open + 1, close - open - 1)));
+    line.remove_prefix(close + 1);
+  }
+  out.append(line);
+}
+
+[[noreturn]] void fault_of_the_rules(const MessageEntry& entry, const std::string& what) {
+  throw std::logic_error("message " + std::string(entry.id) + " " + what);
+}
+
+// The first `lines` lines of the entry's text, once every name in them has an insert: a
+// message the rules cannot fill in is their fault, raised before the list changes.
+
+std::string_view text_to_append(const MessageEntry& entry, Inserts inserts, int lines) {
+  if (lines == all_lines) lines = entry.line_count();
+  if (lines < 1 || lines > entry.line_count()) fault_of_the_rules(entry, "has no " + std::to_string(lines) + " lines");
+  std::size_t end = 0;
+  for (int k = 0; k < lines; ++k) end = entry.text.find('\n', k == 0 ? 0 : end + 1);
+  std::string_view text = entry.text.substr(0, end);
+  for (std::size_t open = 0; (open = text.find('{', open)) != std::string_view::npos; ++open) {
+    std::string_view name = text.substr(open + 1, text.find('}', open) - open - 1);
+    if (insert_value(inserts, name) == nullptr) fault_of_the_rules(entry, "is appended without {" + std::string(name) + "}");
+  }
+  return text;
+}
+
+// Stores the text's lines and records the message; raises code 8 when a line does not fit,
+// once the lines that did are stored and recorded.
+void append_lines(MessageList& list, const MessageEntry& entry, const FoundFields& found, Inserts inserts,
+                  int lines) {
+  std::string_view text = text_to_append(entry, inserts, lines);
+  int line_count = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+  int first_line = list.next_line;
+  for (std::string_view rest = text; !list.full();) {
+    std::size_t end = rest.find('\n');
+    fill_line(list.lines[list.next_line], rest.substr(0, end), inserts);
+    ++list.next_line;
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
+  }
+  if (list.next_line > first_line)
+    list.records.push_back({first_line, &entry, found.fields, found.grid_line, line_count});
+  if (list.next_line - first_line < line_count) throw Failure{failure_code::message_list_full};
+}
+
+}  // namespace
 
 void start_message_list(MessageList& list) {
   // Only the append writes lines, so from the next-line index on they are empty already.
@@ -16,10 +81,7 @@ void start_message_list(MessageList& list) {
   for (int k = 1; k < used; ++k) list.lines[static_cast<std::size_t>(k)].clear();
   list.records.clear();
   list.next_line = 1;
-  append_message_line(list, "NOTE: THE LINE NUMBERS IN THE ERROR MESSAGES BELOW");
-  list.records.push_back({1, message::header_line_numbers.id, Severity::note, {}, 0, 3});
-  append_message_line(list, "      REFER TO THE DATE OF SERVICE LINE NUMBER ON THE");
-  append_message_line(list, "      ACTUAL BXQ OR BXQ CONTINUATION FORM");
+  append_lines(list, header_message, {}, {}, all_lines);
   list.next_line = 5;
 }
 
@@ -29,34 +91,13 @@ void append_message_line(MessageList& list, std::string_view text) {
   ++list.next_line;
 }
 
-Severity severity_of(std::string_view first_line) {
-  if (first_line.starts_with("ERROR: ")) return Severity::error;
-  if (first_line.starts_with("WARNING: ")) return Severity::warning;
-  return Severity::note;
+void append_message(MessageList& list, const MessageEntry& entry, Inserts inserts, int lines) {
+  bool listed = entry.fields.kind == RecordedKind::listed;
+  append_message(list, entry, FoundFields{listed ? entry.fields.fields : FieldList{}}, inserts, lines);
 }
 
-void append_message(MessageList& list, MessageOrigin origin, std::initializer_list<std::string_view> lines) {
-  if (!list.full() && lines.size() > 0)
-    list.records.push_back({list.next_line, origin.id, severity_of(*lines.begin()), origin.fields,
-                            origin.grid_line, static_cast<int>(lines.size())});
-  for (std::string_view line : lines) append_message_line(list, line);
-  append_message_line(list, separator_line);
-}
-
-void append_joined_message(MessageList& list, MessageOrigin origin, std::initializer_list<LineParts> lines) {
-  int first_line = list.next_line;
-  int stored = 0;
-  for (LineParts parts : lines) {
-    if (list.full()) break;
-    std::string& line = list.lines[list.next_line];
-    line.clear();
-    for (std::string_view part : parts) line += part;
-    ++list.next_line;
-    ++stored;
-  }
-  if (stored > 0)
-    list.records.push_back({first_line, origin.id, severity_of(list.lines[first_line]), origin.fields,
-                            origin.grid_line, static_cast<int>(lines.size())});
-  if (stored < static_cast<int>(lines.size())) throw Failure{failure_code::message_list_full};
+void append_message(MessageList& list, const MessageEntry& entry, const FoundFields& found, Inserts inserts,
+                    int lines) {
+  append_lines(list, entry, found, inserts, lines);
   append_message_line(list, separator_line);
 }

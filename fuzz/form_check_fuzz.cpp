@@ -16,8 +16,8 @@
 #include <string_view>
 #include <unistd.h>
 
-#include "checker/batch_report.h"
-#include "checker/json_report.h"
+#include "batch/batch_report.h"
+#include "batch/json_report.h"
 #include "formdata/builtin_tables.h"
 #include "formdata/fixed_point.h"
 #include "formdata/form_data.h"

@@ -26,7 +26,7 @@ bool from_these_groups(std::string_view id) {
 Lines lines_of_these_groups(const MessageList& list) {
   Lines out;
   for (std::size_t i = 0; i < list.records.size(); ++i) {
-    if (!from_these_groups(list.records[i].id)) continue;
+    if (!from_these_groups(list.records[i].entry->id)) continue;
     int end = i + 1 < list.records.size() ? list.records[i + 1].first_line : list.next_line;
     for (int k = list.records[i].first_line; k < end; ++k) out.push_back(list.lines[k]);
   }
