@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <cstdlib>
+#include <set>
 
 #include "platform/channels.h"
 #include "platform/scripted_platform.h"
@@ -11,16 +12,40 @@
 
 const std::string sep(70, ' ');
 
+namespace {
+
+// The messages that the fixtures of this run of the tests gave.
+std::set<const MessageEntry*>& messages_given() {
+  static std::set<const MessageEntry*> given;
+  return given;
+}
+
+// At the end of a run with BXQ_EVERY_MESSAGE_GIVEN set: every message of the catalog was given.
+class EveryMessageGiven : public testing::Environment {
+  void TearDown() override {
+    if (std::getenv("BXQ_EVERY_MESSAGE_GIVEN") == nullptr) return;
+    for (const MessageEntry* entry : message_catalog())
+      EXPECT_TRUE(messages_given().contains(entry)) << "no test gives " << entry->id;
+  }
+};
+
+[[maybe_unused]] testing::Environment* const every_message_given =
+    testing::AddGlobalTestEnvironment(new EveryMessageGiven);
+
+}  // namespace
+
 RuleFixture::RuleFixture() {
   fill_builtin_tables(tables);
   start_message_list(messages);
 }
 
 RuleFixture::~RuleFixture() {
-  for (const MessageRecord& r : messages.records)
+  for (const MessageRecord& r : messages.records) {
+    messages_given().insert(r.entry);
     EXPECT_TRUE(records_declared_fields(r.entry->fields, ctx.form_kind, r.fields, r.grid_line))
         << r.entry->id << " recorded fields " << testing::PrintToString(std::vector<int>(r.fields.begin(), r.fields.end()))
         << " on grid line " << r.grid_line << "; its entry declares " << recorded_fields_in_words(r.entry->fields);
+  }
 }
 
 RuleFixture& RuleFixture::set(int k, std::string text) {
@@ -30,16 +55,6 @@ RuleFixture& RuleFixture::set(int k, std::string text) {
 
 std::vector<std::string> RuleFixture::appended() const {
   return std::vector<std::string>(messages.lines.begin() + 5, messages.lines.begin() + messages.next_line);
-}
-
-void MessagesGiven::add(const RuleFixture& f) {
-  for (const MessageRecord& r : f.messages.records)
-    if (std::find(given_.begin(), given_.end(), r.entry) == given_.end()) given_.push_back(r.entry);
-}
-
-void MessagesGiven::expect_each_of(std::span<const MessageEntry> group) const {
-  for (const MessageEntry& entry : group)
-    EXPECT_NE(std::find(given_.begin(), given_.end(), &entry), given_.end()) << "no case gives " << entry.id;
 }
 
 int check_form_file(RuleFixture& f, const std::string& name, const std::string& today) {

@@ -2,11 +2,11 @@
 #define TESTS_SUPPORT_RULE_FIXTURE_H
 // A form built field by field, the built-in tables filled and a started message list, for
 // running one rule group and reading back the lines it appended. Every message appended must
-// record the fields its entry declares; each rule group's test shows that some case gives
-// each of the group's messages.
+// record the fields its entry declares. A run of the whole test program with
+// BXQ_EVERY_MESSAGE_GIVEN set fails for each message of the catalog that no fixture gave, so
+// that every message is given by some case of its group's test.
 
 #include <deque>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -23,7 +23,8 @@ struct RuleFixture {
   std::deque<std::string> texts;  // what set() put in, which the fields view
 
   RuleFixture();
-  // Fails the test for each message appended that does not record the fields its entry declares.
+  // Fails the test for each message appended that does not record the fields its entry
+  // declares, and counts the messages as given.
   ~RuleFixture();
   RuleFixture(const RuleFixture&) = delete;
   RuleFixture& operator=(const RuleFixture&) = delete;
@@ -31,18 +32,6 @@ struct RuleFixture {
   RuleFixture& set(int k, std::string text);
   // The lines appended after the header, in order.
   std::vector<std::string> appended() const;
-};
-
-// The messages that the fixtures of a test gave.
-class MessagesGiven {
- public:
-  // Takes the messages the fixture's rules appended.
-  void add(const RuleFixture& f);
-  // Fails the test for each message of the group that no fixture added gave.
-  void expect_each_of(std::span<const MessageEntry> group) const;
-
- private:
-  std::vector<const MessageEntry*> given_;
 };
 
 // Loads a form of tests/forms into the fixture, as the data check does, and runs the rule
