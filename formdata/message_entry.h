@@ -5,8 +5,10 @@
 // follows. Each rule group keeps the entries of its messages in a table of its own; a rule
 // appends a message by its entry, filling in the inserted parts of the text.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "formdata/message_fields.h"
@@ -36,21 +38,94 @@ constexpr std::string_view severity_name(Severity severity) {
   return prefix.substr(0, prefix.find(':'));
 }
 
+// A name of an inserted part as one number: its size and its first seven characters, so that
+// names of up to seven characters are the same exactly when their keys are. Names written in
+// the program have their keys worked out while it is built.
+constexpr std::uint64_t name_key(std::string_view name) {
+  std::uint64_t key = std::min<std::size_t>(name.size(), 255);
+  for (std::size_t k = 0; k < 7; ++k) key = key << 8 | (k < name.size() ? static_cast<unsigned char>(name[k]) : 0u);
+  return key;
+}
+
+// A run of a message's text, found while the program is built: characters as they stand, or
+// an inserted part by the number of its name; a line of the message may end after it.
+struct TextPart {
+  std::uint16_t offset = 0;  // into the text
+  std::uint8_t length = 0;
+  std::uint8_t name = 0;     // 0 for characters as they stand, else 1 + the index into the names
+  bool ends_line = false;
+};
+
+// The most runs a message's text is made of, and the most names it inserts.
+constexpr std::size_t text_part_capacity = 32;
+constexpr std::size_t text_name_capacity = 8;
+// A text of more runs or names, or of a run of more than 255 characters, raises
+// std::length_error; while building, the call stops the build.
+[[noreturn]] void a_message_text_is_too_large();
+
 struct MessageEntry {
   std::string_view id;
   RecordedFields fields;
   // The lines, each ended by a line feed but the last; an inserted part is written {name}.
   std::string_view text;
   Severity severity;
+  int line_count;
+  // The text as its runs, and the names it inserts, each once: appending the message reads
+  // each run once and looks each name up once.
+  std::array<TextPart, text_part_capacity> parts{};
+  std::size_t part_count = 0;
+  std::array<std::string_view, text_name_capacity> names{};
+  std::array<std::uint64_t, text_name_capacity> name_keys{};
+  std::size_t name_count = 0;
 
   constexpr MessageEntry(std::string_view identifier, RecordedFields recorded, std::string_view message_text)
-      : id(identifier), fields(recorded), text(message_text), severity(severity_of(message_text)) {}
+      : id(identifier),
+        fields(recorded),
+        text(message_text),
+        severity(severity_of(message_text)),
+        line_count(1 + static_cast<int>(std::count(message_text.begin(), message_text.end(), '\n'))) {
+    // Balanced braces are held to while building (is_message_text); here a brace only starts
+    // or ends a name.
+    std::size_t run = 0;
+    auto add = [&](std::size_t end, std::size_t name, bool ends_line) {
+      if (part_count == text_part_capacity || end - run > 255) a_message_text_is_too_large();
+      parts[part_count++] = {static_cast<std::uint16_t>(run), static_cast<std::uint8_t>(end - run),
+                             static_cast<std::uint8_t>(name), ends_line};
+    };
+    bool line_has_runs = false;
+    for (std::size_t k = 0; k <= text.size(); ++k) {
+      char c = k < text.size() ? text[k] : '\n';
+      if (c == '{') {
+        if (k > run) add(k, 0, false);
+        line_has_runs = line_has_runs || k > run;
+        run = k + 1;
+      } else if (c == '}') {
+        add(k, 1 + name_index(text.substr(run, k - run)), false);
+        line_has_runs = true;
+        run = k + 1;
+      } else if (c == '\n') {
+        // The line's last run ends it; an empty line is an empty run.
+        if (k > run || !line_has_runs)
+          add(k, 0, true);
+        else
+          parts[part_count - 1].ends_line = true;
+        line_has_runs = false;
+        run = k + 1;
+      }
+    }
+  }
 
   constexpr std::string_view first_line() const { return text.substr(0, text.find('\n')); }
-  constexpr int line_count() const {
-    int lines = 1;
-    for (char c : text) lines += c == '\n';
-    return lines;
+
+ private:
+  // The index of a name among those of the text, added where it is new.
+  constexpr std::size_t name_index(std::string_view name) {
+    for (std::size_t i = 0; i < name_count; ++i)
+      if (names[i] == name) return i;
+    if (name_count == text_name_capacity) a_message_text_is_too_large();
+    names[name_count] = name;
+    name_keys[name_count] = name_key(name);
+    return name_count++;
   }
 };
 

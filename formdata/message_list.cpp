@@ -1,6 +1,7 @@
 #include "formdata/message_list.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 #include "platform/failure.h"
@@ -13,63 +14,55 @@ constexpr MessageEntry header_message{"header.line-numbers", recorded::nothing,
                                       "      ACTUAL BXQ OR BXQ CONTINUATION FORM"};
 static_assert(is_message_identifier(header_message.id) && is_message_text(header_message.text));
 
-namespace {
-
-// The text of the insert of that name; nothing when there is none.
-const std::string_view* insert_value(Inserts inserts, std::string_view name) {
-  for (const Insert& insert : inserts)
-    if (insert.name == name) return &insert.value;
-  return nullptr;
+[[noreturn]] void a_message_text_is_too_large() {
+  throw std::length_error("a message's text has more runs or names than an entry holds, or a run too long");
 }
 
-// Joins one line of a text into `out`, each {name} filled with its insert.
-void fill_line(std::string& out, std::string_view line, Inserts inserts) {
-  out.clear();
-  for (std::size_t open; (open = line.find('{')) != std::string_view::npos;) {
-    std::size_t close = line.find('}', open);
-    out.append(line.substr(0, open));
-    out.append(*insert_value(inserts, line.substr(open + 1, close - open - 1)));
-    line.remove_prefix(close + 1);
-  }
-  out.append(line);
+namespace {
+
+// Whether an insert is the one of the entry's name `i`.
+bool is_insert_of(const Insert& insert, const MessageEntry& entry, std::size_t i) {
+  return insert.name.key == entry.name_keys[i] && (insert.name.text.size() <= 7 || insert.name.text == entry.names[i]);
 }
 
 [[noreturn]] void fault_of_the_rules(const MessageEntry& entry, const std::string& what) {
   throw std::logic_error("message " + std::string(entry.id) + " " + what);
 }
 
-// The first `lines` lines of the entry's text, once every name in them has an insert: a
-// message the rules cannot fill in is their fault, raised before the list changes.
-
-std::string_view text_to_append(const MessageEntry& entry, Inserts inserts, int lines) {
-  if (lines == all_lines) lines = entry.line_count();
-  if (lines < 1 || lines > entry.line_count()) fault_of_the_rules(entry, "has no " + std::to_string(lines) + " lines");
-  std::size_t end = 0;
-  for (int k = 0; k < lines; ++k) end = entry.text.find('\n', k == 0 ? 0 : end + 1);
-  std::string_view text = entry.text.substr(0, end);
-  for (std::size_t open = 0; (open = text.find('{', open)) != std::string_view::npos; ++open) {
-    std::string_view name = text.substr(open + 1, text.find('}', open) - open - 1);
-    if (insert_value(inserts, name) == nullptr) fault_of_the_rules(entry, "is appended without {" + std::string(name) + "}");
-  }
-  return text;
-}
-
-// Stores the text's lines and records the message; raises code 8 when a line does not fit,
-// once the lines that did are stored and recorded.
+// Stores the first `lines` lines of the entry's text, each joined straight into its place, and
+// records the message; raises code 8 when a line does not fit, once the lines that did are
+// stored and recorded. A message that the rules cannot fill in is their fault, raised before
+// the list changes: every name of the text needs an insert, in the lines left out as well.
 void append_lines(MessageList& list, const MessageEntry& entry, const FoundFields& found, Inserts inserts,
                   int lines) {
-  std::string_view text = text_to_append(entry, inserts, lines);
-  int line_count = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-  int first_line = list.next_line;
-  for (std::string_view rest = text; !list.full();) {
-    std::size_t end = rest.find('\n');
-    fill_line(list.lines[list.next_line], rest.substr(0, end), inserts);
-    ++list.next_line;
-    if (end == std::string_view::npos) break;
-    rest.remove_prefix(end + 1);
+  int line_count = lines == all_lines ? entry.line_count : lines;
+  if (line_count < 1 || line_count > entry.line_count)
+    fault_of_the_rules(entry, "has no " + std::to_string(line_count) + " lines");
+  struct Text {
+    const char* data;
+    std::size_t size;
+  };
+  std::array<Text, text_name_capacity> values;  // only those of the text's names are set
+  for (std::size_t i = 0; i < entry.name_count; ++i) {
+    const Insert* insert = inserts.begin();
+    while (insert != inserts.end() && !is_insert_of(*insert, entry, i)) ++insert;
+    if (insert == inserts.end()) fault_of_the_rules(entry, "is appended without {" + std::string(entry.names[i]) + "}");
+    values[i] = {insert->value.data(), insert->value.size()};
   }
-  if (list.next_line > first_line)
-    list.records.push_back({first_line, &entry, found.fields, found.grid_line, line_count});
+  int first_line = list.next_line;
+  for (std::size_t k = 0; list.next_line - first_line < line_count && !list.full(); ++list.next_line) {
+    std::string& line = list.lines[list.next_line];
+    line.clear();
+    for (bool line_ends = false; !line_ends; ++k) {
+      const TextPart& part = entry.parts[k];
+      line_ends = part.ends_line;
+      if (part.name == 0)
+        line.append(entry.text.data() + part.offset, part.length);
+      else
+        line.append(values[part.name - 1].data, values[part.name - 1].size);
+    }
+  }
+  if (list.next_line > first_line) list.records.push_back({first_line, &entry, found.fields, found.grid_line, line_count});
   if (list.next_line - first_line < line_count) throw Failure{failure_code::message_list_full};
 }
 

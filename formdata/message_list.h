@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -37,9 +38,18 @@ struct MessageList {
   bool full() const { return next_line > message_capacity; }
 };
 
+// The name of an inserted part, written in the program, its key worked out while it is built.
+struct InsertName {
+  std::string_view text;
+  std::uint64_t key = 0;  // none for an insert without a name
+
+  constexpr InsertName() = default;
+  consteval InsertName(const char* name) : text(name), key(name_key(text)) {}  // NOLINT: written as a literal
+};
+
 // The text of an inserted part, {name} in a message's text.
 struct Insert {
-  std::string_view name;
+  InsertName name;
   std::string_view value;
 };
 using Inserts = std::initializer_list<Insert>;
@@ -62,8 +72,8 @@ void append_message_line(MessageList& list, std::string_view text);
 // Appends the entry's message, recording the fields the entry lists: its lines, each {name}
 // filled with the insert of that name, then the separator line. `lines` takes the first lines
 // of the text alone. Each line is joined straight into its place in the list. A line that
-// does not fit raises code 8; a name without an insert is a fault of the rules, raised as
-// std::logic_error.
+// does not fit raises code 8; a name of the text without an insert (in the lines left out as
+// well) is a fault of the rules, raised as std::logic_error before the list changes.
 void append_message(MessageList& list, const MessageEntry& entry, Inserts inserts = {}, int lines = all_lines);
 // As above, recording the fields the rule found.
 void append_message(MessageList& list, const MessageEntry& entry, const FoundFields& found, Inserts inserts = {},

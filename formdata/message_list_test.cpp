@@ -97,7 +97,7 @@ TEST(MessageList, InsertsFillTheirNamesAndAreNotReadThemselves) {
   EXPECT_EQ(list.lines[6], "- X\nY");
   EXPECT_EQ(list.lines[7], "       1");
   EXPECT_EQ(list.lines[8], sep);
-  EXPECT_EQ(message("test.names").line_count(), 3);
+  EXPECT_EQ(message("test.names").line_count, 3);
   EXPECT_EQ(message("test.names").first_line(), "ERROR: {a}{b} AND {a} ({c})");
 }
 
