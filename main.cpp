@@ -7,6 +7,7 @@
 #include "platform/child_process.h"
 #include "platform/device_timeout.h"
 #include "platform/failure.h"
+#include "platform/page_settings.h"
 #include "platform/print_command_log.h"
 #include "platform/terminal_platform.h"
 #include "platform/terminal_signals.h"
@@ -35,13 +36,22 @@ constexpr const char* help_text =
     "                                COM1 to COM4 or AUX; NOBEEP: no beeps\n"
     "  BXQ_LPT1, BXQ_LPT2, BXQ_LPT3, BXQ_PRN, BXQ_COM1 to BXQ_COM4, BXQ_AUX\n"
     "                                where a device leads: a path (a device, FIFO,\n"
-    "                                or a file, added to) or |COMMAND, run by\n"
-    "                                /bin/sh -c for each print job; by default\n"
-    "                                /dev/lp0 to /dev/lp2 (else /dev/usb/lp0 ...),\n"
-    "                                /dev/ttyS0 to /dev/ttyS3\n"
+    "                                or a file, added to), |COMMAND, run by\n"
+    "                                /bin/sh -c for each print job, or cups:QUEUE\n"
+    "                                (cups: the default printer) for the print\n"
+    "                                system's pages; by default /dev/lp0 to\n"
+    "                                /dev/lp2 (else /dev/usb/lp0 ..., else for\n"
+    "                                LPT1 the default printer), /dev/ttyS0 to\n"
+    "                                /dev/ttyS3; PRN and AUX as LPT1 and COM1\n"
     "  BXQ_DRIVE_A to BXQ_DRIVE_Z    the folder of a drive letter in a copy's name\n"
     "  BXQ_DEVICE_TIMEOUT=SECONDS    seconds a device may take no data (default 30):\n"
     "                                from 0.001 to 86400, a point as decimal mark\n"
+    "  BXQ_PAGE_SIZE=letter|a4|legal the paper of a print queue's pages (default:\n"
+    "                                the printer's)\n"
+    "  BXQ_PAGE_LEFT, BXQ_PAGE_TOP   inches from the sheet's edges to the first\n"
+    "                                column and line, 0 to 10 (default: centred,\n"
+    "                                and 0.5)\n"
+    "  CUPS_SERVER, LPDEST, PRINTER  the print system and its default printer\n"
     "  XDG_STATE_HOME, HOME          the print log of the print commands' errors:\n"
     "                                $XDG_STATE_HOME/bxq/print.log, else\n"
     "                                ~/.local/state/bxq/print.log\n"
@@ -67,7 +77,9 @@ int main(int argc, char** argv) {
     return 64;
   }
   // A setting that cannot be right is refused before the terminal is taken.
-  if (std::string problem = device_timeout_setting_problem(); !problem.empty()) {
+  std::string problem = device_timeout_setting_problem();
+  if (problem.empty()) problem = page_setting_problem();
+  if (!problem.empty()) {
     std::fprintf(stderr, "bxq: %s\n", problem.c_str());
     return 1;
   }

@@ -36,11 +36,15 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "ERROR, WARNING and NOTE messages; it prints alignment marks on the"
   "pre-printed paper form, and it opens a command shell."
   "bxq-check runs the same checks over saved forms from the command line and"
-  "reports them as text or as JSON Lines.")
+  "reports them as text or as JSON Lines. bxq prints on old printers as raw"
+  "bytes and on the print system's queues as PDF pages; bxq-print prints a DOS"
+  "program's printer output on the same pages.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${changelog_maintainer}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Beside the libraries: the font of the print queues' pages, which is read, not linked.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

@@ -115,8 +115,8 @@ class CarriageReturns {
 }  // namespace
 
 FileChannels::FileChannels(std::function<std::string(const std::string&)> environment, LetterCase names,
-                           InputKinds inputs)
-    : environment_(std::move(environment)), names_(names), inputs_(inputs) {}
+                           InputKinds inputs, QueueOpener queues)
+    : environment_(std::move(environment)), names_(names), inputs_(inputs), queues_(std::move(queues)) {}
 
 FileChannels::~FileChannels() { close_all(); }
 
@@ -130,7 +130,7 @@ std::vector<FileId> FileChannels::files_read() const {
 FileChannels::Channel& FileChannels::open_channel(int channel) {
   check_number(channel);
   Channel& c = channels_[channel];
-  if (c.fd < 0) throw Failure{failure_code::bad_file_number};
+  if (c.fd < 0 && !c.queue) throw Failure{failure_code::bad_file_number};
   return c;
 }
 
@@ -142,7 +142,7 @@ double FileChannels::device_timeout() const {
 void FileChannels::open_input(const std::string& name, int channel) {
   if (inputs_ == InputKinds::streams) return open_stream_input(name, channel);
   check_number(channel);
-  if (channels_[channel].fd >= 0) throw Failure{failure_code::illegal_function_call};
+  if (is_open(channel)) throw Failure{failure_code::illegal_function_call};
   // Non-blocking, so that a FIFO without a writer cannot hold the program at the open.
   constexpr int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
   int fd = -1;
@@ -187,7 +187,7 @@ void FileChannels::take_input(int fd, int channel, off_t expected) {
 
 void FileChannels::open_stream_input(const std::string& name, int channel) {
   check_number(channel);
-  if (channels_[channel].fd >= 0) throw Failure{failure_code::illegal_function_call};
+  if (is_open(channel)) throw Failure{failure_code::illegal_function_call};
   // Opened first without waiting, so that a device cannot hold the program at the open. A
   // FIFO in a folder is then opened again waiting for its writer, as any reader of one waits;
   // a pipe (standard input, /dev/fd/N) has its writer or had it.
@@ -400,10 +400,18 @@ void FileChannels::read_lines(int channel, ReadText& text, std::span<std::string
 
 void FileChannels::open_output(const std::string& name, int channel) {
   check_number(channel);
-  if (channels_[channel].fd >= 0) throw Failure{failure_code::illegal_function_call};
+  if (is_open(channel)) throw Failure{failure_code::illegal_function_call};
   OutputTarget target = resolve_output_target(name, environment_);
   Channel opened;
   opened.timeout = device_timeout();
+
+  if (target.kind == OutputTarget::Kind::queue) {
+    if (!queues_) throw Failure{failure_code::device_unavailable};  // no print system here
+    opened.queue = queues_(target.path, opened.timeout, environment_);
+    opened.access = Access::device;
+    channels_[channel] = std::move(opened);
+    return;
+  }
 
   if (target.kind == OutputTarget::Kind::command) {
     opened.print = start_print_command(target.path, print_log_folder(environment_));
@@ -458,6 +466,7 @@ void FileChannels::raise_write_failure(Channel& c, int err) {
 void FileChannels::write_bytes(int channel, std::string_view bytes) {
   Channel& c = open_channel(channel);
   if (c.input) throw Failure{failure_code::bad_file_number};
+  if (c.queue) return c.queue->write(bytes);
   SigpipeHeld held;
   // A print command that has ended takes nothing more: what is left is lost.
   auto command_gone = [&] { return c.command_gone = c.command && print_command_ended(c.print); };
@@ -509,6 +518,18 @@ void FileChannels::keep_spare(std::unique_ptr<char[]> buffer, std::size_t size) 
 
 void FileChannels::close(int channel) {
   check_number(channel);
+  if (channels_[channel].queue) {
+    // A failure leaves the job on the channel; so does the end of the program, whose way out
+    // cancels it.
+    try {
+      channels_[channel].queue->finish();
+    } catch (const Failure&) {
+      channels_[channel].job_failed = true;
+      throw;
+    }
+    channels_[channel] = Channel{};
+    return;
+  }
   Channel c = std::move(channels_[channel]);
   channels_[channel] = Channel{};
   if (c.fd < 0) return;
@@ -536,14 +557,30 @@ void FileChannels::close(int channel) {
   if (failed) throw *failed;
 }
 
+bool FileChannels::is_open(int channel) {
+  check_number(channel);
+  return channels_[channel].fd >= 0 || channels_[channel].queue;
+}
+
+void FileChannels::cancel(int channel) {
+  check_number(channel);
+  Channel& c = channels_[channel];
+  // No print command outlives the program: one still running is ended with its group; and
+  // no job of ours is left in a print queue.
+  if (c.queue)
+    c.queue->cancel();
+  else if (c.command)
+    end_print_command(c.print);
+  else if (c.fd >= 0)
+    ::close(c.fd);
+  c = Channel{};
+}
+
+void FileChannels::cancel_failed_job(int channel) {
+  check_number(channel);
+  if (channels_[channel].job_failed) cancel(channel);
+}
+
 void FileChannels::close_all() noexcept {
-  for (int i = 1; i <= channel_count; ++i) {
-    Channel& c = channels_[i];
-    // No print command outlives the program: one still running is ended with its group.
-    if (c.command)
-      end_print_command(c.print);
-    else if (c.fd >= 0)
-      ::close(c.fd);
-    c = Channel{};
-  }
+  for (int i = 1; i <= channel_count; ++i) cancel(i);
 }

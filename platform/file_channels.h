@@ -19,6 +19,7 @@
 #include "platform/numbered_channels.h"
 #include "platform/os_error.h"
 #include "platform/path_lookup.h"
+#include "platform/queue_output.h"
 
 constexpr int channel_count = 16;
 
@@ -31,8 +32,10 @@ class FileChannels : public NumberedChannels {
   // `names`: how the names given to open_input and the file names given to open_output are
   // matched: as DOS matches them for the names a user types in the program, exactly for paths.
   // `inputs`: whether open_input opens regular files alone or streams as open_stream_input does.
+  // `queues` opens a print queue; without it, output to a queue finds no print system (68).
   explicit FileChannels(std::function<std::string(const std::string&)> environment,
-                        LetterCase names = LetterCase::ignored, InputKinds inputs = InputKinds::files);
+                        LetterCase names = LetterCase::ignored, InputKinds inputs = InputKinds::files,
+                        QueueOpener queues = {});
   ~FileChannels() override;
   FileChannels(const FileChannels&) = delete;
   FileChannels& operator=(const FileChannels&) = delete;
@@ -44,17 +47,24 @@ class FileChannels : public NumberedChannels {
   // and "-" is standard input; the name is taken as it is. A directory raises 75 with EISDIR.
   void open_stream_input(const std::string& name, int channel);
   void read_lines(int channel, ReadText& text, std::span<std::string_view> lines, int& stored) override;
-  // Creates or empties a file, or opens a device path or starts a print command, for output.
-  // Raises 70 for the saved form, by any name or link, and for a file that was read on a
-  // channel, without opening it for writing; never creates a file through a link it has not
-  // checked, nor a node in the device folder.
+  // Creates or empties a file, or opens a device path, starts a print command or opens a print
+  // queue, for output. Raises 70 for the saved form, by any name or link, and for a file that
+  // was read on a channel, without opening it for writing; never creates a file through a link
+  // it has not checked, nor a node in the device folder.
   void open_output(const std::string& name, int channel) override;
   // Writes the bytes as they are.
   void write_bytes(int channel, std::string_view bytes) override;
   void write_line_end(int channel) override;
   // Closes a channel: a file is synced to disk, a serial line drained, a print command
-  // waited for; every failure of these is raised. No effect on a channel that is not open.
+  // waited for, a print queue's job sent and watched until printed; every failure of these is
+  // raised. A queue's job that failed stays on the channel, open, for the next close to wait
+  // on. No effect on a channel that is not open.
   void close(int channel) override;
+  bool is_open(int channel) override;
+  // Closes a channel without completing it: a print queue's job is cancelled, a print
+  // command ended. Raises nothing.
+  void cancel(int channel) override;
+  void cancel_failed_job(int channel) override;
   // Closes every channel without raising; for the way out of the program.
   void close_all() noexcept;
 
@@ -65,6 +75,8 @@ class FileChannels : public NumberedChannels {
     bool command = false;  // the standard input of a print command
     PrintCommand print;    // that command; its input is `fd`
     bool command_gone = false;  // it ended before taking every byte, and that was raised
+    std::unique_ptr<QueueOutput> queue;  // the job of a print queue; no descriptor then
+    bool job_failed = false;             // its close raised a failure of the job
     Access access = Access::create;
     bool regular = false;   // a regular file, synced at close
     bool terminal = false;  // a terminal line, drained at close
@@ -99,6 +111,7 @@ class FileChannels : public NumberedChannels {
   std::function<std::string(const std::string&)> environment_;
   LetterCase names_;
   InputKinds inputs_;
+  QueueOpener queues_;
   std::array<Channel, channel_count + 1> channels_{};
   // What each channel read last, known by what it is from the moment it was opened: the saved
   // form is this file, whatever names lead to it later.

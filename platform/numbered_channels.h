@@ -31,7 +31,17 @@ class NumberedChannels {
   // Writes CR LF.
   virtual void write_line_end(int channel) = 0;
   // Closes a channel, completing what was written; no effect on a channel that is not open.
+  // A print job that failed once the print system had it stays open on the channel: a
+  // close again waits on for it.
   virtual void close(int channel) = 0;
+  // Whether a channel is open.
+  virtual bool is_open(int channel) = 0;
+  // Closes a channel and gives up what it holds: a print job is cancelled. Raises nothing; no
+  // effect on a channel that is not open.
+  virtual void cancel(int channel) = 0;
+  // Cancels a print job that failed once the print system had it, and closes its channel;
+  // no effect on any other channel.
+  virtual void cancel_failed_job(int channel) = 0;
 };
 
 #endif

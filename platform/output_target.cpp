@@ -85,14 +85,25 @@ OutputTarget resolve_output_target(const std::string& name, const Environment& e
     t.kind = OutputTarget::Kind::device;
     t.serial = device->serial;
     std::string setting = environment(std::string(device->variable));
+    if (setting.empty() && !device->follows.empty()) {
+      device = find_device(device->follows);
+      setting = environment(std::string(device->variable));
+    }
     if (!setting.empty()) {
       if (setting[0] == '|') {
         t.kind = OutputTarget::Kind::command;
         t.path = setting.substr(1);
         if (t.path.find_first_not_of(" \t") == std::string::npos) throw Failure{failure_code::bad_file_name};
+      } else if (setting.starts_with(print_queue_prefix)) {
+        t.kind = OutputTarget::Kind::queue;
+        t.path = setting.substr(print_queue_prefix.size());
       } else {
         t.path = setting;
       }
+      return t;
+    }
+    if (device->queue_last && !exists(std::string(device->node)) && !exists(std::string(device->fallback))) {
+      t.kind = OutputTarget::Kind::queue;
       return t;
     }
     t.path = default_node(*device);

@@ -3,7 +3,12 @@
 #include "platform/failure.h"
 
 ScriptedPlatform::ScriptedPlatform()
-    : files_([this](const std::string& name) { return get_environment(name); }) {}
+    : files_([this](const std::string& name) { return get_environment(name); }, LetterCase::ignored,
+             InputKinds::files,
+             [this](const std::string& queue, double timeout, const std::function<std::string(const std::string&)>& env) {
+               if (!print_queues) throw Failure{failure_code::device_unavailable};
+               return print_queues(queue, timeout, env);
+             }) {}
 
 void ScriptedPlatform::show_screen() { screens_shown.push_back(to_text(screen)); }
 
@@ -66,6 +71,12 @@ void ScriptedPlatform::write_line_end(int channel) {
 }
 
 void ScriptedPlatform::close(int channel) { files_.close(channel); }
+
+bool ScriptedPlatform::is_open(int channel) { return files_.is_open(channel); }
+
+void ScriptedPlatform::cancel(int channel) { files_.cancel(channel); }
+
+void ScriptedPlatform::cancel_failed_job(int channel) { files_.cancel_failed_job(channel); }
 
 std::string ScriptedPlatform::get_environment(const std::string& name) {
   auto it = environment.find(name);

@@ -48,6 +48,8 @@ class ScriptedPlatform : public Platform {
   int fail_code = 0;
   // Bytes written per channel since it was last opened.
   std::map<int, std::string> written;
+  // Opens the print queues of a test; unset, no print system is there (68).
+  QueueOpener print_queues;
 
   void show_screen() override;
   std::string wait_key() override;
@@ -61,6 +63,9 @@ class ScriptedPlatform : public Platform {
   void write_bytes(int channel, std::string_view bytes) override;
   void write_line_end(int channel) override;
   void close(int channel) override;
+  bool is_open(int channel) override;
+  void cancel(int channel) override;
+  void cancel_failed_job(int channel) override;
   std::string get_environment(const std::string& name) override;
   void run_shell() override;
   std::string today() override;

@@ -29,6 +29,7 @@
 #include "platform/keys.h"
 #include "platform/local_date.h"
 #include "platform/os_error.h"
+#include "platform/print_queue.h"
 #include "platform/shell_command.h"
 #include "platform/size_notice.h"
 #include "platform/terminal_capabilities.h"
@@ -102,7 +103,8 @@ int spawn_interpreter(const std::string& interpreter, pid_t& pid) {
 
 TerminalPlatform::TerminalPlatform()
     : tty_fd_(STDIN_FILENO),
-      files_([this](const std::string& name) { return get_environment(name); }),
+      files_([this](const std::string& name) { return get_environment(name); }, LetterCase::ignored, InputKinds::files,
+             open_print_queue),
       speaker_(STDIN_FILENO) {
   choose_locale();
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
@@ -408,9 +410,17 @@ void TerminalPlatform::write_line_end(int channel) {
   files_.write_line_end(channel);
 }
 
+// A close waits for a print command or a print job: the waiting text is shown first.
 void TerminalPlatform::close(int channel) {
+  show();
   files_.close(channel);
 }
+
+bool TerminalPlatform::is_open(int channel) { return files_.is_open(channel); }
+
+void TerminalPlatform::cancel(int channel) { files_.cancel(channel); }
+
+void TerminalPlatform::cancel_failed_job(int channel) { files_.cancel_failed_job(channel); }
 
 std::string TerminalPlatform::get_environment(const std::string& name) { return environment_value(name); }
 

@@ -3,9 +3,9 @@
 // The real platform: the screen model shown in the top-left 80x25 cells of a terminal through
 // ncursesw, keys as DOS key codes, the bell (or a console's speaker) for tones, real files and
 // devices, the environment, the shell and the clock. The terminal is written only while the
-// program waits for or polls a key, sounds a tone or waits ticks, is about to open or write an
-// output channel (where a device may hold it) or shows its screen before slow work, and only
-// what changed. Keys are decoded from the terminal's bytes by the key decoder.
+// program waits for or polls a key, sounds a tone or waits ticks, is about to open, write or
+// close an output channel (where a device may hold it) or shows its screen before slow work,
+// and only what changed. Keys are decoded from the terminal's bytes by the key decoder.
 
 #include <array>
 #include <chrono>
@@ -43,6 +43,9 @@ class TerminalPlatform : public Platform {
   void write_bytes(int channel, std::string_view bytes) override;
   void write_line_end(int channel) override;
   void close(int channel) override;
+  bool is_open(int channel) override;
+  void cancel(int channel) override;
+  void cancel_failed_job(int channel) override;
   std::string get_environment(const std::string& name) override;
   void run_shell() override;
   std::string today() override;

@@ -67,15 +67,25 @@ bool write_separating_line(ShellState& state, Platform& io) {
   }
 }
 
-// Closes channel 1, completing the output. False when closing failed; the channel is then
-// closed all the same and the trap has set the print-control flag.
-bool close_destination(ShellState& state, Platform& io) {
-  try {
-    io.close(output_channel);
-    return true;
-  } catch (const Failure& f) {
-    error_trap(state, io, f.code);
-    return false;
+// Closes channel 1, completing the output; the status line stays while a print job is taken
+// and printed. False when closing failed and the trap has set the print-control flag. A print
+// job that failed once the print system had it is still on the channel: resume waits on for
+// that job, and any other answer cancels it.
+bool close_destination(ShellState& state, Platform& io, const std::string& destination) {
+  for (;;) {
+    try {
+      io.close(output_channel);
+      erase_status(io);
+      return true;
+    } catch (const Failure& f) {
+      error_trap(state, io, f.code);
+      if (state.print_control == PrintControl::resume && io.is_open(output_channel)) {
+        show_status(io, destination);
+        continue;
+      }
+      io.cancel(output_channel);
+      return false;
+    }
   }
 }
 
@@ -89,14 +99,16 @@ void write_messages(ShellState& state, Platform& io, int line_count, const std::
     io.set_colours(7, 0);
     if (open_destination(state, io, destination)) {
       write_lines(state, io, line_count, destination);
-      erase_status(io);
-      if (state.print_control == PrintControl::reprint && write_separating_line(state, io)) continue;
+      if (state.print_control == PrintControl::reprint) {
+        erase_status(io);
+        if (write_separating_line(state, io)) continue;
+      }
     } else if (state.print_control != PrintControl::abandon) {
       // Nothing is open to resume on: both C and S try the open again.
       continue;
     }
     // A failed close leaves the output incomplete; unless abandoned it is written again.
-    if (!close_destination(state, io) && state.print_control != PrintControl::abandon) continue;
+    if (!close_destination(state, io, destination) && state.print_control != PrintControl::abandon) continue;
     break;
   }
   state.stage = Stage::none;

@@ -11,6 +11,7 @@
 #include "platform/failure.h"
 #include "platform/scripted_platform.h"
 #include "screens/shell_state.h"
+#include "tests/support/fake_print_queue.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/without_privileges.h"
@@ -258,4 +259,68 @@ TEST(WriteMessages, AFailureAtTheCloseIsReportedAndResumingWritesAfresh) {
     EXPECT_EQ(out.dir.read("paper"), paper);
     EXPECT_EQ(out.state.stage, Stage::none);
   }
+}
+
+TEST(WriteMessages, APrintJobThatFailsIsWaitedOnSentAgainOrGivenUp) {
+  struct JobCase {
+    const char* name;
+    std::vector<int> failures;  // of the finishes, in turn
+    std::string keys;           // error screen, resume question, paper prompt
+    std::vector<std::string> states;  // of each job: printed, cancelled or neither
+    int finishes;                     // of the first job
+    bool paper_prompt;
+    std::size_t cancelled_after_keys;  // of the first job: at the answer, before the paper prompt
+  };
+  const std::vector<JobCase> cases = {
+      {"C waits on for the same job", {27}, " C", {"printed"}, 2, false, 0},
+      {"C again after a second failure", {27, 24}, " C C", {"printed"}, 3, false, 0},
+      {"S cancels it and sends the whole list again", {27}, " S ", {"cancelled", "printed"}, 1, true, 2},
+      {"S, then Esc at the paper prompt, cancels it", {25}, " S\x1b", {"cancelled"}, 1, true, 2},
+      {"Esc at the resume question cancels it", {27}, " \x1b", {"cancelled"}, 1, false, 2},
+  };
+  for (const JobCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Output out;
+    FakePrintSystem queues;
+    out.io.print_queues = queues.opener();
+    out.io.environment["BXQ_PRN"] = "cups:office";
+    out.state.destination_label = "PRN";
+    queues.finish_failures.assign(c.failures.begin(), c.failures.end());
+    std::vector<std::string> status_at_finish;
+    queues.on_finish = [&] { status_at_finish.push_back(cells(out.io.screen, 18, 25, 28)); };
+    queues.keys_read = [&] { return out.io.keys_read.size(); };
+    out.io.keys = c.keys;
+    write_messages(out.state, out.io, 40, "PRN");
+    EXPECT_TRUE(out.io.keys.empty());
+    ASSERT_EQ(queues.jobs.size(), c.states.size());
+    for (std::size_t j = 0; j < queues.jobs.size(); ++j) {
+      const FakePrintSystem::Job& job = queues.jobs[j];
+      EXPECT_EQ(job.queue, "office");
+      EXPECT_EQ(job.bytes, listing(1, 40)) << j;
+      EXPECT_EQ(job.printed ? "printed" : job.cancelled ? "cancelled" : "", c.states[j]) << j;
+    }
+    EXPECT_EQ(queues.jobs[0].finishes, c.finishes);
+    EXPECT_EQ(queues.jobs[0].cancelled_after_keys, c.cancelled_after_keys);
+    // While the print system has the job, the status line says so.
+    for (const std::string& status : status_at_finish) EXPECT_EQ(status, "WAITING TO PRINT/COPY TO PRN");
+    EXPECT_EQ(any_snapshot_holds(out.io, "ADJUST PAPER IN PRINTER"), c.paper_prompt);
+    EXPECT_TRUE(any_snapshot_holds(out.io, "DEVICE/FILE PRN IS NOT READY."));
+    EXPECT_EQ(cells(out.io.screen, 18, 25, 45), std::string(45, ' '));
+    EXPECT_EQ(out.state.stage, Stage::none);
+    EXPECT_FALSE(out.io.is_open(1));
+  }
+}
+
+TEST(WriteMessages, AQueueThatCannotBeOpenedIsTriedAgainOnResume) {
+  Output out;
+  FakePrintSystem queues;
+  out.io.print_queues = queues.opener();
+  out.io.environment["BXQ_PRN"] = "cups:";
+  queues.open_failure = 68;
+  out.io.keys = " C";
+  write_messages(out.state, out.io, 40, "PRN");
+  EXPECT_TRUE(any_snapshot_holds(out.io, "ERROR CODE IS  68 :     DEVICE UNAVAILABLE"));
+  ASSERT_EQ(queues.jobs.size(), 1u);
+  EXPECT_EQ(queues.jobs[0].queue, "");
+  EXPECT_TRUE(queues.jobs[0].printed);
 }

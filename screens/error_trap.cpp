@@ -88,6 +88,9 @@ void ask_print_resume(ShellState& state, Platform& io) {
     }
     beep(io, state.options);
   }
+  // Starting over gives up a print job that failed at once, so that the printer does not go
+  // on with it while the paper is adjusted.
+  if (state.print_control == PrintControl::reprint) io.cancel_failed_job(output_channel);
   if (state.print_control == PrintControl::reprint && state.copy_flag != 1) {
     io.move_cursor(11, 31);
     io.write_spaces(19);

@@ -17,7 +17,8 @@ bool is_message_list_overflow(const ShellState& state, int code);
 // at once, without a screen, for a full message list. Other stages end with the internal error.
 void error_trap(ShellState& state, Platform& io, int code);
 
-// Asks whether to resume, restart or abandon the output; sets the print-control flag.
+// Asks whether to resume, restart or abandon the output; sets the print-control flag. To
+// restart cancels a print job that failed at once, before the paper is adjusted.
 void ask_print_resume(ShellState& state, Platform& io);
 
 #endif

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a command of ours needs, or names the line to run.
-#   scripts/ensure-deps.sh run       what building and running bxq and bxq-check need
+#   scripts/ensure-deps.sh run       what building and running bxq, bxq-check and bxq-print need
 #   scripts/ensure-deps.sh package   that, and what making the Debian package needs
 #   scripts/ensure-deps.sh test      all of that, and what the tests need (the default)
 #   scripts/ensure-deps.sh --list LIST      prints the packages of LIST, one a line
@@ -11,6 +11,9 @@ set -euo pipefail
 run_packages=(
   cmake g++ make      # the build
   libncurses-dev      # the terminal, through ncursesw
+  libcups2-dev        # the print system's interface, for print queues
+  libhpdf-dev         # the PDF pages sent to a print queue
+  fonts-dejavu-core   # the pages' font
 )
 # Making the Debian package (cpack -G DEB), beside the run list.
 package_packages=(
@@ -23,6 +26,8 @@ test_packages=(
   tmux python3 procps              # the terminal tests
   ncurses-term                     # the descriptions of terminals whose keys a test reads (putty, st)
   cups cups-client cups-bsd        # the print system a test drives with a daemon of its own
+  cups-ipp-utils dbus-daemon       # a driverless printer (ippeveprinter, ipptool) and the bus it needs
+  poppler-utils                    # the PDFs of print queues read back and rendered
   locales                          # the locale sources a test makes a decimal-comma locale from
   man-db bsdextrautils             # the manual pages as man shows them (man, col)
   lintian                          # the package test

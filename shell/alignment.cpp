@@ -57,6 +57,7 @@ void align_form(ShellState& state, Platform& io, const std::string& device_name,
 
 void print_alignment_marks(ShellState& state, Platform& io, const std::string& device_name, Stage& stage) {
   stage = Stage::print1;
+  bool sent = false;
   try {
     io.close(output_channel);
     io.open_output(device_name, output_channel);
@@ -67,18 +68,23 @@ void print_alignment_marks(ShellState& state, Platform& io, const std::string& d
     io.write_bytes(output_channel, std::string(1, can));
     // Blanks up to the 80th byte since the open, the CAN included, then the second mark.
     io.write_bytes(output_channel, "X" + std::string(78, ' ') + "X" + std::string(80, backspace));
-    io.move_cursor(io.screen.cursor_row(), 1);
-    io.set_foreground(7);
-    io.write_spaces(80);
-    io.end_line();
+    sent = true;
   } catch (const Failure& f) {
     error_trap(state, io, f.code);
   }
+  // The waiting text stays while a print job is taken and printed.
   try {
     io.close(output_channel);
+    if (sent) {
+      io.move_cursor(io.screen.cursor_row(), 1);
+      io.set_foreground(7);
+      io.write_spaces(80);
+      io.end_line();
+    }
   } catch (const Failure& f) {
     error_trap(state, io, f.code);
-    io.close(output_channel);
+    // The try that failed is given up, a print job cancelled: the next key sends a new one.
+    io.cancel(output_channel);
   }
   stage = Stage::none;
 }

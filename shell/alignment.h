@@ -14,7 +14,7 @@ void align_form(ShellState& state, Platform& io, const std::string& device_name,
                 DeviceStatus device_status, const std::string& destination_label, Mark& header_mark,
                 Stage& stage);
 // Sends one mark line to the device; a failure goes to the error trap, after which the
-// channel is closed as after a try that succeeded.
+// channel is closed as after a try that succeeded, and a print job that failed is cancelled.
 void print_alignment_marks(ShellState& state, Platform& io, const std::string& device_name, Stage& stage);
 
 #endif

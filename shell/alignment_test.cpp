@@ -7,6 +7,7 @@
 #include "platform/scripted_platform.h"
 #include "screens/shell_state.h"
 #include "shell/main_menu.h"
+#include "tests/support/fake_print_queue.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/temp_dir.h"
 
@@ -54,7 +55,7 @@ struct AlignmentRun {
   ShellState state;
   explicit AlignmentRun(std::string lpt1 = "printer.out") {
     io.environment["PXCNFG"] = "PRINT:LPT1";
-    io.environment["BXQ_LPT1"] = lpt1.starts_with('|') || lpt1.starts_with('/') ? lpt1 : dir.path() + "/" + lpt1;
+    io.environment["BXQ_LPT1"] = lpt1.starts_with('|') || lpt1.starts_with('/') || lpt1.starts_with("cups:") ? lpt1 : dir.path() + "/" + lpt1;
     io.record_snapshots = true;
   }
   void run(std::string keys) {
@@ -169,4 +170,32 @@ TEST(Alignment, NotADeviceShowsTheDeviceErrorScreen) {
   EXPECT_EQ(access("LPT1:", F_OK), -1);
   EXPECT_EQ(access("printer.out", F_OK), -1);
   EXPECT_TRUE(run.io.tones.empty());
+}
+
+TEST(Alignment, EachTryIsAPrintJobOfItsOwnAndAFailedOneIsCancelled) {
+  AlignmentRun run("cups:forms");
+  FakePrintSystem queues;
+  run.io.print_queues = queues.opener();
+  queues.finish_failures = {27};
+  std::vector<std::string> rows_at_finish;
+  queues.on_finish = [&] { rows_at_finish.push_back(row_text(run.io.screen, run.io.screen.cursor_row())); };
+  run.run("Axxx\x1b\x1b");  // a try, a key at the error screen, a try
+  ASSERT_EQ(queues.jobs.size(), 2u);
+  for (const FakePrintSystem::Job& job : queues.jobs) {
+    EXPECT_EQ(job.queue, "forms");
+    EXPECT_EQ(job.bytes, mark_line);
+    EXPECT_EQ(job.finishes, 1);
+  }
+  EXPECT_TRUE(queues.jobs[0].cancelled);
+  EXPECT_TRUE(queues.jobs[1].printed);
+  // The waiting text stands while the print system has the job.
+  ASSERT_EQ(rows_at_finish.size(), 2u);
+  for (const std::string& row : rows_at_finish) EXPECT_EQ(row, padded(std::string(30, ' ') + "WAITING TO PRINT LPT1"));
+  // Snapshots: menu, picture, error screen, fresh picture, the next picture, menu.
+  ASSERT_EQ(run.io.snapshots.size(), 6u);
+  EXPECT_EQ(run.row(2, 15), "║░ │" + std::string(14, ' ') + "ERROR CODE IS  27 :            OUT OF PAPER" +
+                                std::string(15, ' ') + "│ ░║");
+  run.expect_picture(3, 1, true);
+  run.expect_picture(4, 14, false);
+  EXPECT_FALSE(run.io.is_open(1));
 }

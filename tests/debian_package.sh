@@ -20,9 +20,10 @@ version=$(sed -n 's/^project(bxq VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
 [ "$(dpkg-deb -f "$deb" Package)" = bxq ] || fail "package name $(dpkg-deb -f "$deb" Package)"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "version $(dpkg-deb -f "$deb" Version), not $version"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libncursesw6 libtinfo6; do
+for library in libc6 libncursesw6 libtinfo6 libcups2 libhpdf-2.3.0; do
   grep -Eq "(^|, )$library \(>= [0-9]" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
+grep -Eq "(^|, )fonts-dejavu-core(,|$)" <<<"$depends" || fail "Depends lacks the pages' font: $depends"
 grep -Eq '^[^<>]+ <[^@ ]+@[^@ ]+\.[a-z]+>$' <<<"$(dpkg-deb -f "$deb" Maintainer)" || fail "maintainer"
 
 # The contents are what cmake --install puts under the prefix, no more and no less; each
@@ -31,8 +32,8 @@ dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\.\/usr\//, "", $6); print $6 }' | 
 cmake --install "$build" --prefix "$scratch/installed" >/dev/null
 (cd "$scratch/installed" && find . -type f -o -type l | sed 's|^\./||' | sort) >"$scratch/listed"
 diff "$scratch/listed" "$scratch/packaged" >&2 || fail "the package holds other files than cmake --install installs"
-for file in bin/bxq bin/bxq-check share/man/man1/bxq.1.gz share/man/man1/bxq-check.1.gz \
-  share/doc/bxq/copyright share/doc/bxq/changelog.gz; do
+for file in bin/bxq bin/bxq-check bin/bxq-print share/man/man1/bxq.1.gz share/man/man1/bxq-check.1.gz \
+  share/man/man1/bxq-print.1.gz share/doc/bxq/copyright share/doc/bxq/changelog.gz; do
   grep -qx "$file" "$scratch/packaged" || fail "the package lacks $file"
 done
 dpkg-deb -x "$deb" "$scratch/root"
@@ -50,6 +51,7 @@ done
 # The programs run from the scratch root, on the system's libraries.
 [ "$("$scratch/root/usr/bin/bxq-check" --version)" = "bxq-check $version" ] || fail "bxq-check --version"
 [ "$("$scratch/root/usr/bin/bxq" --version)" = "bxq $version" ] || fail "bxq --version"
+[ "$("$scratch/root/usr/bin/bxq-print" --version)" = "bxq-print $version" ] || fail "bxq-print --version"
 "$scratch/root/usr/bin/bxq-check" --today 12-22-2026 examples/PX.SAV >/dev/null || fail "bxq-check on the sample form"
 
 # lintian: no error and no warning. A warning to be kept goes into an overrides file of the

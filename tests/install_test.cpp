@@ -43,11 +43,13 @@ TEST(Install, ProgramsInBinManualPagesInShareManMan1AndTheCopyrightInShareDoc) {
   std::string prefix = dir.path() + "/prefix";
   Ran installed = run("cmake --install '" + std::string(BXQ_BINARY_DIR) + "' --prefix '" + prefix + "' 2>&1");
   ASSERT_EQ(installed.status, 0) << installed.out;
-  for (const char* program : {"bxq", "bxq-check"}) EXPECT_TRUE(is_executable_file(prefix + "/bin/" + program)) << program;
+  for (const char* program : {"bxq", "bxq-check", "bxq-print"})
+    EXPECT_TRUE(is_executable_file(prefix + "/bin/" + program)) << program;
   Ran version = run("'" + prefix + "/bin/bxq-check' --version");
   EXPECT_EQ(version.status, 0);
   EXPECT_TRUE(version.out.starts_with("bxq-check 1.")) << version.out;
-  for (const char* file : {"man/man1/bxq.1.gz", "man/man1/bxq-check.1.gz", "doc/bxq/copyright", "doc/bxq/changelog.gz"}) {
+  for (const char* file : {"man/man1/bxq.1.gz", "man/man1/bxq-check.1.gz", "man/man1/bxq-print.1.gz", "doc/bxq/copyright",
+                           "doc/bxq/changelog.gz"}) {
     struct stat st;
     EXPECT_EQ(::stat((prefix + "/share/" + file).c_str(), &st), 0) << file;
   }
@@ -56,9 +58,9 @@ TEST(Install, ProgramsInBinManualPagesInShareManMan1AndTheCopyrightInShareDoc) {
   EXPECT_NE(shown.out.find("bxq-check - check saved bill forms"), std::string::npos) << shown.out;
 }
 
-// Both pages render without a warning of the formatter, and the installed one is found by man.
+// Every page renders without a warning of the formatter, and the installed one is found by man.
 TEST(Install, ManualPagesRenderWithoutWarnings) {
-  for (const char* page : {"bxq.1", "bxq-check.1"}) {
+  for (const char* page : {"bxq.1", "bxq-check.1", "bxq-print.1"}) {
     SCOPED_TRACE(page);
     std::string path = std::string(BXQ_SOURCE_DIR) + "/man/" + page;
     Ran warnings = run("groff -man -Tutf8 -ww -z '" + path + "' 2>&1");
@@ -116,4 +118,24 @@ TEST(Install, TheHelpOfBxqNamesEverySettingOfItsManualPage) {
     EXPECT_NE(help.out.find(text), std::string::npos) << text;
   std::istringstream lines(help.out);
   for (std::string line; std::getline(lines, line);) EXPECT_LT(line.size(), 80u) << line;
+}
+
+// Every option the help of bxq-print names is described in its manual page.
+TEST(Install, TheManualPageOfBxqPrintDescribesEveryOptionOfItsHelp) {
+  Ran help = run("'" + std::string(BXQ_BINARY_DIR) + "/bxq-print' --help");
+  ASSERT_EQ(help.status, 0);
+  Ran page = run("MANWIDTH=200 man -l '" + std::string(BXQ_SOURCE_DIR) + "/man/bxq-print.1' 2>/dev/null | col -b");
+  ASSERT_EQ(page.status, 0);
+  std::set<std::string> options;
+  std::regex option(R"((^|\s)(-[a-z]|--[a-z-]+))");
+  for (auto it = std::sregex_iterator(help.out.begin(), help.out.end(), option); it != std::sregex_iterator(); ++it)
+    options.insert((*it)[2]);
+  EXPECT_GE(options.size(), 8u);
+  std::size_t start = page.out.find("\nOPTIONS\n"), end = page.out.find("\nENVIRONMENT\n");
+  ASSERT_LT(start, end);
+  std::string section = page.out.substr(start, end - start);
+  for (const std::string& o : options) {
+    std::regex term("\n {7}(\\S+, )?" + o + "[ ,=\n]");
+    EXPECT_TRUE(std::regex_search(section, term)) << o << " is not an entry of the OPTIONS";
+  }
 }

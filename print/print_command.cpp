@@ -1,0 +1,230 @@
+#include "print/print_command.h"
+
+#include <cstdio>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "platform/device_timeout.h"
+#include "platform/failure.h"
+#include "platform/page_model.h"
+#include "platform/page_settings.h"
+#include "platform/pdf_pages.h"
+#include "platform/standard_streams.h"
+#include "platform/whole_file.h"
+
+const char* const print_usage =
+    "usage: bxq-print [-d QUEUE | -o FILE.pdf] [--language auto|escp|pcl] [--wait]\n"
+    "                 [FILE]\n"
+    "Prints a printer's byte stream (FILE, or standard input) on pages as a line\n"
+    "printer of 10 characters and 6 lines to the inch prints it: through the print\n"
+    "system on the default printer, or on QUEUE; or writes the PDF to FILE.pdf. The\n"
+    "commands of ESC/P and PCL are left out. BXQ_PAGE_SIZE, BXQ_PAGE_LEFT and\n"
+    "BXQ_PAGE_TOP set the paper and where the first line and column lie, as for bxq.\n"
+    "  -d, --destination QUEUE  the print queue (default: the default printer, as lp\n"
+    "                           chooses it)\n"
+    "  -o, --output FILE.pdf    write the PDF to a file (- for standard output) and\n"
+    "                           print nothing\n"
+    "  --language LANGUAGE      the printer language of the stream: auto (the\n"
+    "                           default), escp or pcl\n"
+    "  --wait                   wait until the job has been printed, and say what\n"
+    "                           stops it (BXQ_DEVICE_TIMEOUT: how long a job may not\n"
+    "                           get on, default 30 seconds)\n"
+    "  -h, --help               show this help\n"
+    "  --version                show the version\n";
+
+namespace {
+
+// How many of the printer commands that were not known a notice names.
+constexpr std::size_t named_unknown_commands = 5;
+
+std::optional<PrinterLanguage> language_named(std::string_view name) {
+  if (name == "auto") return PrinterLanguage::automatic;
+  if (name == "escp") return PrinterLanguage::escp;
+  if (name == "pcl") return PrinterLanguage::pcl;
+  return std::nullopt;
+}
+
+// A command byte as a notice shows it.
+std::string shown_command(const std::string& command) {
+  auto byte = static_cast<unsigned char>(command.back());
+  char text[16];
+  if (byte > 32 && byte < 127)
+    std::snprintf(text, sizeof text, "ESC %c", byte);
+  else
+    std::snprintf(text, sizeof text, "ESC 0x%02X", byte);
+  return text;
+}
+
+// What a failure of the print job means, for a notice.
+std::string failure_text(const Failure& f, const PrintOptions& options, double timeout) {
+  using namespace failure_code;
+  switch (f.code) {
+    case device_unavailable:
+      return options.queue.empty() ? "no default printer, or no print system (name a queue with -d)"
+                                   : "no print queue " + options.queue + ", or no print system";
+    case device_fault: return "the print queue does not accept jobs, or the printer reports a fault";
+    case out_of_paper: return "the printer is out of paper";
+    case device_timeout: {
+      char seconds[32];
+      std::snprintf(seconds, sizeof seconds, "%g", timeout);
+      return std::string("the job did not get on for ") + seconds + " seconds";
+    }
+    case permission_denied: return "the print system refused the job: permission denied";
+    case file_not_found: return std::string("the font ") + page_font_file + " is missing (package fonts-dejavu-core)";
+    case out_of_memory: return "out of memory";
+    default: return "the print system failed (error " + std::to_string(f.code) + ")";
+  }
+}
+
+// Why a file could not be read or written.
+std::string file_failure_text(const Failure& f) {
+  if (f.os_error != 0) return system_error_text(f.os_error);
+  std::string_view text = error_text(f.code);
+  std::size_t start = text.find_first_not_of(": ");
+  return std::string(start == std::string_view::npos ? text : text.substr(start));
+}
+
+}  // namespace
+
+PrintArguments parse_print_arguments(std::span<const std::string_view> arguments) {
+  PrintArguments parsed;
+  auto fail = [&](std::string why) {
+    parsed.action = PrintAction::usage_error;
+    parsed.error = std::move(why);
+    return parsed;
+  };
+  bool options_end = false, have_input = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    std::string_view arg = arguments[i];
+    // An option's value: joined by "=" to a long option, or the next argument.
+    auto value = [&](std::string_view name, std::string_view& into) {
+      if (arg.size() > name.size() && arg.starts_with(name) && arg[name.size()] == '=') {
+        into = arg.substr(name.size() + 1);
+        return true;
+      }
+      if (arg != name) return false;
+      if (i + 1 >= arguments.size()) return false;
+      into = arguments[++i];
+      return true;
+    };
+    std::string_view v;
+    if (options_end || arg == "-" || !arg.starts_with('-')) {
+      if (have_input) return fail("only one FILE is printed at a time");
+      parsed.options.input = std::string(arg);
+      have_input = true;
+    } else if (arg == "--") {
+      options_end = true;
+    } else if (arg == "-h" || arg == "--help") {
+      parsed.action = PrintAction::help;
+      return parsed;
+    } else if (arg == "--version") {
+      parsed.action = PrintAction::version;
+      return parsed;
+    } else if (arg == "--wait") {
+      parsed.options.wait = true;
+    } else if (value("-d", v) || value("--destination", v)) {
+      if (v.empty()) return fail("-d needs the name of a print queue");
+      parsed.options.queue = std::string(v);
+    } else if (value("-o", v) || value("--output", v)) {
+      if (v.empty()) return fail("-o needs the name of a file");
+      parsed.options.pdf_file = std::string(v);
+    } else if (value("--language", v)) {
+      std::optional<PrinterLanguage> language = language_named(v);
+      if (!language) return fail("--language is auto, escp or pcl, not " + std::string(v));
+      parsed.options.language = *language;
+    } else if (arg == "-d" || arg == "--destination" || arg == "-o" || arg == "--output" || arg == "--language") {
+      return fail(std::string(arg) + " needs a value");
+    } else {
+      return fail("unknown option " + std::string(arg));
+    }
+  }
+  if (!parsed.options.queue.empty() && !parsed.options.pdf_file.empty())
+    return fail("-d and -o do not go together: a job is printed or written to a file");
+  return parsed;
+}
+
+int bxq_print(std::span<const std::string_view> arguments, StandardStreams& out,
+              const std::function<std::string(const std::string&)>& environment, const PrintSystem& system,
+              std::string_view version) {
+  PrintArguments parsed = parse_print_arguments(arguments);
+  auto say = [&](const std::string& text) { out.write_diagnostic("bxq-print: " + text + "\n"); };
+  switch (parsed.action) {
+    case PrintAction::help:
+      out.write_output(print_usage);
+      out.flush_output();
+      return print_exit_printed;
+    case PrintAction::version:
+      out.write_output("bxq-print " + std::string(version) + "\n");
+      out.flush_output();
+      return print_exit_printed;
+    case PrintAction::usage_error:
+      say(parsed.error);
+      out.write_diagnostic(print_usage);
+      return print_exit_usage;
+    case PrintAction::print: break;
+  }
+  const PrintOptions& options = parsed.options;
+  // The settings are read as bxq reads them, and a bad one refused the same way.
+  std::string bad_setting;
+  PageSettings settings = read_page_settings(environment, &bad_setting);
+  std::string timeout_setting = environment(device_timeout_variable);
+  std::optional<double> timeout = device_timeout_seconds(timeout_setting);
+  if (bad_setting.empty() && !timeout)
+    bad_setting = std::string(device_timeout_variable) + "=" + timeout_setting + ": " + std::string(device_timeout_accepted);
+  if (!bad_setting.empty()) {
+    say(bad_setting);
+    return print_exit_failed;
+  }
+
+  std::string stream;
+  try {
+    stream = read_whole_input(options.input);
+  } catch (const Failure& f) {
+    say(out.shown_name(options.input, false) + ": " + file_failure_text(f));
+    return print_exit_failed;
+  }
+  PrinterText printed = strip_printer_commands(stream, options.language);
+  if (!printed.unknown.empty()) {
+    std::string names;
+    for (std::size_t i = 0; i < printed.unknown.size() && i < named_unknown_commands; ++i)
+      names += (i ? ", " : "") + shown_command(printed.unknown[i]);
+    if (printed.unknown.size() > named_unknown_commands) names += ", ...";
+    say(std::to_string(printed.unknown.size()) + " printer command(s) not known were left out (" + names +
+        "); what followed them may print as text");
+  }
+
+  // Whatever the paper, a stream of line ends alone prints nothing; one endless sheet tells.
+  PageModel probe(std::numeric_limits<int>::max());
+  probe.feed(printed.text);
+  if (probe.finish().empty()) {
+    say("nothing to print");
+    return print_exit_printed;
+  }
+
+  if (!options.pdf_file.empty()) {
+    const PaperSize& paper = settings.paper ? *settings.paper : fallback_paper;
+    PageLayout layout = lay_out_page(settings, paper.width_pt, paper.height_pt, 0);
+    PageModel model(layout.lines_per_sheet);
+    model.feed(printed.text);
+    std::vector<Sheet> sheets = model.finish();
+    try {
+      write_whole_file(options.pdf_file, draw_pdf(sheets, layout));
+    } catch (const Failure& f) {
+      say(out.shown_name(options.pdf_file, false) + ": " + file_failure_text(f));
+      return print_exit_failed;
+    }
+    return print_exit_printed;
+  }
+
+  try {
+    const QueueOpener& open = options.wait ? system.watched : system.unwatched;
+    std::unique_ptr<QueueOutput> job = open(options.queue, *timeout, environment);
+    job->write(printed.text);
+    job->finish();
+  } catch (const Failure& f) {
+    say(failure_text(f, options, *timeout) + (options.wait ? "; the job is cancelled" : ""));
+    return print_exit_failed;
+  }
+  return print_exit_printed;
+}

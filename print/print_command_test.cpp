@@ -1,0 +1,173 @@
+#include "print/print_command.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/failure.h"
+#include "platform/standard_streams.h"
+#include "tests/support/fake_print_queue.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+// A run of the command, its standard output and error in files of the folder.
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+struct PrintRun {
+  TempDir dir;
+  std::map<std::string, std::string> env;
+  FakePrintSystem watched, unwatched;
+
+  Outcome run(std::vector<std::string> args) {
+    int out_fd = ::open((dir.path() + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int err_fd = ::open((dir.path() + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    Outcome ran;
+    {
+      StandardStreams streams(out_fd, err_fd);
+      std::vector<std::string_view> views(args.begin(), args.end());
+      auto environment = [this](const std::string& name) {
+        auto it = env.find(name);
+        return it == env.end() ? std::string() : it->second;
+      };
+      ran.status = bxq_print(views, streams, environment, {watched.opener(), unwatched.opener()}, "1.0");
+    }
+    ::close(out_fd);
+    ::close(err_fd);
+    ran.out = dir.read("out");
+    ran.err = dir.read("err");
+    return ran;
+  }
+};
+
+}  // namespace
+
+TEST(PrintCommand, TheStreamGoesToTheQueueWithoutItsPrinterCommands) {
+  PrintRun p;
+  using namespace std::string_literals;
+  p.dir.write("job.prn", "\x1b@\x1bMHELLO\r\n\x1b" "K\x02\x00zzWORLD\r\n\f"s);
+  Outcome ran = p.run({"-d", "office", "job.prn"});
+  EXPECT_EQ(ran.status, print_exit_printed);
+  EXPECT_EQ(ran.err, "");
+  ASSERT_EQ(p.unwatched.jobs.size(), 1u);
+  EXPECT_EQ(p.unwatched.jobs[0].queue, "office");
+  EXPECT_EQ(p.unwatched.jobs[0].bytes, "HELLO\r\nWORLD\r\n\f");
+  EXPECT_TRUE(p.unwatched.jobs[0].printed);
+  EXPECT_TRUE(p.watched.jobs.empty());
+
+  // --wait watches it until printed, on the default destination.
+  p.dir.write("job.prn", "A");
+  ran = p.run({"--wait", "job.prn"});
+  EXPECT_EQ(ran.status, print_exit_printed);
+  ASSERT_EQ(p.watched.jobs.size(), 1u);
+  EXPECT_EQ(p.watched.jobs[0].queue, "");
+}
+
+TEST(PrintCommand, WhatStopsTheJobIsSaidAndTheStatusIsOne) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int open_failure, finish_failure;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"no such queue", {"-d", "nope"}, failure_code::device_unavailable, 0,
+       "bxq-print: no print queue nope, or no print system\n"},
+      {"no default printer", {}, failure_code::device_unavailable, 0,
+       "bxq-print: no default printer, or no print system (name a queue with -d)\n"},
+      {"a queue that refuses", {}, failure_code::device_fault, 0,
+       "bxq-print: the print queue does not accept jobs, or the printer reports a fault\n"},
+      {"out of paper while waited for", {"--wait"}, 0, failure_code::out_of_paper,
+       "bxq-print: the printer is out of paper; the job is cancelled\n"},
+      {"no progress while waited for", {"--wait"}, 0, failure_code::device_timeout,
+       "bxq-print: the job did not get on for 30 seconds; the job is cancelled\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrintRun p;
+    p.dir.write("job.prn", "TEXT\r\n");
+    for (FakePrintSystem* s : {&p.watched, &p.unwatched}) {
+      s->open_failure = c.open_failure;
+      if (c.finish_failure) s->finish_failures = {c.finish_failure};
+    }
+    std::vector<std::string> args = c.args;
+    args.push_back("job.prn");
+    Outcome ran = p.run(args);
+    EXPECT_EQ(ran.status, print_exit_failed);
+    EXPECT_EQ(ran.err, c.message);
+  }
+}
+
+TEST(PrintCommand, OutputToAFileIsThePdfOfThePages) {
+  PrintRun p;
+  p.env["BXQ_PAGE_SIZE"] = "legal";
+  p.dir.write("job.prn", "\x1b" "EFORM\r\n");
+  Outcome ran = p.run({"-o", "job.pdf", "job.prn"});
+  EXPECT_EQ(ran.status, print_exit_printed);
+  EXPECT_EQ(ran.err, "");
+  std::string pdf = p.dir.read("job.pdf");
+  EXPECT_TRUE(pdf.starts_with("%PDF-"));
+  EXPECT_NE(pdf.find("/MediaBox [ 0 0 612 1008 ]"), std::string::npos);  // legal paper
+  EXPECT_TRUE(p.watched.jobs.empty());
+  EXPECT_TRUE(p.unwatched.jobs.empty());
+}
+
+TEST(PrintCommand, BadInputSettingsAndArgumentsAreSaid) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::map<std::string, std::string> env;
+    int status;
+    std::string first_line;
+  };
+  const std::vector<Case> cases = {
+      {"a missing file", {"missing.prn"}, {}, print_exit_failed, "bxq-print: missing.prn: No such file or directory"},
+      {"a folder", {"."}, {}, print_exit_failed, "bxq-print: .: Is a directory"},
+      {"a full disk for the PDF", {"-o", "/dev/full", "job.prn"}, {}, print_exit_failed,
+       "bxq-print: /dev/full: No space left on device"},
+      {"a bad device timeout", {"job.prn"}, {{"BXQ_DEVICE_TIMEOUT", "0"}}, print_exit_failed,
+       "bxq-print: BXQ_DEVICE_TIMEOUT=0: must be a number of seconds from 0.001 to 86400, with a point as the "
+       "decimal mark"},
+      {"a bad page setting", {"job.prn"}, {{"BXQ_PAGE_LEFT", "1,5"}}, print_exit_failed,
+       "bxq-print: BXQ_PAGE_LEFT=1,5: must be a number of inches from 0 to 10, with a point as the decimal mark"},
+      {"nothing printable", {"empty.prn"}, {}, print_exit_printed, "bxq-print: nothing to print"},
+      {"an unknown option", {"--colour"}, {}, print_exit_usage, "bxq-print: unknown option --colour"},
+      {"a queue and a file", {"-d", "q", "-o", "x.pdf"}, {}, print_exit_usage,
+       "bxq-print: -d and -o do not go together: a job is printed or written to a file"},
+      {"two inputs", {"a", "b"}, {}, print_exit_usage, "bxq-print: only one FILE is printed at a time"},
+      {"a bad language", {"--language=postscript"}, {}, print_exit_usage,
+       "bxq-print: --language is auto, escp or pcl, not postscript"},
+      {"an unknown printer command is named", {"unknown.prn"}, {}, print_exit_printed,
+       "bxq-print: 1 printer command(s) not known were left out (ESC z); what followed them may print as text"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrintRun p;
+    p.env = c.env;
+    p.dir.write("job.prn", "A");
+    p.dir.write("empty.prn", "\r\n\r\n\x1b@");
+    p.dir.write("unknown.prn", "\x1b@\x1bzA");
+    Outcome ran = p.run(c.args);
+    EXPECT_EQ(ran.status, c.status);
+    EXPECT_EQ(ran.err.substr(0, ran.err.find('\n')), c.first_line);
+    if (c.status != print_exit_printed || c.first_line == "bxq-print: nothing to print") {
+      EXPECT_TRUE(p.unwatched.jobs.empty());
+    }
+  }
+}
+
+TEST(PrintCommand, HelpAndVersion) {
+  PrintRun p;
+  Outcome help = p.run({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(help.out.starts_with("usage: bxq-print ")) << help.out;
+  Outcome version = p.run({"--version"});
+  EXPECT_EQ(version.out, "bxq-print 1.0\n");
+}

@@ -1,0 +1,98 @@
+#!/usr/bin/env python3
+"""Reads back a PDF that bxq sent to a printer, with the text extractor and the renderer of
+poppler-utils, and checks where its characters lie.
+
+  check_pdf.py marks FILE LEFT TOP     one page, exactly two X on one line, at x = LEFT and
+                                       LEFT + 7.2 x 79 points, the line's box around y = TOP
+  check_pdf.py listing FILE TEXT       every line at a 12 point pitch below the one before
+                                       on its page, and a word TEXT among them
+  check_pdf.py render FILE FOLDER      every page renders as a picture with ink on it; the
+                                       pictures are left in FOLDER
+
+Exits 1 with the reason on standard error when a check fails.
+"""
+import html
+import os
+import re
+import subprocess
+import sys
+
+
+def fail(why):
+    print("check_pdf: " + why, file=sys.stderr)
+    sys.exit(1)
+
+
+def words(path):
+    xml = subprocess.run(["pdftotext", "-bbox", path, "-"], capture_output=True, check=True).stdout.decode()
+    pages = []
+    for page in re.finditer(r'<page width="([0-9.]+)" height="([0-9.]+)">(.*?)</page>', xml, re.S):
+        found = []
+        for w in re.finditer(r'<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>',
+                             page.group(3)):
+            found.append((float(w.group(1)), float(w.group(2)), float(w.group(3)), float(w.group(4)),
+                          html.unescape(w.group(5))))
+        pages.append(((float(page.group(1)), float(page.group(2))), found))
+    return pages
+
+
+def check_marks(path, left, top):
+    pages = words(path)
+    if len(pages) != 1:
+        fail("%s: %d pages, not one" % (path, len(pages)))
+    found = pages[0][1]
+    if [w[4] for w in found] != ["X", "X"]:
+        fail("%s: the words are %r, not two X" % (path, [w[4] for w in found]))
+    (x1, y1, _, yb1, _), (x2, y2, _, _, _) = found
+    if abs(x1 - left) > 0.5 or abs(x2 - (left + 7.2 * 79)) > 0.5:
+        fail("%s: the X stand at x = %.2f and %.2f, not %.2f and %.2f" % (path, x1, x2, left, left + 7.2 * 79))
+    if y1 != y2:
+        fail("%s: the X are not on one line (y = %.2f and %.2f)" % (path, y1, y2))
+    if not (y1 < top < yb1):
+        fail("%s: the line's box (%.2f to %.2f) is not around y = %.2f" % (path, y1, yb1, top))
+
+
+def check_listing(path, text):
+    pages = words(path)
+    seen = False
+    for number, (_, found) in enumerate(pages, 1):
+        lines = sorted({round(w[1], 3) for w in found})
+        for a, b in zip(lines, lines[1:]):
+            gap = b - a
+            if abs(gap / 12 - round(gap / 12)) > 0.001 or round(gap / 12) < 1:
+                fail("%s: page %d has lines %.3f points apart, not a multiple of 12" % (path, number, gap))
+        seen = seen or any(w[4] == text for w in found)
+    if not seen:
+        fail("%s: no word %r" % (path, text))
+
+
+def check_render(path, folder):
+    count = len(words(path))
+    prefix = os.path.join(folder, os.path.basename(path))
+    subprocess.run(["pdftoppm", "-r", "40", "-gray", path, prefix], check=True, capture_output=True)
+    pictures = sorted(f for f in os.listdir(folder) if f.startswith(os.path.basename(path) + "-"))
+    if len(pictures) != count:
+        fail("%s: %d pages but %d pictures" % (path, count, len(pictures)))
+    for picture in pictures:
+        with open(os.path.join(folder, picture), "rb") as f:
+            data = f.read()
+        # A binary greymap: "P5", width, height, the largest value, then a byte a pixel.
+        header = re.match(rb"P5\s+(\d+)\s+(\d+)\s+(\d+)\s", data)
+        pixels = data[header.end():]
+        if not any(p < 128 for p in pixels):
+            fail("%s: the picture %s has no ink" % (path, picture))
+
+
+def main():
+    what, path = sys.argv[1], sys.argv[2]
+    if what == "marks":
+        check_marks(path, float(sys.argv[3]), float(sys.argv[4]))
+    elif what == "listing":
+        check_listing(path, sys.argv[3])
+    elif what == "render":
+        check_render(path, sys.argv[3])
+    else:
+        fail("unknown check " + what)
+
+
+main()

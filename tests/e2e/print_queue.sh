@@ -1,0 +1,278 @@
+#!/usr/bin/env bash
+# Printing on print queues through the print system's own interface, for real: a print
+# daemon of this run's own, with raw queues whose printers are listeners of ours and a queue
+# on a driverless printer played by ippeveprinter. The real bxq prints in tmux with
+# cups:QUEUE, with cups: and with nothing set; the PDFs that reach the printers are read back
+# for where their characters lie. A refusing queue, an unknown one and no print system at
+# all; a printer out of paper, resumed, restarted and given up; a job that does not move;
+# and the ways out, which leave no job of ours in a queue.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/print_daemon.inc"
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "print queues: skipped, the print daemon runs as root only"
+  exit 0
+fi
+for tool in cupsd lpadmin lpstat cupsreject ippeveprinter ipptool dbus-daemon pdftotext pdftoppm; do
+  command -v "$tool" >/dev/null || e2e_fail "$tool is not installed (scripts/ensure-deps.sh installs it)"
+done
+trap 'pd_stop; e2e_tmux kill-server 2>/dev/null || true; [ -n "${KEEP:-}" ] || rm -rf "$E2E_DIR"' EXIT
+
+menu="PRESS A TO ALIGN FORM, C TO CHECK DATA, <ESC> TO RETURN TO BXQ FORM"
+review="P TO PRINT ERROR MESSAGES TO PRINTER"
+header="TWO X's WILL NOW BE PRINTED ON YOUR PRINTER AS ALIGNMENT MARKS"
+paper_prompt="ADJUST PAPER IN PRINTER, PRESS ANY KEY WHEN READY, <ESC> TO QUIT"
+check_pdf="$E2E_ROOT/tests/e2e/check_pdf.py"
+bxq_print="$(dirname "$E2E_BXQ")/bxq-print"
+pictures="$E2E_DIR/pictures"
+mkdir "$pictures"
+
+# The form's court code is é, ä and ┌ in code page 437, which the listing quotes.
+court_code='"éä┌"'
+python3 - "$E2E_ROOT/examples/PX.SAV" "$E2E_DIR/PX.SAV" <<'PY'
+import sys
+lines = open(sys.argv[1], "rb").read().split(b"\r\n")
+lines[10] = b"\x82\x84\xda"
+open(sys.argv[2], "wb").write(b"\r\n".join(lines))
+PY
+
+pd_start
+pd_listener office
+lpadmin -h "$PD_SOCKET" -p bxq-office -E -v "socket://127.0.0.1:$PD_PORT" || e2e_fail "cannot make the queue"
+pd_listener other
+lpadmin -h "$PD_SOCKET" -p bxq-other -E -v "socket://127.0.0.1:$PD_PORT" || e2e_fail "cannot make the queue"
+
+# Starts bxq with the private print system and the settings given, in the scratch folder;
+# no device setting of the caller's own reaches it.
+start_bxq() {
+  e2e_start_bxq -u PXCNFG -u BXQ_PRN -u BXQ_LPT1 -u LPDEST -u PRINTER "CUPS_SERVER=$PD_SOCKET" "$@"
+  e2e_wait_for "$menu"
+}
+# From the main menu: Esc, and bxq ends.
+end_bxq() {
+  e2e_wait_for "$menu"
+  e2e_keys Escape
+  e2e_wait_file status.txt || e2e_fail "bxq did not end"
+  e2e_stop
+}
+# From the main menu: one alignment try, then back to the menu once it has been printed.
+align_once() {
+  e2e_keys A
+  e2e_wait_for "$header"
+  e2e_keys x
+  job_done "$1"
+  e2e_keys Escape
+}
+# From the review menu: P and a key at the paper prompt.
+print_listing() {
+  e2e_keys p
+  e2e_wait_for "$paper_prompt"
+  e2e_keys x
+}
+job_done() { pd_wait_file "$PD_DIR/$1.done" || e2e_fail "$1 never reached its printer: $(lpstat -h "$PD_SOCKET" -o)"; }
+states() { pd_job_states "$1" | tr '\n' ' ' | sed 's/ $//'; }
+expect_states() {
+  local got i
+  for i in $(seq 1 100); do
+    got=$(states "$1")
+    [ "$got" = "$2" ] && return 0
+    sleep 0.1
+  done
+  e2e_fail "$3: the jobs of $1 are '$got', not '$2'"
+}
+
+# A named queue: each alignment try is a job of its own, the listing another. PRN is LPT1.
+start_bxq BXQ_LPT1=cups:bxq-office BXQ_PAGE_LEFT=0.5 BXQ_PAGE_TOP=1
+e2e_keys A
+e2e_wait_for "$header"
+e2e_keys x
+job_done office.1
+e2e_keys x
+job_done office.2
+e2e_keys Escape
+e2e_wait_for "$menu"
+e2e_check_to_review_menu
+print_listing
+e2e_wait_for "$review"
+job_done office.3
+e2e_keys Escape
+end_bxq
+for n in 1 2; do python3 "$check_pdf" marks "$PD_DIR/office.$n" 36 72 || e2e_fail "alignment try $n"; done
+python3 "$check_pdf" listing "$PD_DIR/office.3" "$court_code" || e2e_fail "the listing"
+for n in 1 2 3; do python3 "$check_pdf" render "$PD_DIR/office.$n" "$pictures" || e2e_fail "the pictures of job $n"; done
+expect_states bxq-office "completed completed completed" "a named queue"
+
+# The default destination as lp chooses it: the server's default, LPDEST before it; and the
+# same for a device with no setting where no printer node is there.
+lpadmin -h "$PD_SOCKET" -d bxq-office
+start_bxq BXQ_LPT1=cups:
+align_once office.4
+end_bxq
+start_bxq BXQ_LPT1=cups: LPDEST=bxq-other
+align_once other.1
+end_bxq
+if [ ! -e /dev/lp0 ] && [ ! -e /dev/usb/lp0 ]; then
+  start_bxq
+  align_once office.5
+  end_bxq
+  python3 "$check_pdf" marks "$PD_DIR/office.5" 18 36 || e2e_fail "the default offsets on the default paper"
+else
+  echo "print queues: a printer node is there; the default printer without a setting is not tried"
+fi
+
+# bxq-print: a DOS program's printout with printer commands, on the same pages: the commands
+# print nothing, and the text lies where the alignment marks lay.
+printf '\033@\033M\033E\033K\002\000\033X' > "$E2E_DIR/printout.prn"
+printf 'X%78sX\r\n\r\nNAME: DOE, JOHN\r\n' "" >> "$E2E_DIR/printout.prn"
+CUPS_SERVER="$PD_SOCKET" BXQ_PAGE_LEFT=0.5 BXQ_PAGE_TOP=1 "$bxq_print" --wait -d bxq-other \
+  "$E2E_DIR/printout.prn" || e2e_fail "bxq-print did not print"
+job_done other.2
+python3 - "$PD_DIR/other.2" <<'PY' || e2e_fail "bxq-print's page"
+import re, subprocess, sys
+xml = subprocess.run(["pdftotext", "-bbox", sys.argv[1], "-"], capture_output=True).stdout.decode()
+words = sorted((float(x), float(y), t) for x, y, t in re.findall(r'<word xMin="([0-9.]+)" yMin="([0-9.]+)"[^>]*>([^<]*)</word>', xml))
+words.sort(key=lambda w: (w[1], w[0]))
+assert [w[2] for w in words] == ["X", "X", "NAME:", "DOE,", "JOHN"], words
+assert abs(words[0][0] - 36) < 0.5 and abs(words[1][0] - (36 + 7.2 * 79)) < 0.5, words
+assert abs(words[2][1] - words[0][1] - 24) < 0.01, words
+PY
+if CUPS_SERVER="$PD_SOCKET" "$bxq_print" -d bxq-nowhere "$E2E_DIR/printout.prn" 2> "$E2E_DIR/print.err"; then
+  e2e_fail "bxq-print printed on a queue that does not exist"
+fi
+grep -qx "bxq-print: no print queue bxq-nowhere, or no print system" "$E2E_DIR/print.err" ||
+  e2e_fail "bxq-print said: $(cat "$E2E_DIR/print.err")"
+
+# Failures reported at the open: a queue that refuses jobs, one that does not exist, and no
+# print system at all, the last at once.
+expect_failure() {
+  local setting=$1 code=$2
+  start_bxq "BXQ_LPT1=$setting"
+  e2e_keys A
+  e2e_wait_for "$header"
+  e2e_keys x
+  e2e_wait_for "DEVICE/FILE PRN IS NOT READY." || e2e_fail "$setting: no error screen"
+  e2e_screen | grep -qF "ERROR CODE IS  $code" || e2e_fail "$setting: not code $code: $(e2e_screen)"
+  e2e_keys x
+  e2e_wait_for "$header"
+  e2e_keys Escape
+  end_bxq
+}
+cupsreject -h "$PD_SOCKET" bxq-other
+expect_failure cups:bxq-other 25
+cupsaccept -h "$PD_SOCKET" bxq-other
+expect_failure cups:bxq-nowhere 68
+rm -f "$E2E_DIR/no-print-system.sock"
+e2e_start_bxq -u PXCNFG -u BXQ_PRN "BXQ_LPT1=cups:" "CUPS_SERVER=$E2E_DIR/no-print-system.sock"
+e2e_wait_for "$menu"
+e2e_keys A
+e2e_wait_for "$header"
+started=$(date +%s%N)
+e2e_keys x
+e2e_wait_for "ERROR CODE IS  68 :     DEVICE UNAVAILABLE"
+elapsed=$((($(date +%s%N) - started) / 1000000))
+[ "$elapsed" -lt 1000 ] || e2e_fail "no print system took $elapsed ms to report"
+e2e_keys x
+e2e_wait_for "$header"
+e2e_keys Escape
+end_bxq
+
+# The driverless printer takes the job and completes it.
+pd_driverless_printer
+eve_port=$PD_PORT
+lpadmin -h "$PD_SOCKET" -p bxq-eve -E -v "ipp://localhost:$eve_port/ipp/print" -m everywhere ||
+  e2e_fail "cannot make the driverless queue"
+eve_job() { pd_wait_file "$PD_DIR/eve-out/$1.pdf" || e2e_fail "the driverless printer did not print document $1"; }
+start_bxq BXQ_LPT1=cups:bxq-eve
+e2e_check_to_review_menu
+print_listing
+e2e_wait_for "$review" 20
+eve_job 1
+python3 "$check_pdf" listing "$PD_DIR/eve-out/1.pdf" "$court_code" || e2e_fail "the driverless printer's listing"
+expect_states bxq-eve "completed" "the driverless printer"
+
+# Out of paper while printing: 27. C then waits on for the same job, which the printer
+# finishes once it has paper.
+out_of_paper() {
+  rm -f "$PD_DIR/paper"
+  print_listing
+  e2e_wait_for "ERROR CODE IS  27 :            OUT OF PAPER" 20
+  e2e_screen | grep -qF "DEVICE/FILE PRN IS NOT READY." || e2e_fail "the error screen names another device"
+  e2e_keys x
+  e2e_wait_for "DATA MAY BE CORRUPT"
+}
+out_of_paper
+touch "$PD_DIR/paper"
+pd_wait_paper_known "$eve_port"
+e2e_keys c
+e2e_wait_for "$review" 20
+eve_job 2
+expect_states bxq-eve "completed completed" "C after paper out"
+
+# S cancels the job and sends the whole listing again.
+out_of_paper
+e2e_keys s
+e2e_wait_for "$paper_prompt"
+touch "$PD_DIR/paper"
+pd_wait_paper_known "$eve_port"
+e2e_keys x
+e2e_wait_for "$review" 20
+expect_states bxq-eve "completed completed canceled completed" "S after paper out"
+
+# Esc at the resume question cancels it.
+out_of_paper
+e2e_keys Escape
+e2e_wait_for "$review"
+expect_states bxq-eve "completed completed canceled completed canceled" "Esc after paper out"
+pd_queue_empty bxq-eve || e2e_fail "Esc left a job in the queue"
+e2e_keys Escape
+end_bxq
+
+# A signal while the error screen holds a failed job: bxq ends by it, and the job is cancelled.
+start_bxq BXQ_LPT1=cups:bxq-eve
+e2e_check_to_review_menu
+out_of_paper
+kill -TERM "$(e2e_bxq_pid)"
+e2e_wait_file status.txt || e2e_fail "SIGTERM did not end bxq"
+[ "$(cat "$E2E_DIR/status.txt")" = 143 ] || e2e_fail "bxq did not end by SIGTERM: $(cat "$E2E_DIR/status.txt")"
+e2e_stop
+touch "$PD_DIR/paper"
+expect_states bxq-eve "completed completed canceled completed canceled canceled" "SIGTERM after paper out"
+pd_queue_empty bxq-eve || e2e_fail "SIGTERM left a job in the queue"
+
+# Esc on the error screen ends bxq, and the job it held is cancelled.
+start_bxq BXQ_LPT1=cups:bxq-eve
+e2e_check_to_review_menu
+rm -f "$PD_DIR/paper"
+print_listing
+e2e_wait_for "ERROR CODE IS  27 :            OUT OF PAPER" 20
+e2e_keys Escape
+e2e_wait_file status.txt || e2e_fail "Esc on the error screen did not end bxq"
+[ "$(cat "$E2E_DIR/status.txt")" = 0 ] || e2e_fail "bxq did not end by Esc: $(cat "$E2E_DIR/status.txt")"
+e2e_stop
+touch "$PD_DIR/paper"
+expect_states bxq-eve "completed completed canceled completed canceled canceled canceled" "Esc on the error screen"
+pd_queue_empty bxq-eve || e2e_fail "Esc on the error screen left a job in the queue"
+
+# A printer that takes no data: the job does not move, and after the device timeout that is
+# 24, with the waiting text up meanwhile; C waits on for it, and a signal during that wait
+# ends bxq and cancels the job.
+pd_listener stalled stalled
+lpadmin -h "$PD_SOCKET" -p bxq-stalled -E -v "socket://127.0.0.1:$PD_PORT" || e2e_fail "cannot make the queue"
+start_bxq BXQ_LPT1=cups:bxq-stalled BXQ_DEVICE_TIMEOUT=2
+e2e_check_to_review_menu
+print_listing
+e2e_wait_for "WAITING TO PRINT/COPY TO PRN"
+e2e_wait_for "ERROR CODE IS  24 :        DEVICE TIMEOUT" 20
+e2e_keys x
+e2e_wait_for "DATA MAY BE CORRUPT"
+e2e_keys c
+e2e_wait_for "WAITING TO PRINT/COPY TO PRN"
+kill -TERM "$(e2e_bxq_pid)"
+e2e_wait_file status.txt || e2e_fail "SIGTERM did not end bxq while it waited for the job"
+[ "$(cat "$E2E_DIR/status.txt")" = 143 ] || e2e_fail "bxq did not end by SIGTERM: $(cat "$E2E_DIR/status.txt")"
+e2e_stop
+expect_states bxq-stalled "canceled" "SIGTERM while the job is watched"
+pd_queue_empty bxq-stalled || e2e_fail "SIGTERM left a job in the queue"
+
+echo "print queues: ok"
