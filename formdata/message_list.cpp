@@ -42,7 +42,7 @@ void append_lines(MessageList& list, const MessageEntry& entry, const FoundField
     const char* data;
     std::size_t size;
   };
-  std::array<Text, text_name_capacity> values;  // only those of the text's names are set
+  std::array<Text, text_name_capacity> values{};  // of the text's names
   for (std::size_t i = 0; i < entry.name_count; ++i) {
     const Insert* insert = inserts.begin();
     while (insert != inserts.end() && !is_insert_of(*insert, entry, i)) ++insert;
