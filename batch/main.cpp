@@ -3,7 +3,8 @@
 #include <string_view>
 #include <vector>
 
-#include "checker/batch_check.h"
+#include "batch/batch_run.h"
+#include "batch/bxq_check.h"
 #include "devices/file_channels.h"
 #include "devices/standard_streams.h"
 #include "platform/child_process.h"
