@@ -2,10 +2,11 @@
 #define TERMINAL_TERMINAL_PLATFORM_H
 // The real platform: the screen model shown in the top-left 80x25 cells of a terminal through
 // ncursesw, keys as DOS key codes, the bell (or a console's speaker) for tones, the numbered
-// channels it is given, the environment, the shell and the clock. The terminal is written only while the
-// program waits for or polls a key, sounds a tone or waits ticks, is about to open, write or
-// close an output channel (where a device may hold it) or shows its screen before slow work,
-// and only what changed. Keys are decoded from the terminal's bytes by the key decoder.
+// channels it is given, the environment, the shell and the clock. The terminal is written
+// only while the program waits for or polls a key, sounds a tone or waits ticks, is about to
+// open, write or close an output channel (where a device may hold it) or shows its screen
+// before slow work, and only what changed. Keys are decoded from the terminal's bytes by the
+// key decoder.
 
 #include <array>
 #include <chrono>
