@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "formdata/text.h"
 #include "platform/scripted_platform.h"
-#include "tests/support/screen_text.h"
+#include "tests/support/golden_screen.h"
 
 namespace {
 
@@ -84,19 +83,8 @@ TEST(FileNameEntry, KeepsTheLastSixtyNineCharacters) {
 
 TEST(FileNameEntry, DrawsThePromptAndTheField) {
   Entry e("ab\r");
-  const std::vector<std::tuple<int, int, std::string>> texts = {
-      {8, 16, "ENTER THE FILENAME TO SAVE THE ERROR MESSAGES TO"},
-      {9, 28, "(DRIVE AND PATH OPTIONAL)"},
-      {20, 9, " Type A-Z, 0-9, ( ) { } @ # $ % ^ & ! - _ ' / ~ : or \\ to enter"},
-      {21, 7, "the filename, <ENTER> when finished, <ESC> to return to option menu."},
-  };
-  for (const auto& [row, col, text] : texts) EXPECT_EQ(cells(e.io.screen, row, col, text.size()), text) << row;
-  EXPECT_EQ(cells(e.io.screen, 2, 5, 22), " < BXQ FORM PACKAGE > ");
-  // The field is black on white over 69 columns from column 6.
-  EXPECT_EQ(row_backgrounds(e.io.screen, 14), std::string(5, '0') + std::string(69, '7') + std::string(6, '0'));
-  EXPECT_EQ(row_foregrounds(e.io.screen, 14).substr(5, 69), std::string(69, '0'));
-  EXPECT_EQ(e.io.screen.foreground(), 7);
-  EXPECT_EQ(e.io.screen.background(), 0);
+  // The field is black on white over 69 columns from column 6; the colours are 7 on 0 after.
+  EXPECT_TRUE(matches_golden(e.io.screen, "review/golden/file_name_entry.screen"));
 }
 
 TEST(FileNameEntry, NobeepSilencesRefusedKeys) {

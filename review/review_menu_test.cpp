@@ -8,6 +8,7 @@
 
 #include "platform/scripted_platform.h"
 #include "screens/shell_state.h"
+#include "tests/support/golden_screen.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/temp_dir.h"
 
@@ -87,16 +88,7 @@ bool is_menu(const std::string& snapshot) { return snapshot.find("      D FOR DO
 TEST(ReviewMenu, DrawsTheMenuAndReturnsOnEsc) {
   Menu m;
   m.run("\x1b");
-  const std::vector<std::pair<int, std::string>> rows = {
-      {7, "                     Press  "},
-      {10, "      P TO PRINT ERROR MESSAGES TO PRINTER "},
-      {12, "      C TO COPY ERROR MESSAGES TO A FILE "},
-      {14, "      M TO DISPLAY ERROR MESSAGES ON SCREEN"},
-      {16, "      D FOR DOS ACCESS"},
-      {18, "      <ESC> TO END DATA CHECKING"},
-  };
-  for (const auto& [row, text] : rows) EXPECT_EQ(cells(m.io.screen, row, 17, text.size()), text) << row;
-  EXPECT_EQ(cells(m.io.screen, 2, 5, 22), " < BXQ FORM PACKAGE > ");
+  EXPECT_TRUE(matches_golden(m.io.screen, "review/golden/review_menu.screen"));
   EXPECT_EQ(m.state.stage, Stage::print_copy_display);
   EXPECT_TRUE(m.io.tones.empty());
 }

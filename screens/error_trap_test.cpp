@@ -6,13 +6,13 @@
 #include "platform/failure.h"
 #include "platform/scripted_platform.h"
 #include "screens/shell_state.h"
+#include "tests/support/golden_screen.h"
 #include "tests/support/screen_text.h"
 
 namespace {
 
 const RecordedTone error_tone_played{196, 6};
 const RecordedTone short_beep{196, 2};
-const std::string internal_error = "BXQ FORM INTERNAL ERROR, NOTIFY SUPPORT, PRESS ANY KEY";
 
 struct Trap {
   ScriptedPlatform io;
@@ -44,17 +44,11 @@ TEST(ErrorTrap, MissingFormFileScreen) {
   t.state.job_mark = Mark::not_set;
   EXPECT_TRUE(t.run(failure_code::file_not_found));
   ASSERT_EQ(t.io.snapshots.size(), 1u);
-  EXPECT_EQ(t.snapshot_row(0, 8), framed(25, "DEVICE/FILE PX.SAV IS NOT READY."));
-  EXPECT_EQ(t.snapshot_row(0, 13), framed(24, "PLEASE CORRECT BEFORE CONTINUING."));
-  EXPECT_EQ(t.snapshot_row(0, 15), framed(19, "ERROR CODE IS  53 :        FILE NOT FOUND"));
-  EXPECT_EQ(t.snapshot_row(0, 21), framed(10, "Press <ESC> to return to BXQ FORM, any other key to continue."));
-  // " NOT READY." blinks, the rest is light grey.
-  EXPECT_EQ(row_foregrounds(t.io.screen, 8), std::string(45, '7') + std::string(11, 'v') + std::string(24, '7'));
-  EXPECT_EQ(row_foregrounds(t.io.screen, 15), std::string(80, '7'));
+  // " NOT READY." blinks; the screen stays after the key, since the job mark is not set.
+  EXPECT_TRUE(matches_golden(t.io.screen, "screens/golden/error_screen.screen"));
   EXPECT_EQ(t.io.tones, std::vector<RecordedTone>{error_tone_played});
   EXPECT_EQ(t.state.reported_name, "PX.SAV");
   EXPECT_EQ(t.state.header_mark, Mark::set);
-  EXPECT_EQ(t.row(8), framed(25, "DEVICE/FILE PX.SAV IS NOT READY."));  // not cleared: the job mark is not set
 }
 
 TEST(ErrorTrap, ReportedNameByStage) {
@@ -85,12 +79,9 @@ TEST(ErrorTrap, UnknownCodeThenInternalErrorEnd) {
   t.state.job_mark = Mark::not_set;
   EXPECT_FALSE(t.run(failure_code::overflow));
   ASSERT_EQ(t.io.snapshots.size(), 2u);
-  EXPECT_EQ(t.snapshot_row(0, 8), framed(25, "DEVICE/FILE BEGIN IS NOT READY."));
   EXPECT_EQ(t.snapshot_row(0, 15), framed(19, "ERROR CODE IS  6 :            UNKNOWN ERROR"));
   // The message stands below the prompt, at row 22, column 1, over the frame.
-  std::string message_row = t.snapshot_row(1, 22);
-  EXPECT_EQ(message_row.substr(0, internal_error.size()), internal_error);
-  EXPECT_EQ(t.snapshot_row(1, 21), framed(10, "Press <ESC> to return to BXQ FORM, any other key to continue."));
+  EXPECT_TRUE(matches_golden(t.io.screen, "screens/golden/internal_error.screen"));
 }
 
 TEST(ErrorTrap, InternalErrorOnClearedScreenDuringAlignment) {
@@ -98,8 +89,7 @@ TEST(ErrorTrap, InternalErrorOnClearedScreenDuringAlignment) {
   t.state.job_mark = Mark::set;
   EXPECT_FALSE(t.run(failure_code::divide_by_zero));
   EXPECT_EQ(t.snapshot_row(0, 15), framed(19, "ERROR CODE IS  11 :      DIVIDE BY ZERO"));
-  EXPECT_EQ(t.snapshot_row(1, 1), internal_error + std::string(80 - internal_error.size(), ' '));
-  for (int r = 2; r <= 25; ++r) EXPECT_EQ(t.snapshot_row(1, r), std::string(80, ' ')) << r;
+  EXPECT_TRUE(matches_golden(t.io.screen, "screens/golden/internal_error_after_alignment.screen"));
 }
 
 TEST(ErrorTrap, EscEndsAtOnceClearingOnlyForTheAlignment) {
