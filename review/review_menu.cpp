@@ -40,7 +40,7 @@ void draw_menu(Platform& io) {
 // name is not a device, the device error screen and nothing opened.
 void print_messages(ShellState& state, Platform& io, int line_count) {
   if (state.device_status == DeviceStatus::bad) {
-    show_device_error(io, state.device_name, state.options, state.destination_label);
+    show_device_error(io, state.options, state.destination_label);
     return;
   }
   for (int row : {7, 8, 10, 12, 14, 16, 18}) clear_frame_row(io, row);

@@ -3,8 +3,7 @@
 #include "platform/platform.h"
 #include "screens/frame.h"
 
-void show_device_error(Platform& io, const std::string& /*device_name*/, const std::string& options,
-                       const std::string& destination_label) {
+void show_device_error(Platform& io, const std::string& options, const std::string& destination_label) {
   draw_frame(io);
   draw_box(io);
   io.move_cursor(4, 37);

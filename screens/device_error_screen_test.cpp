@@ -23,7 +23,7 @@ TEST(DeviceErrorScreen, ScreenToneAndKey) {
   ScriptedPlatform io;
   io.keys = "x";
   io.record_snapshots = true;
-  show_device_error(io, "C:\\OUT.TXT", "", "C:\\OUT.TXT");
+  show_device_error(io, "", "C:\\OUT.TXT");
   ASSERT_EQ(io.snapshots.size(), 1u);
   EXPECT_EQ(io.keys_read, "x");
   EXPECT_EQ(io.tones, std::vector<RecordedTone>{error_tone_played});
@@ -34,7 +34,7 @@ TEST(DeviceErrorScreen, ScreenToneAndKey) {
 TEST(DeviceErrorScreen, NobeepIsSilent) {
   ScriptedPlatform io;
   io.keys = "\x1b";
-  show_device_error(io, "LPT1:", "NOBEEP", "LPT1:");
+  show_device_error(io, "NOBEEP", "LPT1:");
   EXPECT_TRUE(io.tones.empty());
   EXPECT_EQ(row_text(io.screen, 9), boxed("  THE DEVICE/FILE (LPT1:)"));
 }

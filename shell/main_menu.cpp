@@ -64,8 +64,7 @@ void main_menu(ShellState& state, Platform& io) {
       } else if (key == "A" || key == "a") {
         io.clear_screen();
         state.job_mark = Mark::set;
-        align_form(state, io, state.device_name, state.options, state.device_status, state.destination_label,
-                   state.header_mark, state.stage);
+        align_form(state, io);
       } else {
         beep(io, state.options);
       }
