@@ -45,7 +45,7 @@ bool show_math_warning(ShellState& state, Platform& io) {
 // to the error trap, and when the user goes on the check takes the lines read so far.
 int load_saved_form(ShellState& state, Platform& io) {
   io.close(form_channel);
-  state.stage = Stage::input_px_sav;
+  state.stage = Stage::form_read;
   int lines = 0;
   try {
     load_form_data(io, state.form, form_file_name, form_channel, lines);
@@ -53,7 +53,7 @@ int load_saved_form(ShellState& state, Platform& io) {
     error_trap(state, io, f.code);
   }
   io.close(form_channel);
-  state.stage = Stage::other_place;
+  state.stage = Stage::rule_checks;
   return lines;
 }
 

@@ -46,7 +46,7 @@ struct CheckRun {
   ShellState state;
   CheckRun() {
     fill_builtin_tables(state.tables);
-    state.job_mark = Mark::not_set;
+    state.job_mark = JobMark::data_check;
     io.record_snapshots = true;
   }
   void run(std::string keys) {

@@ -36,7 +36,7 @@ void normal_end(ShellState& state, Platform& io) {
 void overflow_end(ShellState& state, Platform& io) {
   show_overflow_screen(io, state.message_capacity);
   // All lines of the full list, the last one included.
-  int line_count = message_capacity;
+  int line_count = state.message_capacity;
   beep(io, state.options);
   io.wait_key();  // any key goes on; Esc does not leave the program here
   review_menu(state, io, line_count);

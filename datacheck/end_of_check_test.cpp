@@ -33,7 +33,7 @@ TEST(EndOfCheck, OverflowScreen) {
 TEST(EndOfCheck, AFullListPassesTheTrapWithoutAScreenAndShowsTheOverflowEnd) {
   ScriptedPlatform io;
   ShellState state;
-  state.stage = Stage::other_place;
+  state.stage = Stage::rule_checks;
   ASSERT_EQ(fill_until_full(state.messages), failure_code::message_list_full);
   EXPECT_EQ(state.messages.lines[900], std::string(70, ' '));
   EXPECT_EQ(state.messages.lines[899], "ERROR: LINE 899");

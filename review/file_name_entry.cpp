@@ -34,8 +34,8 @@ void accept(Platform& io, std::string& name, std::size_t& count, std::string_vie
 
 }  // namespace
 
-void enter_file_name(Platform& io, std::string& name, const std::string& options, std::string& cancel_mark) {
-  cancel_mark = "0";
+void enter_file_name(Platform& io, std::string& name, const std::string& options, CancelMark& cancel_mark) {
+  cancel_mark = CancelMark::entered;
   draw_frame(io);
   write_at(io, 8, 16, "ENTER THE FILENAME TO SAVE THE ERROR MESSAGES TO");
   io.end_line();
@@ -57,7 +57,7 @@ void enter_file_name(Platform& io, std::string& name, const std::string& options
     if (key == key::enter) break;
     if (key == key::esc) {
       name.clear();
-      cancel_mark = "1";
+      cancel_mark = CancelMark::cancelled;
       break;
     }
     if (key == key::backspace) {

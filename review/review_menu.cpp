@@ -1,6 +1,5 @@
 #include "review/review_menu.h"
 
-#include <string_view>
 #include <utility>
 
 #include "formdata/text.h"
@@ -16,8 +15,6 @@
 #include "screens/shell_state.h"
 
 namespace {
-
-constexpr std::string_view cancelled = "1";
 
 void draw_menu(Platform& io) {
   draw_frame(io);
@@ -54,13 +51,13 @@ void print_messages(ShellState& state, Platform& io, int line_count) {
 void copy_messages(ShellState& state, Platform& io, int line_count) {
   io.set_colours(7, 0);
   std::string name;
-  std::string cancel_mark;
+  CancelMark cancel_mark;
   enter_file_name(io, name, state.options, cancel_mark);
-  if (cancel_mark == cancelled) return;
+  if (cancel_mark == CancelMark::cancelled) return;
   std::swap(state.destination_label, name);
-  state.copy_flag = 1;
+  state.copying_to_file = true;
   write_messages(state, io, line_count, state.destination_label);
-  state.copy_flag = 0;
+  state.copying_to_file = false;
   std::swap(state.destination_label, name);
 }
 
@@ -79,7 +76,7 @@ void review_menu(ShellState& state, Platform& io, int line_count) {
     try {
       draw_menu(io);
       for (;;) {
-        state.stage = Stage::print_copy_display;
+        state.stage = Stage::review;
         std::string key = to_upper_cp437(io.wait_key());
         if (key == "P") {
           print_messages(state, io, line_count);

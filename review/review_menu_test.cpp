@@ -89,7 +89,7 @@ TEST(ReviewMenu, DrawsTheMenuAndReturnsOnEsc) {
   Menu m;
   m.run("\x1b");
   EXPECT_TRUE(matches_golden(m.io.screen, "review/golden/review_menu.screen"));
-  EXPECT_EQ(m.state.stage, Stage::print_copy_display);
+  EXPECT_EQ(m.state.stage, Stage::review);
   EXPECT_TRUE(m.io.tones.empty());
 }
 
@@ -148,7 +148,7 @@ TEST(ReviewMenu, AWrongKeyIsReadAgainWithoutARedraw) {
 TEST(ReviewMenu, SetsItsStageAtEveryPass) {
   Menu m;
   m.run("p \x1b");  // the output empties the stage when it is done
-  EXPECT_EQ(m.io.stages, (std::vector<Stage>(3, Stage::print_copy_display)));
+  EXPECT_EQ(m.io.stages, (std::vector<Stage>(3, Stage::review)));
 }
 
 TEST(ReviewMenu, ANameThatIsNotADeviceShowsTheDeviceErrorInstead) {
@@ -175,8 +175,8 @@ TEST(ReviewMenu, ACopyNamesTheFileInItsErrorsAndRestoresTheLabel) {
   EXPECT_FALSE(m.shown(paper_prompt));
   EXPECT_EQ(m.dir.read("OUT.TXT"), listing(1, 40));
   EXPECT_EQ(m.state.destination_label, "PRN");
-  EXPECT_EQ(m.state.copy_flag, 0);
-  EXPECT_EQ(m.state.stage, Stage::print_copy_display);
+  EXPECT_FALSE(m.state.copying_to_file);
+  EXPECT_EQ(m.state.stage, Stage::review);
 }
 
 TEST(ReviewMenu, ACopyGoesIntoAFolderOfAnyCaseAndErrorsNameTheFileAsTyped) {
@@ -199,14 +199,14 @@ TEST(ReviewMenu, APrinterFailureAsksForPaperOnRestart) {
   EXPECT_TRUE(m.shown("DEVICE/FILE PRN IS NOT READY."));
   EXPECT_TRUE(m.shown(paper_prompt));
   EXPECT_EQ(m.io.written.at(1), listing(1, 40));  // everything since the channel was opened again
-  EXPECT_EQ(m.state.copy_flag, 0);
+  EXPECT_FALSE(m.state.copying_to_file);
 }
 
 TEST(ReviewMenu, CancellingTheFileNameLeavesTheLabel) {
   Menu m;
   m.run("cab\x1b\x1b");
   EXPECT_EQ(m.state.destination_label, "PRN");
-  EXPECT_EQ(m.state.copy_flag, 0);
+  EXPECT_FALSE(m.state.copying_to_file);
   EXPECT_TRUE(std::filesystem::is_empty(m.dir.path()));
   EXPECT_TRUE(is_menu(m.io.snapshots.back()));
 }
@@ -266,7 +266,7 @@ TEST(ReviewMenu, ACopyOntoTheSavedFormIsRefusedAndLeavesItUnchanged) {
     EXPECT_TRUE(m.shown("DATA MAY BE CORRUPT"));
     EXPECT_EQ(m.io.tones, std::vector<RecordedTone>(static_cast<std::size_t>(c.error_screens), error_tone));
     EXPECT_EQ(m.state.destination_label, "PRN");
-    EXPECT_EQ(m.state.copy_flag, 0);
+    EXPECT_FALSE(m.state.copying_to_file);
     EXPECT_TRUE(is_menu(m.io.snapshots.back()));
   }
 }

@@ -22,20 +22,20 @@ namespace {
 void end_program() { throw ProgramEnd{}; }
 
 bool is_message_list_overflow(const ShellState& state, int code) {
-  return code == failure_code::message_list_full && state.messages.next_line > state.message_capacity;
+  return code == failure_code::message_list_full && state.messages.full();
 }
 
 void error_trap(ShellState& state, Platform& io, int code) {
   if (is_message_list_overflow(state, code)) return;
 
   io.set_colours(7, 0);
-  if (state.stage == Stage::print1 || state.stage == Stage::print2)
+  if (state.stage == Stage::alignment_marks || state.stage == Stage::message_output)
     state.reported_name = state.destination_label;
-  else if (state.stage == Stage::input_px_sav)
+  else if (state.stage == Stage::form_read)
     state.reported_name = form_file_name;
-  else if (state.stage == Stage::read_data)
+  else if (state.stage == Stage::builtin_tables)
     state.reported_name = "COURT DATA READ STATEMENT";
-  else if (state.stage == Stage::print_copy_display)
+  else if (state.stage == Stage::review)
     state.reported_name = "DOS ACCESS";
 
   io.set_colours(7, 0);
@@ -52,14 +52,14 @@ void error_trap(ShellState& state, Platform& io, int code) {
   io.end_line();
   error_tone(io, state.options);
   std::string key = io.wait_key();
-  if (state.job_mark == Mark::set) io.clear_screen();
-  state.header_mark = Mark::set;
+  if (state.job_mark == JobMark::alignment) io.clear_screen();
+  state.header_mark = HeaderMark::due;
   if (key == key::esc) end_program();
 
-  if (state.stage == Stage::print1 || state.stage == Stage::input_px_sav ||
-      state.stage == Stage::print_copy_display)
+  if (state.stage == Stage::alignment_marks || state.stage == Stage::form_read ||
+      state.stage == Stage::review)
     return;
-  if (state.stage == Stage::print2) {
+  if (state.stage == Stage::message_output) {
     ask_print_resume(state, io);
     return;
   }
@@ -91,7 +91,7 @@ void ask_print_resume(ShellState& state, Platform& io) {
   // Starting over gives up a print job that failed at once, so that the printer does not go
   // on with it while the paper is adjusted.
   if (state.print_control == PrintControl::reprint) io.cancel_failed_job(output_channel);
-  if (state.print_control == PrintControl::reprint && state.copy_flag != 1) {
+  if (state.print_control == PrintControl::reprint && !state.copying_to_file) {
     io.move_cursor(11, 31);
     io.write_spaces(19);
     io.end_line();

@@ -44,9 +44,9 @@ void align_form(ShellState& state, Platform& io) {
   }
   for (;;) {
     io.set_colours(7, 0);
-    if (state.header_mark == Mark::set)
+    if (state.header_mark == HeaderMark::due)
       picture_line(io, "         TWO X's WILL NOW BE PRINTED ON YOUR PRINTER AS ALIGNMENT MARKS");
-    state.header_mark = Mark::not_set;
+    state.header_mark = HeaderMark::written;
     write_picture(io);
     if (io.wait_key() == key::esc) return;
     print_alignment_marks(state, io);
@@ -54,7 +54,7 @@ void align_form(ShellState& state, Platform& io) {
 }
 
 void print_alignment_marks(ShellState& state, Platform& io) {
-  state.stage = Stage::print1;
+  state.stage = Stage::alignment_marks;
   bool sent = false;
   try {
     io.close(output_channel);
