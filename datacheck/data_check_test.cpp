@@ -200,7 +200,7 @@ TEST(DataCheck, CheckingScreens) {
   // Shown at once: it stays up while the form is read, with no key wait.
   EXPECT_EQ(io.screens_shown, std::vector<std::string>{to_text(io.screen)});
 
-  show_continuation_checking_screen(io);
+  show_checking_screen(io, continuation_form_note);
   EXPECT_TRUE(matches_golden(io.screen, "datacheck/golden/checking_screen_continuation_form.screen"));
   ASSERT_EQ(io.screens_shown.size(), 2u);
   EXPECT_EQ(io.screens_shown[1], to_text(io.screen));

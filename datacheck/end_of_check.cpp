@@ -14,17 +14,12 @@ void show_overflow_screen(Platform& io, int capacity) {
   draw_frame(io);
   io.set_colours(7, 0);
   // A number on the screen by itself has a trailing space as well.
-  write_at(io, 10, 7, "THE NUMBER OF LINES OF ERROR MESSAGES FOUND IN YOUR FORM EXCEED" +
-                          number_text(std::int64_t{capacity}) + " ");
-  io.end_line();
-  write_at(io, 12, 16, "ERROR CHECKING MAY NOT HAVE BEEN COMPLETED. AFTER");
-  io.end_line();
-  write_at(io, 14, 8, "VIEWING/PRINTING/SAVING THE MESSAGES, PLEASE RETURN TO BXQ FORM AND");
-  io.end_line();
-  write_at(io, 16, 20, "CORRECT THE ERRORS. THEN CHECK YOUR FORM AGAIN");
-  io.end_line();
-  write_at(io, 21, 27, "Press any key to continue.");
-  io.end_line();
+  write_line_at(io, 10, 7, "THE NUMBER OF LINES OF ERROR MESSAGES FOUND IN YOUR FORM EXCEED" +
+                               number_text(std::int64_t{capacity}) + " ");
+  write_line_at(io, 12, 16, "ERROR CHECKING MAY NOT HAVE BEEN COMPLETED. AFTER");
+  write_line_at(io, 14, 8, "VIEWING/PRINTING/SAVING THE MESSAGES, PLEASE RETURN TO BXQ FORM AND");
+  write_line_at(io, 16, 20, "CORRECT THE ERRORS. THEN CHECK YOUR FORM AGAIN");
+  write_line_at(io, 21, 27, "Press any key to continue.");
 }
 
 void normal_end(ShellState& state, Platform& io) {

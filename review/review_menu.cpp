@@ -19,18 +19,12 @@ namespace {
 void draw_menu(Platform& io) {
   draw_frame(io);
   constexpr int col = 17;
-  write_at(io, 7, col, "                     Press  ");
-  io.end_line();
-  write_at(io, 10, col, "      P TO PRINT ERROR MESSAGES TO PRINTER ");
-  io.end_line();
-  write_at(io, 12, col, "      C TO COPY ERROR MESSAGES TO A FILE ");
-  io.end_line();
-  write_at(io, 14, col, "      M TO DISPLAY ERROR MESSAGES ON SCREEN");
-  io.end_line();
-  write_at(io, 16, col, "      D FOR DOS ACCESS");
-  io.end_line();
-  write_at(io, 18, col, "      <ESC> TO END DATA CHECKING");
-  io.end_line();
+  write_line_at(io, 7, col, "                     Press  ");
+  write_line_at(io, 10, col, "      P TO PRINT ERROR MESSAGES TO PRINTER ");
+  write_line_at(io, 12, col, "      C TO COPY ERROR MESSAGES TO A FILE ");
+  write_line_at(io, 14, col, "      M TO DISPLAY ERROR MESSAGES ON SCREEN");
+  write_line_at(io, 16, col, "      D FOR DOS ACCESS");
+  write_line_at(io, 18, col, "      <ESC> TO END DATA CHECKING");
 }
 
 // Key P: the paper prompt, then the list to the configured device; or, when the device
@@ -64,8 +58,7 @@ void copy_messages(ShellState& state, Platform& io, int line_count) {
 // Key D: an interactive command shell on a cleared screen.
 void open_shell(Platform& io) {
   io.clear_screen();
-  write_at(io, 1, 1, "Type EXIT to return to BXQ FORM");
-  io.end_line();
+  write_line_at(io, 1, 1, "Type EXIT to return to BXQ FORM");
   io.run_shell();
 }
 

@@ -77,8 +77,7 @@ void draw_window(Platform& io, const MessageList& list, View& v) {
   for (int i = 1; i <= window_lines; ++i) {
     io.move_cursor(window_top_row + i, text_col);
     io.write_spaces(text_width);
-    write_at(io, window_top_row + i, text_col, list.lines[static_cast<std::size_t>(v.top + i - 1)]);
-    io.end_line();
+    write_line_at(io, window_top_row + i, text_col, list.lines[static_cast<std::size_t>(v.top + i - 1)]);
   }
   v.last = v.top + window_lines - 1;
 }

@@ -44,12 +44,9 @@ void error_trap(ShellState& state, Platform& io, int code) {
   io.set_colours(31, 0);
   io.write_text(" NOT READY.");
   io.set_colours(7, 0);
-  write_at(io, 13, 24, "PLEASE CORRECT BEFORE CONTINUING.");
-  io.end_line();
-  write_at(io, 15, 19, "ERROR CODE IS " + number_text(std::int64_t{code}) + " " + std::string(error_text(code)));
-  io.end_line();
-  write_at(io, 21, 10, "Press <ESC> to return to BXQ FORM, any other key to continue.");
-  io.end_line();
+  write_line_at(io, 13, 24, "PLEASE CORRECT BEFORE CONTINUING.");
+  write_line_at(io, 15, 19, "ERROR CODE IS " + number_text(std::int64_t{code}) + " " + std::string(error_text(code)));
+  write_line_at(io, 21, 10, "Press <ESC> to return to BXQ FORM, any other key to continue.");
   error_tone(io, state.options);
   std::string key = io.wait_key();
   if (state.job_mark == JobMark::alignment) io.clear_screen();
@@ -68,10 +65,8 @@ void error_trap(ShellState& state, Platform& io, int code) {
 
 void ask_print_resume(ShellState& state, Platform& io) {
   draw_frame(io);
-  write_at(io, 11, 31, "DATA MAY BE CORRUPT");
-  io.end_line();
-  write_at(io, 13, 6, "PRESS C TO RESUME WRITE, S TO START WRITE OVER, <ESC> FOR OPTION MENU");
-  io.end_line();
+  write_line_at(io, 11, 31, "DATA MAY BE CORRUPT");
+  write_line_at(io, 13, 6, "PRESS C TO RESUME WRITE, S TO START WRITE OVER, <ESC> FOR OPTION MENU");
   for (;;) {
     std::string key = to_upper_cp437(io.wait_key());
     if (key == "C") {
@@ -98,8 +93,7 @@ void ask_print_resume(ShellState& state, Platform& io) {
     io.move_cursor(13, 6);
     io.write_spaces(69);
     io.end_line();
-    write_at(io, 13, 9, "ADJUST PAPER IN PRINTER, PRESS ANY KEY WHEN READY, <ESC> TO QUIT");
-    io.end_line();
+    write_line_at(io, 13, 9, "ADJUST PAPER IN PRINTER, PRESS ANY KEY WHEN READY, <ESC> TO QUIT");
     if (io.wait_key() == key::esc) state.print_control = PrintControl::abandon;
   }
 }

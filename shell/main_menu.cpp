@@ -44,14 +44,8 @@ void main_menu(ShellState& state, Platform& io) {
       io.write_spaces(80);
       io.move_cursor(25, 1);
       draw_frame(io);
-      io.move_cursor(13, 8);
-      io.write_text("PRESS A TO ALIGN FORM, C TO CHECK DATA, <ESC> TO RETURN TO BXQ FORM");
-      io.end_line();
-      if (!state.menu_shown) {
-        io.move_cursor(21, 13);
-        io.write_text(state.makers_notice);
-        io.end_line();
-      }
+      write_line_at(io, 13, 8, "PRESS A TO ALIGN FORM, C TO CHECK DATA, <ESC> TO RETURN TO BXQ FORM");
+      if (!state.menu_shown) write_line_at(io, 21, 13, state.makers_notice);
       state.menu_shown = true;
       std::string key = io.wait_key();
       if (key == key::esc) {
