@@ -14,8 +14,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "checker/batch_check.h"
-#include "checker/batch_report.h"
+#include "batch/batch_arguments.h"
+#include "batch/batch_run.h"
+#include "batch/text_report.h"
 #include "formdata/builtin_tables.h"
 #include "formdata/form_data.h"
 #include "formdata/message_list.h"

@@ -11,11 +11,13 @@
 
 namespace {
 
+constexpr MessageEntry numbered_line{"test.line", recorded::nothing, "ERROR: LINE {number}"};
+
 // Fills the list to its 900 lines; returns the code the next append raised.
 int fill_until_full(MessageList& list) {
   start_message_list(list);
   try {
-    for (;;) append_message(list, {"test.line", {}, 0}, {"ERROR: LINE " + std::to_string(list.next_line)});
+    for (;;) append_message(list, numbered_line, {{"number", std::to_string(list.next_line)}});
   } catch (const Failure& f) {
     return f.code;
   }

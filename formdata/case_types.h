@@ -5,9 +5,9 @@
 
 #include <array>
 #include <string_view>
-#include <vector>
 
 #include "formdata/field_map.h"
+#include "formdata/message_fields.h"
 
 struct CaseType {
   int box;
@@ -26,10 +26,10 @@ inline constexpr std::array<CaseType, 5> case_types = {{
 }};
 
 // The boxes of every case type, in field order.
-inline std::vector<int> case_type_boxes() {
-  std::vector<int> boxes;
+inline constexpr FieldList case_type_boxes = [] {
+  FieldList boxes;
   for (const CaseType& type : case_types) boxes.push_back(type.box);
   return boxes;
-}
+}();
 
 #endif

@@ -16,8 +16,8 @@
 #include <string_view>
 #include <unistd.h>
 
-#include "checker/batch_report.h"
-#include "checker/json_report.h"
+#include "batch/batch_report.h"
+#include "batch/json_report.h"
 #include "formdata/builtin_tables.h"
 #include "formdata/fixed_point.h"
 #include "formdata/form_data.h"
@@ -265,8 +265,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   if (messages.next_line < 5 || messages.next_line > message_capacity + 1) fault("next-line index", messages.next_line);
-  for (const MessageRecord& r : messages.records)
+  for (const MessageRecord& r : messages.records) {
     if (r.first_line < 1 || r.first_line >= messages.next_line) fault("message record past the list", r.first_line);
+    if (!records_declared_fields(r.entry->fields, kind, r.fields, r.grid_line))
+      fault("a message records other fields than its entry declares", r.first_line);
+  }
   for (int k = messages.next_line; k <= message_capacity; ++k)
     if (!messages.lines[k].empty()) fault("a line after the next-line index is filled", k);
   // A file name of any bytes: the first line of the form.

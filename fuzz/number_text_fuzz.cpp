@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "checker/batch_check.h"
+#include "batch/batch_arguments.h"
 #include "formdata/fixed_point.h"
 #include "formdata/text.h"
 #include "platform/failure.h"

@@ -91,7 +91,7 @@ TEST(ARate, CaseTypeErrorNamesTheRateAndTheBox) {
   f.ctx.case_code_count = 1;
   check_a_rate(f.ctx);
   ASSERT_EQ(f.messages.records.size(), 2u);
-  EXPECT_EQ(f.messages.records[1].id, "a-rate.murder");
+  EXPECT_EQ(f.messages.records[1].entry->id, "a-rate.murder");
   EXPECT_EQ(f.messages.records[1].fields, (std::vector<int>{field::a_rate, field::murder_box}));
 }
 

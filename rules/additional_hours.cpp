@@ -1,44 +1,68 @@
 #include "rules/additional_hours.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 
 #include "formdata/field_map.h"
 #include "formdata/fixed_point.h"
-#include "formdata/message_catalog.h"
 #include "formdata/text.h"
 #include "rules/hours_faults.h"
 
 namespace {
 
-struct AdditionalHours {
-  int field;
-  char letter;  // A or B
-  std::string_view negative_id;
-  std::string_view not_quarter_id;
-  std::string_view unchecked_id;
+constexpr std::array messages{
+    MessageEntry{"additional-hours.a-negative", recorded::fields({field::additional_a_hours}, "additional A hours"),
+                 "ERROR: THE HOURS ({hours}) IN THE\n"
+                 "       ADDITIONAL A HOURS ARE LESS THAN 0.0"},
+    MessageEntry{"additional-hours.a-not-quarter", recorded::fields({field::additional_a_hours}, "additional A hours"),
+                 "ERROR: THE HOURS ({hours}) IN THE ADDITIONAL A HOURS\n"
+                 "       ARE NOT IN QUARTER HOUR (.25) INCREMENTS"},
+    MessageEntry{"additional-hours.b-negative", recorded::fields({field::additional_b_hours}, "additional B hours"),
+                 "ERROR: THE HOURS ({hours}) IN THE\n"
+                 "       ADDITIONAL B HOURS ARE LESS THAN 0.0"},
+    MessageEntry{"additional-hours.b-not-quarter", recorded::fields({field::additional_b_hours}, "additional B hours"),
+                 "ERROR: THE HOURS ({hours}) IN THE ADDITIONAL B HOURS\n"
+                 "       ARE NOT IN QUARTER HOUR (.25) INCREMENTS"},
+    MessageEntry{"continuation-sheet.extra-a-unchecked",
+                 recorded::fields({field::additional_a_hours, field::continuation_sheet_box},
+                                  "additional A hours, CONTINUATION SHEET box"),
+                 "ERROR: EXTRA A HOURS ({hours}) ARE GREATER THAN ZERO\n"
+                 "       BUT THE CONTINUATION SHEET BOX IS NOT CHECKED"},
+    MessageEntry{"continuation-sheet.extra-b-unchecked",
+                 recorded::fields({field::additional_b_hours, field::continuation_sheet_box},
+                                  "additional B hours, CONTINUATION SHEET box"),
+                 "ERROR: EXTRA B HOURS ({hours}) ARE GREATER THAN ZERO\n"
+                 "       BUT THE CONTINUATION SHEET BOX IS NOT CHECKED"},
+    MessageEntry{"continuation-sheet.checked-without-extra",
+                 recorded::fields({field::additional_a_hours, field::additional_b_hours, field::continuation_sheet_box},
+                                  "additional A and B hours, CONTINUATION SHEET box"),
+                 "ERROR: NEITHER THE EXTRA A NOR THE EXTRA B HOURS ARE GREATER\n"
+                 "       THAN ZERO BUT THE CONTINUATION SHEET BOX IS CHECKED"},
 };
 
-constexpr AdditionalHours additional_a{field::additional_a_hours, 'A', message::additional_hours_a_negative.id,
-                                       message::additional_hours_a_not_quarter.id,
-                                       message::continuation_sheet_extra_a_unchecked.id};
-constexpr AdditionalHours additional_b{field::additional_b_hours, 'B', message::additional_hours_b_negative.id,
-                                       message::additional_hours_b_not_quarter.id,
-                                       message::continuation_sheet_extra_b_unchecked.id};
+consteval const MessageEntry& message(std::string_view id) { return entry_in(messages, id); }
+
+struct AdditionalHours {
+  int field;
+  const MessageEntry& negative;
+  const MessageEntry& not_quarter_hour;
+  const MessageEntry& sheet_unchecked;
+};
+
+constexpr AdditionalHours additional_a{field::additional_a_hours, message("additional-hours.a-negative"),
+                                       message("additional-hours.a-not-quarter"),
+                                       message("continuation-sheet.extra-a-unchecked")};
+constexpr AdditionalHours additional_b{field::additional_b_hours, message("additional-hours.b-negative"),
+                                       message("additional-hours.b-not-quarter"),
+                                       message("continuation-sheet.extra-b-unchecked")};
 
 void check_hours(CheckContext& ctx, const AdditionalHours& extra) {
   std::string_view text = ctx.form.field(extra.field);
   HoursFaults faults = hours_faults(text_to_fixed(text));
-  std::string quoted = left_trim(text);
-  std::string letter(1, extra.letter);
-  if (faults.negative)
-    append_message(
-        ctx.messages, {extra.negative_id, {extra.field}},
-        {"ERROR: THE HOURS (" + quoted + ") IN THE", "       ADDITIONAL " + letter + " HOURS ARE LESS THAN 0.0"});
-  if (faults.not_quarter_hour)
-    append_message(ctx.messages, {extra.not_quarter_id, {extra.field}},
-                   {"ERROR: THE HOURS (" + quoted + ") IN THE ADDITIONAL " + letter + " HOURS",
-                    "       ARE NOT IN QUARTER HOUR (.25) INCREMENTS"});
+  std::string hours = left_trim(text);
+  if (faults.negative) append_message(ctx.messages, extra.negative, {{"hours", hours}});
+  if (faults.not_quarter_hour) append_message(ctx.messages, extra.not_quarter_hour, {{"hours", hours}});
 }
 
 // Hours on a continuation sheet count when the unrounded value is above 0, however small.
@@ -48,13 +72,12 @@ bool has_extra_hours(const CheckContext& ctx, const AdditionalHours& extra) {
 
 void check_sheet_for(CheckContext& ctx, const AdditionalHours& extra, bool sheet_checked) {
   if (!has_extra_hours(ctx, extra) || sheet_checked) return;
-  append_message(ctx.messages, {extra.unchecked_id, {extra.field, field::continuation_sheet_box}},
-                 {"ERROR: EXTRA " + std::string(1, extra.letter) + " HOURS (" + left_trim(ctx.form.field(extra.field)) +
-                      ") ARE GREATER THAN ZERO",
-                  "       BUT THE CONTINUATION SHEET BOX IS NOT CHECKED"});
+  append_message(ctx.messages, extra.sheet_unchecked, {{"hours", left_trim(ctx.form.field(extra.field))}});
 }
 
 }  // namespace
+
+std::span<const MessageEntry> additional_hours_messages() { return messages; }
 
 void check_additional_hours(CheckContext& ctx) {
   check_hours(ctx, additional_a);
@@ -64,9 +87,5 @@ void check_additional_hours(CheckContext& ctx) {
   check_sheet_for(ctx, additional_a, sheet_checked);
   check_sheet_for(ctx, additional_b, sheet_checked);
   if (sheet_checked && !has_extra_hours(ctx, additional_a) && !has_extra_hours(ctx, additional_b))
-    append_message(ctx.messages,
-                   {message::continuation_sheet_checked_without_extra.id,
-                    {field::additional_a_hours, field::additional_b_hours, field::continuation_sheet_box}},
-                   {"ERROR: NEITHER THE EXTRA A NOR THE EXTRA B HOURS ARE GREATER",
-                    "       THAN ZERO BUT THE CONTINUATION SHEET BOX IS CHECKED"});
+    append_message(ctx.messages, message("continuation-sheet.checked-without-extra"));
 }

@@ -1,49 +1,65 @@
 #include "rules/assignment_dates.h"
 
-#include <string>
+#include <array>
 #include <string_view>
 
 #include "formdata/field_map.h"
-#include "formdata/message_catalog.h"
 #include "rules/date_parts.h"
 
 namespace {
 
+constexpr RecordedFields first_date_fields = recorded::fields(
+    {field::first_assignment_month, field::first_assignment_day, field::first_assignment_year},
+    "first assignment month, day, year");
+constexpr RecordedFields second_date_fields = recorded::fields(
+    {field::second_assignment_month, field::second_assignment_day, field::second_assignment_year},
+    "second assignment month, day, year");
+
+constexpr std::array messages{
+    MessageEntry{"dates.first-assignment-month", first_date_fields,
+                 "ERROR: THE MONTH ({month}) IN THE FIRST ASSIGNMENT DATE ({month}/{day}/{year})\n"
+                 "       IS INCORRECT"},
+    MessageEntry{"dates.first-assignment-day", first_date_fields,
+                 "ERROR: THE DAY ({day}) IN THE FIRST ASSIGNMENT DATE ({month}/{day}/{year})\n"
+                 "       IS INCORRECT"},
+    MessageEntry{"dates.first-assignment-year", first_date_fields,
+                 "ERROR: THE YEAR ({year}) IN THE FIRST ASSIGNMENT DATE ({month}/{day}/{year})\n"
+                 "       IS INCORRECT"},
+    MessageEntry{"dates.second-assignment-month", second_date_fields,
+                 "ERROR: THE MONTH ({month}) IN THE SECOND ASSIGNMENT DATE ({month}/{day}/{year})\n"
+                 "       IS INCORRECT"},
+    MessageEntry{"dates.second-assignment-day", second_date_fields,
+                 "ERROR: THE DAY ({day}) IN THE SECOND ASSIGNMENT DATE ({month}/{day}/{year})\n"
+                 "       IS INCORRECT"},
+    MessageEntry{"dates.second-assignment-year", second_date_fields,
+                 "ERROR: THE YEAR ({year}) IN THE SECOND ASSIGNMENT DATE ({month}/{day}/{year})\n"
+                 "       IS INCORRECT"},
+};
+
+consteval const MessageEntry& message(std::string_view id) { return entry_in(messages, id); }
+
 struct AssignmentDate {
   int month_field, day_field, year_field;
-  std::string_view wording;  // the words between the quoted part and the quoted date
-  std::string_view month_id, day_id, year_id;
+  const MessageEntry& wrong_month;
+  const MessageEntry& wrong_day;
+  const MessageEntry& wrong_year;
   bool may_be_blank;  // a date left entirely blank is no error
 };
 
 constexpr AssignmentDate first_date{field::first_assignment_month,
                                     field::first_assignment_day,
                                     field::first_assignment_year,
-                                    ") IN THE FIRST ASSIGNMENT DATE (",
-                                    message::dates_first_assignment_month.id,
-                                    message::dates_first_assignment_day.id,
-                                    message::dates_first_assignment_year.id,
+                                    message("dates.first-assignment-month"),
+                                    message("dates.first-assignment-day"),
+                                    message("dates.first-assignment-year"),
                                     false};
 constexpr AssignmentDate second_date{field::second_assignment_month,
                                      field::second_assignment_day,
                                      field::second_assignment_year,
-                                     ") IN THE SECOND ASSIGNMENT DATE (",
-                                     message::dates_second_assignment_month.id,
-                                     message::dates_second_assignment_day.id,
-                                     message::dates_second_assignment_year.id,
+                                     message("dates.second-assignment-month"),
+                                     message("dates.second-assignment-day"),
+                                     message("dates.second-assignment-year"),
                                      true};
-
-// Appends the message for one part of the date that is not valid.
-void append_part_message(CheckContext& ctx, const AssignmentDate& date, std::string_view id,
-                         const char* label, std::string_view part) {
-  std::string_view month = ctx.form.field(date.month_field);
-  std::string_view day = ctx.form.field(date.day_field);
-  std::string_view year = ctx.form.field(date.year_field);
-  std::string first = label;
-  first.append(part).append(date.wording).append(month).append("/").append(day).append("/").append(year).append(")");
-  append_message(ctx.messages, MessageOrigin{id, {date.month_field, date.day_field, date.year_field}},
-                 {first, "       IS INCORRECT"});
-}
 
 void check_date(CheckContext& ctx, const AssignmentDate& date) {
   std::string_view month = ctx.form.field(date.month_field);
@@ -51,12 +67,15 @@ void check_date(CheckContext& ctx, const AssignmentDate& date) {
   std::string_view year = ctx.form.field(date.year_field);
   DatePartClasses c = classify_date_parts(month, day, year);
   if (date.may_be_blank && c.sum() == all_parts_blank) return;
-  if (c.month != part_valid) append_part_message(ctx, date, date.month_id, "ERROR: THE MONTH (", month);
-  if (c.day != part_valid) append_part_message(ctx, date, date.day_id, "ERROR: THE DAY (", day);
-  if (c.year != part_valid) append_part_message(ctx, date, date.year_id, "ERROR: THE YEAR (", year);
+  Inserts parts = {{"month", month}, {"day", day}, {"year", year}};
+  if (c.month != part_valid) append_message(ctx.messages, date.wrong_month, parts);
+  if (c.day != part_valid) append_message(ctx.messages, date.wrong_day, parts);
+  if (c.year != part_valid) append_message(ctx.messages, date.wrong_year, parts);
 }
 
 }  // namespace
+
+std::span<const MessageEntry> assignment_date_messages() { return messages; }
 
 void check_assignment_dates(CheckContext& ctx) {
   // Both form kinds keep the assignment dates in the same fields.

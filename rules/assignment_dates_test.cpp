@@ -81,13 +81,13 @@ TEST(CheckAssignmentDates, RecordsEachPartWithTheDatesFields) {
   ASSERT_EQ(f.messages.records.size(), 4u);  // the header and the three messages
   const std::vector<int> second_fields{field::second_assignment_month, field::second_assignment_day,
                                        field::second_assignment_year};
-  EXPECT_EQ(f.messages.records[1].id, "dates.second-assignment-month");
-  EXPECT_EQ(f.messages.records[2].id, "dates.second-assignment-day");
-  EXPECT_EQ(f.messages.records[3].id, "dates.second-assignment-year");
+  EXPECT_EQ(f.messages.records[1].entry->id, "dates.second-assignment-month");
+  EXPECT_EQ(f.messages.records[2].entry->id, "dates.second-assignment-day");
+  EXPECT_EQ(f.messages.records[3].entry->id, "dates.second-assignment-year");
   for (std::size_t i = 1; i < f.messages.records.size(); ++i) {
     const MessageRecord& r = f.messages.records[i];
     EXPECT_EQ(r.fields, second_fields);
-    EXPECT_EQ(r.severity, Severity::error);
+    EXPECT_EQ(r.entry->severity, Severity::error);
   }
   EXPECT_EQ(f.messages.records[2].first_line, 8);
 }

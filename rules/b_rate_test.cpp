@@ -146,7 +146,7 @@ TEST(BRate, ProbateErrorNamesRateBoxAndCourt) {
   f.ctx.court_code_position = court_code_position(f.tables, "60");
   check_b_rate(f.ctx);
   ASSERT_EQ(f.messages.records.size(), 2u);
-  EXPECT_EQ(f.messages.records[1].id, "b-rate.probate-court");
+  EXPECT_EQ(f.messages.records[1].entry->id, "b-rate.probate-court");
   EXPECT_EQ(f.messages.records[1].fields,
             (std::vector<int>{field::b_rate, field::other_criminal_box, field::court_code}));
 }

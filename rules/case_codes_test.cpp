@@ -68,7 +68,7 @@ TEST(CheckCaseCodes, ListStartsAfreshAtEveryCheck) {
   check_case_codes(f.ctx);
   EXPECT_EQ(f.appended(), (Lines{more_than_one, "OTHER CRIMINAL; SDP OR REVIEW; ", sep}));
   ASSERT_EQ(f.messages.records.size(), 2u);  // the header and the message
-  EXPECT_EQ(f.messages.records[1].id, "case-codes.more-than-one");
+  EXPECT_EQ(f.messages.records[1].entry->id, "case-codes.more-than-one");
   EXPECT_EQ(f.messages.records[1].fields, (std::vector<int>{field::other_criminal_box, field::sdp_or_review_box}));
 }
 

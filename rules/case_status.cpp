@@ -2,62 +2,60 @@
 
 #include <array>
 #include <string_view>
-#include <vector>
 
 #include "formdata/field_map.h"
-#include "formdata/message_catalog.h"
 #include "formdata/text.h"
 
 namespace {
 
 struct StatusBox {
   int field;
-  std::string_view list_line;  // how the box is named when several are checked
+  std::string_view name;  // how the box is named when several are checked
 };
 
 constexpr std::array<StatusBox, 4> status_boxes = {{
-    {field::end_of_fiscal_year_box, "       - END OF FISCAL YEAR"},
-    {field::interim_bill_box, "       - INTERIM BILL"},
-    {field::case_disposed_box, "       - CASE DISPOSED THIS COURT, REMAINS OPEN ANOTHER TRIAL COURT"},
-    {field::trial_rep_concluded_box, "       - TRIAL REP CONCLUDED OR CASE TRANSFERED TO ANOTHER ATTORNEY"},
+    {field::end_of_fiscal_year_box, "END OF FISCAL YEAR"},
+    {field::interim_bill_box, "INTERIM BILL"},
+    {field::case_disposed_box, "CASE DISPOSED THIS COURT, REMAINS OPEN ANOTHER TRIAL COURT"},
+    {field::trial_rep_concluded_box, "TRIAL REP CONCLUDED OR CASE TRANSFERED TO ANOTHER ATTORNEY"},
 }};
 
-constexpr std::string_view more_than_one_line = "ERROR: MORE THAN ONE CASE STATUS CODE BOX IS CHECKED, THE BOXES ARE:";
+constexpr FieldList status_box_fields = [] {
+  FieldList fields;
+  for (const StatusBox& box : status_boxes) fields.push_back(box.field);
+  return fields;
+}();
 
-// The error line followed by one line per checked box: two, three or four of them.
-void append_more_than_one(CheckContext& ctx, const std::vector<const StatusBox*>& checked) {
-  std::vector<int> fields;
-  for (const StatusBox* box : checked) fields.push_back(box->field);
-  MessageOrigin origin{message::case_status_more_than_one.id, fields};
-  switch (checked.size()) {
-    case 2:
-      append_message(ctx.messages, origin, {more_than_one_line, checked[0]->list_line, checked[1]->list_line});
-      break;
-    case 3:
-      append_message(ctx.messages, origin,
-                     {more_than_one_line, checked[0]->list_line, checked[1]->list_line, checked[2]->list_line});
-      break;
-    default:
-      append_message(ctx.messages, origin,
-                     {more_than_one_line, checked[0]->list_line, checked[1]->list_line, checked[2]->list_line,
-                      checked[3]->list_line});
-      break;
-  }
-}
+constexpr std::array messages{
+    MessageEntry{"case-status.none", recorded::fields(status_box_fields, "the case-status boxes"),
+                 "ERROR: NO CASE STATUS CODE CHECKED"},
+    // A line for each box checked: two, three or four of them.
+    MessageEntry{"case-status.more-than-one", recorded::checked_boxes_among(status_box_fields),
+                 "ERROR: MORE THAN ONE CASE STATUS CODE BOX IS CHECKED, THE BOXES ARE:\n"
+                 "       - {box 1}\n"
+                 "       - {box 2}\n"
+                 "       - {box 3}\n"
+                 "       - {box 4}"},
+};
+
+consteval const MessageEntry& message(std::string_view id) { return entry_in(messages, id); }
 
 }  // namespace
 
-void check_case_status(CheckContext& ctx) {
-  std::vector<const StatusBox*> checked;
-  for (const StatusBox& box : status_boxes)
-    if (is_checked(ctx.form.field(box.field))) checked.push_back(&box);
+std::span<const MessageEntry> case_status_messages() { return messages; }
 
+void check_case_status(CheckContext& ctx) {
+  FieldList checked;
+  std::array<std::string_view, status_boxes.size()> names{};
+  for (const StatusBox& box : status_boxes) {
+    if (!is_checked(ctx.form.field(box.field))) continue;
+    names[checked.size()] = box.name;
+    checked.push_back(box.field);
+  }
   if (checked.empty())
-    append_message(ctx.messages,
-                   {message::case_status_none.id,
-                    {field::end_of_fiscal_year_box, field::interim_bill_box, field::case_disposed_box,
-                     field::trial_rep_concluded_box}},
-                   {"ERROR: NO CASE STATUS CODE CHECKED"});
+    append_message(ctx.messages, message("case-status.none"));
   else if (checked.size() > 1)
-    append_more_than_one(ctx, checked);
+    append_message(ctx.messages, message("case-status.more-than-one"), FoundFields{checked},
+                   {{"box 1", names[0]}, {"box 2", names[1]}, {"box 3", names[2]}, {"box 4", names[3]}},
+                   1 + static_cast<int>(checked.size()));
 }

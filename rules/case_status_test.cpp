@@ -50,7 +50,7 @@ TEST(CaseStatus, TwoSpacesCountAsChecked) {
   check_case_status(f.ctx);
   EXPECT_EQ(f.appended(), (std::vector<std::string>{more_than_one, fiscal_year, interim, sep}));
   ASSERT_EQ(f.messages.records.size(), 2u);
-  EXPECT_EQ(f.messages.records[1].id, "case-status.more-than-one");
+  EXPECT_EQ(f.messages.records[1].entry->id, "case-status.more-than-one");
   EXPECT_EQ(f.messages.records[1].fields, (std::vector<int>{field::end_of_fiscal_year_box, field::interim_bill_box}));
 }
 

@@ -91,11 +91,11 @@ TEST(CheckCourtAndJuryCodes, CourtMessageComesBeforeJuryMessage) {
   EXPECT_EQ(f.appended(), (Lines{"ERROR: \"999\" IS NOT A VALID COURT CODE", sep,
                                  "WARNING: JURY CODE IS A SMALL CASE \"j\"", sep}));
   ASSERT_EQ(f.messages.records.size(), 3u);  // the header and the two messages
-  EXPECT_EQ(f.messages.records[1].id, "court.invalid-code");
+  EXPECT_EQ(f.messages.records[1].entry->id, "court.invalid-code");
   EXPECT_EQ(f.messages.records[1].fields, std::vector<int>{field::court_code});
-  EXPECT_EQ(f.messages.records[2].id, "jury.small-j");
+  EXPECT_EQ(f.messages.records[2].entry->id, "jury.small-j");
   EXPECT_EQ(f.messages.records[2].fields, std::vector<int>{field::jury_code});
-  EXPECT_EQ(f.messages.records[2].severity, Severity::warning);
+  EXPECT_EQ(f.messages.records[2].entry->severity, Severity::warning);
 }
 
 }  // namespace

@@ -121,9 +121,9 @@ TEST(DocketEntries, ThresholdErrorNamesBillBoxesAndCourt) {
   f.set(field::no_docket_entries_box, "X");
   check_docket_entries(f.ctx);
   ASSERT_EQ(f.messages.records.size(), 3u);
-  EXPECT_EQ(f.messages.records[1].id, "docket.standing-warning");
-  EXPECT_EQ(f.messages.records[1].severity, Severity::warning);
-  EXPECT_EQ(f.messages.records[2].id, "docket.superior-court");
+  EXPECT_EQ(f.messages.records[1].entry->id, "docket.standing-warning");
+  EXPECT_EQ(f.messages.records[1].entry->severity, Severity::warning);
+  EXPECT_EQ(f.messages.records[2].entry->id, "docket.superior-court");
   EXPECT_EQ(f.messages.records[2].fields, (std::vector<int>{field::total_bill, field::other_criminal_box,
                                                             field::court_code, field::docket_entries_attached_box}));
 }

@@ -49,8 +49,8 @@ TEST(CheckExpenses, RecordsTheExpensesField) {
   f.set(field::non_travel_expenses, "40");
   check_expenses(f.ctx);
   ASSERT_EQ(f.messages.records.size(), 2u);
-  EXPECT_EQ(f.messages.records[1].id, "expenses.over-25");
-  EXPECT_EQ(f.messages.records[1].severity, Severity::warning);
+  EXPECT_EQ(f.messages.records[1].entry->id, "expenses.over-25");
+  EXPECT_EQ(f.messages.records[1].entry->severity, Severity::warning);
   EXPECT_EQ(f.messages.records[1].fields, std::vector<int>{field::non_travel_expenses});
 }
 

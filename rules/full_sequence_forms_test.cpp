@@ -37,13 +37,13 @@ Lines operator+(Lines a, const Lines& b) {
 
 TEST(FullSequenceForms, CorrectMainFormGivesOnlyTheTwoStandingWarnings) {
   RuleFixture f;
-  EXPECT_EQ(check_form_file(f, "correct_main.SAV", check_day), 344);
+  EXPECT_EQ(check_form_file(f, "full_check_correct_main.SAV", check_day), 344);
   EXPECT_EQ(f.appended(), docket_warning() + submission_warning("11-02-1992"));
 }
 
 TEST(FullSequenceForms, FaultyMainFormGivesEveryMessageInOrder) {
   RuleFixture f;
-  EXPECT_EQ(check_form_file(f, "faulty_main.SAV", check_day), 344);
+  EXPECT_EQ(check_form_file(f, "full_check_faulty_main.SAV", check_day), 344);
   Lines expected = Lines{
       "ERROR: THE DAY (31) IN THE FIRST ASSIGNMENT DATE (09/31/1992)", "       IS INCORRECT", sep,
       "ERROR: \"555\" IS NOT A VALID COURT CODE", sep,
@@ -76,7 +76,7 @@ TEST(FullSequenceForms, FaultyMainFormGivesEveryMessageInOrder) {
 
 TEST(FullSequenceForms, CorrectContinuationFormGivesOnlyTheHeader) {
   RuleFixture f;
-  EXPECT_EQ(check_form_file(f, "correct_continuation.SAV", check_day), 804);
+  EXPECT_EQ(check_form_file(f, "full_check_correct_continuation.SAV", check_day), 804);
   EXPECT_EQ(f.ctx.form_kind, FormKind::continuation_form);
   EXPECT_EQ(f.messages.next_line - 2, 3);  // the last line to show
 }

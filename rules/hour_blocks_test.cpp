@@ -73,23 +73,25 @@ TEST(CheckHourBlocks, TotalABeforeTotalB) {
   check_hour_blocks(f.ctx);
   EXPECT_EQ(f.appended(), (Lines{first_line("1.1"), quarter_a, sep, first_line("-1"), negative_b, sep}));
   ASSERT_EQ(f.messages.records.size(), 3u);
-  EXPECT_EQ(f.messages.records[1].id, "hour-blocks.total-a-not-quarter-hour");
+  EXPECT_EQ(f.messages.records[1].entry->id, "hour-blocks.total-a-not-quarter-hour");
   EXPECT_EQ(f.messages.records[1].fields, std::vector<int>{field::total_a_block});
-  EXPECT_EQ(f.messages.records[2].id, "hour-blocks.total-b-negative");
+  EXPECT_EQ(f.messages.records[2].entry->id, "hour-blocks.total-b-negative");
   EXPECT_EQ(f.messages.records[2].fields, std::vector<int>{field::total_b_block});
 }
 
 TEST(CheckHourBlocks, ContinuationFormUsesItsOwnFieldsWithTheSameTexts) {
   RuleFixture f;
+  f.ctx.form_kind = FormKind::continuation_form;
   f.set(field::total_a_block, "-0.3").set(field::total_b_block, "-0.3");
   f.set(field::continuation_total_a_block, "-0.3").set(field::continuation_total_b_block, "  2.5");
   check_continuation_hour_blocks(f.ctx);
   EXPECT_EQ(f.appended(), (Lines{first_line("-0.3"), negative_a, sep, first_line("-0.3"), quarter_a, sep}));
   ASSERT_EQ(f.messages.records.size(), 3u);
-  EXPECT_EQ(f.messages.records[1].id, "hour-blocks.total-a-negative");
+  EXPECT_EQ(f.messages.records[1].entry->id, "hour-blocks.total-a-negative");
   EXPECT_EQ(f.messages.records[1].fields, std::vector<int>{field::continuation_total_a_block});
 
   RuleFixture b;
+  b.ctx.form_kind = FormKind::continuation_form;
   b.set(field::continuation_total_b_block, "7.1");
   check_continuation_hour_blocks(b.ctx);
   EXPECT_EQ(b.appended(), (Lines{first_line("7.1"), quarter_b, sep}));

@@ -1,6 +1,8 @@
 #ifndef RULES_RULE_SEQUENCE_H
 #define RULES_RULE_SEQUENCE_H
-// The fixed order in which the rule groups run over a form.
+// The fixed order in which the rule groups run over a form, and so the order of their messages.
+
+#include <span>
 
 #include "rules/check_context.h"
 
@@ -10,5 +12,8 @@ void run_main_form_rules(CheckContext& ctx);
 void run_continuation_form_rules(CheckContext& ctx);
 // Runs the sequence of the context's form kind.
 void run_rules(CheckContext& ctx);
+// Every message a check can append, in the order in which the groups append them: the list's
+// header, then the messages of each group of both sequences, each group once.
+std::span<const MessageEntry* const> message_catalog();
 
 #endif

@@ -1,19 +1,78 @@
 #include "rules/service_grid.h"
 
 #include <array>
-#include <initializer_list>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "formdata/field_map.h"
 #include "formdata/fixed_point.h"
-#include "formdata/message_catalog.h"
 #include "formdata/text.h"
 #include "rules/date_parts.h"
 #include "rules/hours_faults.h"
 
 namespace {
+
+constexpr FieldList day_total_columns = {field::grid_total_a_column, field::grid_total_b_column};
+
+// Every message names the grid line by its date of service and its number.
+constexpr std::array messages{
+    MessageEntry{"grid.non-numeric", recorded::grid_hour_cell,
+                 "ERROR: THE HOURS ({cell}) IN THE {label}\n"
+                 "       COLUMN FOR THE SERVICE DATE {month}/{day}/{year} ON LINE NUMBER{line} ARE\n"
+                 "       NON-NUMERIC.  MATH CALCULATIONS ON THE BILL WILL BE INCORRECT"},
+    MessageEntry{"grid.over-24", recorded::grid_hour_cell,
+                 "ERROR: THE HOURS ({cell}) IN THE {label}\n"
+                 "       COLUMN FOR THE SERVICE DATE {month}/{day}/{year} ON LINE NUMBER{line}\n"
+                 "       EXCEED 24 HOURS"},
+    MessageEntry{"grid.negative", recorded::grid_hour_cell,
+                 "ERROR: THE HOURS ({cell}) IN THE {label}\n"
+                 "       COLUMN FOR THE SERVICE DATE {month}/{day}/{year} ON LINE NUMBER{line}\n"
+                 "       ARE LESS THAN 0.0"},
+    MessageEntry{"grid.not-quarter-hour", recorded::grid_hour_cell,
+                 "ERROR: THE HOURS ({cell}) IN THE {label}\n"
+                 "       COLUMN FOR THE SERVICE DATE {month}/{day}/{year} ON LINE NUMBER{line}\n"
+                 "       ARE NOT IN QUARTER HOUR (.25) INCREMENTS"},
+    MessageEntry{"grid.over-warning-level", recorded::grid_hour_cell,
+                 "WARNING: THE HOURS ({cell}) IN THE {label}\n"
+                 "         COLUMN FOR THE SERVICE DATE {month}/{day}/{year} ON LINE NUMBER{line}\n"
+                 "         ARE GREATER THAN THE WARNING LEVEL ({level} HOURS ) SELECTED"},
+    MessageEntry{"grid.date-month", recorded::grid_date,
+                 "ERROR: THE MONTH ({month}) IN THE DATE OF SERVICE ({month}/{day}/{year})\n"
+                 "       ON LINE NUMBER {line} IS INCORRECT"},
+    MessageEntry{"grid.date-day", recorded::grid_date,
+                 "ERROR: THE DAY ({day}) IN THE DATE OF SERVICE ({month}/{day}/{year})\n"
+                 "       ON LINE NUMBER {line} IS INCORRECT"},
+    MessageEntry{"grid.date-year", recorded::grid_date,
+                 "ERROR: THE YEAR ({year}) IN THE DATE OF SERVICE ({month}/{day}/{year})\n"
+                 "       ON LINE NUMBER {line} IS INCORRECT"},
+    MessageEntry{"grid.wait-over-1", recorded::grid_columns({field::grid_wait_column}, "waiting cell"),
+                 "ERROR: THE WAIT TIME ({wait} )FOR THE SERVICE DATE \n"
+                 "       {month}/{day}/{year} ON LINE NUMBER {line} EXCEEDS ONE HOUR"},
+    MessageEntry{"grid.total-a-b-over-24", recorded::grid_columns(day_total_columns, "TOTAL A and TOTAL B cells"),
+                 "ERROR: THE TOTAL A AND B HOURS ({A+B} )FOR THE SERVICE DATE \n"
+                 "       {month}/{day}/{year} ON LINE NUMBER {line} EXCEEDS 24 HOURS"},
+    // The grid sum reads every cell: it is the line sum less the two totals.
+    MessageEntry{"grid.sum-over-24", recorded::grid_all_cells,
+                 "ERROR: THE SUM OF THE HOURS IN THE GRID ({grid sum} )\n"
+                 "       IS GREATER THAN 24 HOURS FOR THE SERVICE DATE {month}/{day}/{year}\n"
+                 "       ON LINE NUMBER {line}"},
+    MessageEntry{"grid.sum-not-equal", recorded::grid_all_cells,
+                 "ERROR: THE SUM OF THE HOURS IN THE GRID ({grid sum} ) DOESN'T EQUAL\n"
+                 "       THE TOTAL A AND B HOURS ({A+B} ) FOR THE SERVICE DATE \n"
+                 "       {month}/{day}/{year} ON LINE NUMBER {line digits}. MOST LIKELY MATH (F6)\n"
+                 "       WAS NOT PERFORMED PRIOR TO DATA CHECKING"},
+    MessageEntry{"grid.total-a-b-over-warning-level",
+                 recorded::grid_columns(day_total_columns, "TOTAL A and TOTAL B cells"),
+                 "WARNING: THE TOTAL A AND B HOURS ({A+B} ) FOR THE SERVICE DATE \n"
+                 "         {month}/{day}/{year} ON LINE NUMBER{line} ARE GREATER THAN THE\n"
+                 "         WARNING LEVEL ({level} HOURS ) SELECTED"},
+    MessageEntry{"grid.sum-over-warning-level", recorded::grid_all_cells,
+                 "WARNING: THE SUM OF THE GRID HOURS ({grid sum} ) FOR THE SERVICE DATE\n"
+                 "         {month}/{day}/{year} ON LINE NUMBER{line} IS GREATER THAN THE\n"
+                 "         WARNING LEVEL ({level} HOURS ) SELECTED"},
+};
+
+consteval const MessageEntry& message(std::string_view id) { return entry_in(messages, id); }
 
 // A numeric cell holds only these characters; an empty cell is numeric.
 constexpr CharSet numeric_set = "0123456789+-. ";
@@ -55,29 +114,14 @@ struct GridLine {
   int number;      // 1-based
   int base;        // field of the line's month
   std::string_view month, day, year;
-  // The date and the line number as the messages quote them, built for the line's first message.
-  mutable std::string date, number_text;
+  // The line number as the messages quote it, built for the line's first message.
+  mutable std::string number_text;
 
   int cell_field(int column) const { return base + field::grid_first_column + column - 1; }
   int month_field() const { return base + field::grid_month; }
   int day_field() const { return base + field::grid_day; }
   int year_field() const { return base + field::grid_year; }
 };
-
-// Joins message parts; built only for a message that is appended.
-std::string join(std::initializer_list<std::string_view> parts) {
-  std::size_t size = 0;
-  for (std::string_view p : parts) size += p.size();
-  std::string out;
-  out.reserve(size);
-  for (std::string_view p : parts) out += p;
-  return out;
-}
-
-const std::string& date_text(const GridLine& line) {
-  if (line.date.empty()) line.date = join({line.month, "/", line.day, "/", line.year});
-  return line.date;
-}
 
 // The line number as it stands in the messages, with its leading space.
 const std::string& line_text(const GridLine& line) {
@@ -98,24 +142,19 @@ FieldList all_cell_fields(const GridLine& line) {
   return fields;
 }
 
-// Appends an ERROR about one cell; `after_line_number` follows the line number on the second line.
-void append_cell_error(CheckContext& ctx, const GridLine& line, int column, std::string_view cell,
-                       std::string_view id, std::string_view after_line_number, std::string_view last) {
-  std::string_view date = date_text(line);
-  append_joined_message(ctx.messages, MessageOrigin{id, {line.cell_field(column)}, line.number},
-                        {{"ERROR: THE HOURS (", cell, ") IN THE ", ctx.tables.grid_labels[column]},
-                         {"       COLUMN FOR THE SERVICE DATE ", date, " ON LINE NUMBER", line_text(line),
-                          after_line_number},
-                         {last}});
+// Appends a message about the line: its date of service and its number, and up to three
+// inserts of the message's own.
+void append_line_message(CheckContext& ctx, const GridLine& line, const MessageEntry& entry, FieldList fields,
+                         Insert a = {}, Insert b = {}, Insert c = {}) {
+  append_message(ctx.messages, entry, FoundFields{fields, line.number},
+                 {{"month", line.month}, {"day", line.day}, {"year", line.year}, {"line", line_text(line)}, a, b, c});
 }
 
-void append_cell_warning(CheckContext& ctx, const GridLine& line, int column, std::string_view cell) {
-  std::string_view date = date_text(line);
-  append_joined_message(
-      ctx.messages, MessageOrigin{message::grid_over_warning_level.id, {line.cell_field(column)}, line.number},
-      {{"WARNING: THE HOURS (", cell, ") IN THE ", ctx.tables.grid_labels[column]},
-       {"         COLUMN FOR THE SERVICE DATE ", date, " ON LINE NUMBER", line_text(line)},
-       {"         ARE GREATER THAN THE WARNING LEVEL (", number_text(ctx.warning_level), " HOURS ) SELECTED"}});
+// Appends a message about one cell.
+void append_cell_message(CheckContext& ctx, const GridLine& line, int column, std::string_view cell,
+                         const MessageEntry& entry, Insert more = {}) {
+  append_line_message(ctx, line, entry, {line.cell_field(column)}, {"cell", cell},
+                      {"label", ctx.tables.grid_labels[column]}, more);
 }
 
 // The cells of a line that held short decimals, with their values, so that the wait and the
@@ -146,8 +185,7 @@ Fixed check_cells(CheckContext& ctx, const GridLine& line, bool& has_hours, Shor
       unsigned bits = cell_character_bits(cell);
       if (bits & shows_hours) has_hours = true;
       if (bits & not_numeric) {
-        append_cell_error(ctx, line, c, cell, message::grid_non_numeric.id, " ARE",
-                          "       NON-NUMERIC.  MATH CALCULATIONS ON THE BILL WILL BE INCORRECT");
+        append_cell_message(ctx, line, c, cell, message("grid.non-numeric"));
         continue;
       }
       hours = text_to_fixed_in_full(cell);  // not a short decimal
@@ -156,23 +194,16 @@ Fixed check_cells(CheckContext& ctx, const GridLine& line, bool& has_hours, Shor
     HoursFaults faults = hours_faults(hours);
     // At most one message per cell; 24 and the warning level itself pass.
     if (hours > day_hours)
-      append_cell_error(ctx, line, c, cell, message::grid_over_24.id, "", "       EXCEED 24 HOURS");
+      append_cell_message(ctx, line, c, cell, message("grid.over-24"));
     else if (faults.negative)
-      append_cell_error(ctx, line, c, cell, message::grid_negative.id, "", "       ARE LESS THAN 0.0");
+      append_cell_message(ctx, line, c, cell, message("grid.negative"));
     else if (faults.not_quarter_hour)
-      append_cell_error(ctx, line, c, cell, message::grid_not_quarter_hour.id, "",
-                        "       ARE NOT IN QUARTER HOUR (.25) INCREMENTS");
+      append_cell_message(ctx, line, c, cell, message("grid.not-quarter-hour"));
     else if (hours > ctx.warning_level)
-      append_cell_warning(ctx, line, c, cell);
+      append_cell_message(ctx, line, c, cell, message("grid.over-warning-level"),
+                          {"level", number_text(ctx.warning_level)});
   }
   return sum;
-}
-
-void append_date_part_error(CheckContext& ctx, const GridLine& line, std::string_view id, std::string_view label,
-                            std::string_view part) {
-  append_joined_message(ctx.messages, MessageOrigin{id, date_fields(line), line.number},
-                        {{label, part, ") IN THE DATE OF SERVICE (", date_text(line), ")"},
-                         {"       ON LINE NUMBER ", line_text(line), " IS INCORRECT"}});
 }
 
 // A date is needed on a line that shows hours or whose date is partly filled in.
@@ -181,11 +212,9 @@ void check_date_of_service(CheckContext& ctx, const GridLine& line, bool has_hou
   if (!has_hours && line.month.empty() && line.day.empty() && line.year.empty()) return;
   DatePartClasses c = classify_date_parts(line.month, line.day, line.year);
   if (!has_hours && c.sum() == all_parts_blank) return;
-  if (c.month != part_valid)
-    append_date_part_error(ctx, line, message::grid_date_month.id, "ERROR: THE MONTH (", line.month);
-  if (c.day != part_valid) append_date_part_error(ctx, line, message::grid_date_day.id, "ERROR: THE DAY (", line.day);
-  if (c.year != part_valid)
-    append_date_part_error(ctx, line, message::grid_date_year.id, "ERROR: THE YEAR (", line.year);
+  if (c.month != part_valid) append_line_message(ctx, line, message("grid.date-month"), date_fields(line));
+  if (c.day != part_valid) append_line_message(ctx, line, message("grid.date-day"), date_fields(line));
+  if (c.year != part_valid) append_line_message(ctx, line, message("grid.date-year"), date_fields(line));
 }
 
 void check_waiting_time(CheckContext& ctx, const GridLine& line, const ShortCells& short_cells) {
@@ -195,9 +224,7 @@ void check_waiting_time(CheckContext& ctx, const GridLine& line, const ShortCell
   constexpr int column = field::grid_wait_column;
   Fixed wait = short_cells.has(column) ? short_cells.value(column) : text_to_fixed(wait_text);
   if (wait <= wait_limit) return;
-  append_joined_message(ctx.messages, MessageOrigin{message::grid_wait_over_1.id, {wait_field}, line.number},
-                        {{"ERROR: THE WAIT TIME (", number_text(wait), " )FOR THE SERVICE DATE "},
-                         {"       ", date_text(line), " ON LINE NUMBER ", line_text(line), " EXCEEDS ONE HOUR"}});
+  append_line_message(ctx, line, message("grid.wait-over-1"), {wait_field}, {"wait", number_text(wait)});
 }
 
 // TOTAL A plus TOTAL B against 24 hours, the other columns' sum and the warning level.
@@ -214,46 +241,32 @@ void check_day_totals(CheckContext& ctx, const GridLine& line, Fixed line_sum, c
   bool serious = false;
 
   if (totals > day_hours) {
-    append_joined_message(ctx.messages,
-                          MessageOrigin{message::grid_total_a_b_over_24.id, total_fields(line), line.number},
-                          {{"ERROR: THE TOTAL A AND B HOURS (", number_text(totals), " )FOR THE SERVICE DATE "},
-                           {"       ", date_text(line), " ON LINE NUMBER ", line_text(line), " EXCEEDS 24 HOURS"}});
+    append_line_message(ctx, line, message("grid.total-a-b-over-24"), total_fields(line),
+                        {"A+B", number_text(totals)});
     serious = true;
   }
   if (grid_sum > day_hours) {
-    append_joined_message(ctx.messages, MessageOrigin{message::grid_sum_over_24.id, all_cell_fields(line), line.number},
-                          {{"ERROR: THE SUM OF THE HOURS IN THE GRID (", number_text(grid_sum), " )"},
-                           {"       IS GREATER THAN 24 HOURS FOR THE SERVICE DATE ", date_text(line)},
-                           {"       ON LINE NUMBER ", line_text(line)}});
+    append_line_message(ctx, line, message("grid.sum-over-24"), all_cell_fields(line),
+                        {"grid sum", number_text(grid_sum)});
     serious = true;
   }
-  if (line_sum - 2 * totals != Fixed{}) {
-    append_joined_message(
-        ctx.messages, MessageOrigin{message::grid_sum_not_equal.id, all_cell_fields(line), line.number},
-        {{"ERROR: THE SUM OF THE HOURS IN THE GRID (", number_text(grid_sum), " ) DOESN'T EQUAL"},
-         {"       THE TOTAL A AND B HOURS (", number_text(totals), " ) FOR THE SERVICE DATE "},
-         {"       ", date_text(line), " ON LINE NUMBER ", std::to_string(line.number), ". MOST LIKELY MATH (F6)"},
-         {"       WAS NOT PERFORMED PRIOR TO DATA CHECKING"}});
-  }
+  if (line_sum - 2 * totals != Fixed{})
+    append_line_message(ctx, line, message("grid.sum-not-equal"), all_cell_fields(line),
+                        {"grid sum", number_text(grid_sum)}, {"A+B", number_text(totals)},
+                        {"line digits", std::to_string(line.number)});
   // A day over 24 hours is reported once, without the warnings on top.
   if (serious) return;
-  if (totals > ctx.warning_level) {
-    append_joined_message(ctx.messages,
-                          MessageOrigin{message::grid_total_a_b_over_warning_level.id, total_fields(line), line.number},
-                          {{"WARNING: THE TOTAL A AND B HOURS (", number_text(totals), " ) FOR THE SERVICE DATE "},
-                           {"         ", date_text(line), " ON LINE NUMBER", line_text(line), " ARE GREATER THAN THE"},
-                           {"         WARNING LEVEL (", number_text(ctx.warning_level), " HOURS ) SELECTED"}});
-  }
-  if (grid_sum > ctx.warning_level) {
-    append_joined_message(ctx.messages,
-                          MessageOrigin{message::grid_sum_over_warning_level.id, all_cell_fields(line), line.number},
-                          {{"WARNING: THE SUM OF THE GRID HOURS (", number_text(grid_sum), " ) FOR THE SERVICE DATE"},
-                           {"         ", date_text(line), " ON LINE NUMBER", line_text(line), " IS GREATER THAN THE"},
-                           {"         WARNING LEVEL (", number_text(ctx.warning_level), " HOURS ) SELECTED"}});
-  }
+  if (totals > ctx.warning_level)
+    append_line_message(ctx, line, message("grid.total-a-b-over-warning-level"), total_fields(line),
+                        {"A+B", number_text(totals)}, {"level", number_text(ctx.warning_level)});
+  if (grid_sum > ctx.warning_level)
+    append_line_message(ctx, line, message("grid.sum-over-warning-level"), all_cell_fields(line),
+                        {"grid sum", number_text(grid_sum)}, {"level", number_text(ctx.warning_level)});
 }
 
 }  // namespace
+
+std::span<const MessageEntry> service_grid_messages() { return messages; }
 
 void check_service_grid(CheckContext& ctx) {
   GridLayout layout = layout_for(ctx.form_kind);
@@ -261,7 +274,6 @@ void check_service_grid(CheckContext& ctx) {
   for (int l = 1; l <= layout.lines; ++l) {
     line.number = l;
     line.base = layout.first_field + field::grid_line_width * (l - 1);
-    line.date.clear();
     line.number_text.clear();
     line.month = ctx.form.field(line.month_field());
     line.day = ctx.form.field(line.day_field());

@@ -26,7 +26,7 @@ bool from_these_groups(std::string_view id) {
 Lines lines_of_these_groups(const MessageList& list) {
   Lines out;
   for (std::size_t i = 0; i < list.records.size(); ++i) {
-    if (!from_these_groups(list.records[i].id)) continue;
+    if (!from_these_groups(list.records[i].entry->id)) continue;
     int end = i + 1 < list.records.size() ? list.records[i + 1].first_line : list.next_line;
     for (int k = list.records[i].first_line; k < end; ++k) out.push_back(list.lines[k]);
   }
@@ -35,7 +35,7 @@ Lines lines_of_these_groups(const MessageList& list) {
 
 TEST(WholeForms, CorrectMainFormGivesNoMessageFromTheseGroups) {
   RuleFixture f;
-  EXPECT_EQ(check_form_file(f, "main_correct.sav", check_day), 344);
+  EXPECT_EQ(check_form_file(f, "grid_correct_main.sav", check_day), 344);
   EXPECT_EQ(f.ctx.form_kind, FormKind::main_form);
   EXPECT_EQ(lines_of_these_groups(f.messages), Lines{});
   EXPECT_EQ(f.ctx.case_code_count, 1);
@@ -44,7 +44,7 @@ TEST(WholeForms, CorrectMainFormGivesNoMessageFromTheseGroups) {
 
 TEST(WholeForms, FaultyMainForm) {
   RuleFixture f;
-  EXPECT_EQ(check_form_file(f, "main_faulty.sav", check_day), 344);
+  EXPECT_EQ(check_form_file(f, "grid_faulty_main.sav", check_day), 344);
   const std::string m10_last = "       WAS NOT PERFORMED PRIOR TO DATA CHECKING";
   const std::string m5_last = "         ARE GREATER THAN THE WARNING LEVEL ( 8 HOURS ) SELECTED";
   const std::string level = "         WARNING LEVEL ( 8 HOURS ) SELECTED";
@@ -107,14 +107,14 @@ TEST(WholeForms, FaultyMainForm) {
 
 TEST(WholeForms, CorrectContinuationFormGivesNoMessage) {
   RuleFixture f;
-  EXPECT_EQ(check_form_file(f, "continuation_correct.sav", check_day), 810);
+  EXPECT_EQ(check_form_file(f, "grid_correct_continuation.sav", check_day), 810);
   EXPECT_EQ(f.ctx.form_kind, FormKind::continuation_form);
   EXPECT_EQ(f.appended(), Lines{});
 }
 
 TEST(WholeForms, FaultyContinuationForm) {
   RuleFixture f;
-  EXPECT_EQ(check_form_file(f, "continuation_faulty.sav", check_day), 810);
+  EXPECT_EQ(check_form_file(f, "grid_faulty_continuation.sav", check_day), 810);
   EXPECT_EQ(f.appended(),
             (Lines{"ERROR: THE MONTH () IN THE FIRST ASSIGNMENT DATE (//)", "       IS INCORRECT", sep,
                    "ERROR: THE DAY () IN THE FIRST ASSIGNMENT DATE (//)", "       IS INCORRECT", sep,

@@ -302,15 +302,15 @@ TEST(CheckServiceGrid, MessagesOfALineComeBeforeTheNextLine) {
   set_line(f, 1, {"3", "15", "92", {{waiting, "2"}, {total_b, "2"}}});
   check_service_grid(f.ctx);
   ASSERT_EQ(f.messages.records.size(), 4u);  // the header and three messages
-  EXPECT_EQ(f.messages.records[1].id, "grid.wait-over-1");
+  EXPECT_EQ(f.messages.records[1].entry->id, "grid.wait-over-1");
   EXPECT_EQ(f.messages.records[1].grid_line, 1);
   EXPECT_EQ(f.messages.records[1].fields, std::vector<int>{hour_field(FormKind::main_form, 1, waiting)});
-  EXPECT_EQ(f.messages.records[2].id, "grid.not-quarter-hour");
+  EXPECT_EQ(f.messages.records[2].entry->id, "grid.not-quarter-hour");
   EXPECT_EQ(f.messages.records[2].grid_line, 2);
   EXPECT_EQ(f.messages.records[2].fields, std::vector<int>{hour_field(FormKind::main_form, 2, pre_trial)});
-  EXPECT_EQ(f.messages.records[3].id, "grid.sum-not-equal");
+  EXPECT_EQ(f.messages.records[3].entry->id, "grid.sum-not-equal");
   EXPECT_EQ(f.messages.records[3].fields.size(), 15u);
-  EXPECT_EQ(f.messages.records[3].severity, Severity::error);
+  EXPECT_EQ(f.messages.records[3].entry->severity, Severity::error);
 }
 
 TEST(CheckServiceGrid, MainFormGridEndsAtLineSixteen) {

@@ -8,11 +8,20 @@
 
 #include "formdata/field_map.h"
 #include "formdata/fixed_point.h"
-#include "formdata/message_catalog.h"
 #include "formdata/text.h"
 #include "platform/failure.h"
 
 namespace {
+
+constexpr std::array messages{
+    MessageEntry{"submission-date.warning", recorded::fields({field::submission_date}, "submission date"),
+                 "WARNING: THE SUBMISSION DATE ON YOUR FORM IS {submission date}. BXQ\n"
+                 "         FORM AUTOMATICALLY INSERTS THE CURRENT COMPUTER DATE\n"
+                 "         ({today}) ON A BLANK FORM. IF YOU WANT A DIFFERENT\n"
+                 "         DATE, PLEASE ENTER IT MANUALLY IN THE SUBMISSION DATE FIELD"},
+};
+
+consteval const MessageEntry& message(std::string_view id) { return entry_in(messages, id); }
 
 constexpr std::array<std::string_view, 12> month_abbreviations = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                                                   "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
@@ -35,12 +44,11 @@ std::string written_date(std::string_view today) {
 
 }  // namespace
 
+std::span<const MessageEntry> submission_date_messages() { return messages; }
+
 void check_submission_date(CheckContext& ctx) {
   std::string date = written_date(ctx.today);
   std::string submitted = to_upper_cp437(left_trim(ctx.form.field(field::submission_date)));
-  append_message(ctx.messages, {message::submission_date_warning.id, {field::submission_date}},
-                 {"WARNING: THE SUBMISSION DATE ON YOUR FORM IS " + submitted + ". BXQ",
-                  "         FORM AUTOMATICALLY INSERTS THE CURRENT COMPUTER DATE",
-                  "         (" + date + ") ON A BLANK FORM. IF YOU WANT A DIFFERENT",
-                  "         DATE, PLEASE ENTER IT MANUALLY IN THE SUBMISSION DATE FIELD"});
+  append_message(ctx.messages, message("submission-date.warning"),
+                 {{"submission date", submitted}, {"today", date}});
 }

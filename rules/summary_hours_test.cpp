@@ -66,9 +66,9 @@ TEST(SummaryHours, TotalBHasItsOwnFieldAndLines) {
                               sep,
                           }));
   ASSERT_EQ(f.messages.records.size(), 3u);  // the header and the two errors
-  EXPECT_EQ(f.messages.records[1].id, "summary-hours.total-b-negative");
+  EXPECT_EQ(f.messages.records[1].entry->id, "summary-hours.total-b-negative");
   EXPECT_EQ(f.messages.records[1].fields, std::vector<int>{field::summary_total_b_hours});
-  EXPECT_EQ(f.messages.records[2].id, "summary-hours.total-b-not-quarter");
+  EXPECT_EQ(f.messages.records[2].entry->id, "summary-hours.total-b-not-quarter");
 }
 
 TEST(SummaryHours, ValueTooLargeForTheFixedPointRaisesOverflow) {

@@ -76,11 +76,11 @@ struct Case {
 TEST(RealisticForms, ListingsAndExitStatuses) {
   const std::vector<Case> cases = {
       // only the docket and the submission-date warnings
-      {"correct_main.SAV", "correct_main.expected", 0},
+      {"full_check_correct_main.SAV", "full_check_correct_main.expected", 0},
       // errors and warnings of every kind of rule group, in the fixed order
-      {"faulty_main.SAV", "faulty_main.expected", 1},
+      {"full_check_faulty_main.SAV", "full_check_faulty_main.expected", 1},
       // only the three header lines
-      {"correct_continuation.SAV", "correct_continuation.expected", 0},
+      {"full_check_correct_continuation.SAV", "full_check_correct_continuation.expected", 0},
       // the faulty example that scripts/run-example.sh starts on: several viewer pages
       {"../../examples/faulty.SAV", "faulty_example.expected", 1},
   };
@@ -97,7 +97,7 @@ TEST(RealisticForms, ListingsAndExitStatuses) {
 }
 
 TEST(RealisticForms, CorrectMainFormShowsTheTwoStandingWarningsAlone) {
-  std::vector<std::string> lines = lines_of(check_form("correct_main.SAV").out);
+  std::vector<std::string> lines = lines_of(check_form("full_check_correct_main.SAV").out);
   ASSERT_EQ(lines.size(), 13u);  // header, empty line, two messages of four lines and a separator
   EXPECT_EQ(lines[4], "WARNING: EVEN THOUGH AN ERROR MESSAGE IS NOT GENERATED DURING THE");
   EXPECT_EQ(lines[9], "WARNING: THE SUBMISSION DATE ON YOUR FORM IS 11-02-1992. BXQ");

@@ -166,7 +166,7 @@ done
 leave_from_review_menu "SIGHUP ignored"
 
 # A copy that reaches the file-size limit: DISK FULL, and the resume question is offered.
-cp "$E2E_ROOT/tests/forms/main_faulty.sav" "$E2E_DIR/PX.SAV"
+cp "$E2E_ROOT/tests/forms/grid_faulty_main.sav" "$E2E_DIR/PX.SAV"
 printf '#!/bin/bash\nulimit -f 1\nexec %q "$@"\n' "$E2E_BXQ" > "$E2E_DIR/limited-bxq"
 chmod +x "$E2E_DIR/limited-bxq"
 E2E_BXQ="$E2E_DIR/limited-bxq" start_bxq PXCNFG=NOBEEP

@@ -102,7 +102,7 @@ e2e_wait_for "$main_menu"
 cmp -s "$E2E_DIR/PX.SAV" "$E2E_DIR/sample.orig" || e2e_fail "the sample form was changed"
 
 # A form with many messages: pages of 17 lines, the last one aligned to the end.
-cp "$E2E_ROOT/tests/forms/faulty_main.SAV" "$E2E_DIR/PX.SAV"
+cp "$E2E_ROOT/tests/forms/full_check_faulty_main.SAV" "$E2E_DIR/PX.SAV"
 check_form
 first_page=$(window_lines)
 e2e_keys PageDown

@@ -1,4 +1,4 @@
-#include "checker/batch_report.h"
+#include "batch/text_report.h"
 
 #include <span>
 

@@ -3,7 +3,8 @@
 #include <string_view>
 #include <vector>
 
-#include "checker/batch_check.h"
+#include "batch/batch_run.h"
+#include "batch/bxq_check.h"
 #include "platform/child_process.h"
 #include "platform/file_channels.h"
 #include "platform/standard_streams.h"

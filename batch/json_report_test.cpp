@@ -1,7 +1,8 @@
-#include "checker/json_report.h"
+#include "batch/json_report.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,24 @@ const std::string header_json =
     "\"      ACTUAL BXQ OR BXQ CONTINUATION FORM\"]}";
 
 const std::string file_name = "PX.SAV";
+
+// Messages that the report gives as the rules record them, with shorter texts.
+constexpr std::array messages{
+    MessageEntry{"grid.negative", recorded::grid_hour_cell,
+                 "ERROR: THE HOURS ({cell}) IN THE PRE-TRIAL HEARING\n"
+                 "       COLUMN FOR THE SERVICE DATE 3/15/92 ON\n"
+                 "       ARE LESS THAN 0.0"},
+    MessageEntry{"docket.standing-warning", recorded::nothing, "WARNING: EVEN THOUGH"},
+    MessageEntry{"hour-blocks.total-a-negative", recorded::fields_by_form({311}, {803}, "TOTAL A hours block"),
+                 "ERROR: THE HOURS (-1) IN THE "},
+    MessageEntry{"grid.date-month", recorded::grid_date, "ERROR: THE MONTH (13)"},
+    MessageEntry{"grid.non-numeric", recorded::grid_hour_cell, "ERROR: X"},
+    MessageEntry{"grid.sum-not-equal", recorded::grid_all_cells, "ERROR: ONE\n       TWO\n       THREE"},
+    MessageEntry{"grid.wait-over-1", recorded::grid_columns({8}, "waiting cell"), "ERROR: ONE\n       TWO"},
+    MessageEntry{"jury.invalid", recorded::fields({12}, "jury code"), "ERROR: JURY CODE"},
+};
+
+consteval const MessageEntry& message(std::string_view id) { return entry_in(messages, id); }
 
 FileReport report_of(const MessageList& list, CheckOutcome outcome, int last_line, std::string problem = "",
                      std::optional<FormKind> kind = FormKind::main_form) {
@@ -58,10 +77,8 @@ TEST(JsonString, Utf8StandsOtherBytesAreCodePage437ControlsAreEscaped) {
 TEST(JsonFileReport, ACheckedFileGivesEveryMessageWithItsOrigin) {
   auto list = std::make_unique<MessageList>();
   start_message_list(*list);
-  append_message(*list, {"grid.negative", {26}, 1},
-                 {"ERROR: THE HOURS (-1) IN THE PRE-TRIAL HEARING", "       COLUMN FOR THE SERVICE DATE 3/15/92 ON",
-                  "       ARE LESS THAN 0.0"});
-  append_message(*list, {"docket.standing-warning", {}, 0}, {"WARNING: EVEN THOUGH"});
+  append_message(*list, message("grid.negative"), FoundFields{{26}, 1}, {{"cell", "-1"}});
+  append_message(*list, message("docket.standing-warning"));
   EXPECT_EQ(json_file_report(report_of(*list, CheckOutcome::checked, last_line_to_show(*list)), to_fixed(8.5)),
             "{\"file\":\"PX.SAV\",\"form\":\"main\",\"warning_level\":8.5,\"status\":\"checked\","
             "\"counts\":{\"ERROR\":1,\"WARNING\":1,\"NOTE\":1},\"messages\":[" +
@@ -86,8 +103,8 @@ TEST(JsonFileReport, AContinuationFormOfTheHeaderAlone) {
 TEST(JsonFileReport, FieldsAreNamedForTheFormKindAndNoticesStandBesideTheStatus) {
   auto list = std::make_unique<MessageList>();
   start_message_list(*list);
-  append_message(*list, {"hour-blocks.total-a-negative", {803}, 0}, {"ERROR: THE HOURS (-1) IN THE "});
-  append_message(*list, {"grid.date-month", {11, 12, 13}, 1}, {"ERROR: THE MONTH (13)"});
+  append_message(*list, message("hour-blocks.total-a-negative"), FoundFields{{803}});
+  append_message(*list, message("grid.date-month"), FoundFields{{11, 12, 13}, 1});
   FileReport report = report_of(*list, CheckOutcome::checked, last_line_to_show(*list), "", FormKind::continuation_form);
   report.notices = {"one \"notice\"", "two"};
   std::string json = json_file_report(report, whole(8));
@@ -105,9 +122,9 @@ TEST(JsonFileReport, AFullListGivesTheMessagesUpToLineNineHundredTheLastCutShort
   auto list = std::make_unique<MessageList>();
   start_message_list(*list);
   // 447 two-line messages fill lines 5 to 898; the next one has room for two of its three lines
-  for (int k = 0; k < 447; ++k) append_message(*list, {"grid.non-numeric", {26}, 1}, {"ERROR: X"});
+  for (int k = 0; k < 447; ++k) append_message(*list, message("grid.non-numeric"), FoundFields{{26}, 1});
   try {
-    append_message(*list, {"grid.sum-not-equal", {26, 27}, 2}, {"ERROR: ONE", "       TWO", "       THREE"});
+    append_message(*list, message("grid.sum-not-equal"), FoundFields{{26, 27}, 2});
   } catch (const Failure&) {
   }
   ASSERT_TRUE(list->full());
@@ -124,9 +141,9 @@ TEST(JsonFileReport, AFullListGivesTheMessagesUpToLineNineHundredTheLastCutShort
 
   // a message whose last line is line 900 is whole, and its separator never was
   start_message_list(*list);
-  for (int k = 0; k < 447; ++k) append_message(*list, {"grid.non-numeric", {26}, 1}, {"ERROR: X"});
+  for (int k = 0; k < 447; ++k) append_message(*list, message("grid.non-numeric"), FoundFields{{26}, 1});
   try {
-    append_message(*list, {"grid.wait-over-1", {33}, 3}, {"ERROR: ONE", "       TWO"});
+    append_message(*list, message("grid.wait-over-1"), FoundFields{{33}, 3});
   } catch (const Failure&) {
   }
   json = json_file_report(report_of(*list, CheckOutcome::overflowed, message_capacity, "full"), whole(8));
@@ -137,7 +154,7 @@ TEST(JsonFileReport, AFileWithoutACompletedCheckHasNoMessages) {
   // the list still holds the messages of the file checked before
   auto list = std::make_unique<MessageList>();
   start_message_list(*list);
-  append_message(*list, {"jury.invalid", {12}, 0}, {"ERROR: JURY CODE"});
+  append_message(*list, message("jury.invalid"));
   EXPECT_EQ(json_file_report(report_of(*list, CheckOutcome::unreadable, 0, "No such file or directory", std::nullopt),
                              whole(8)),
             "{\"file\":\"PX.SAV\",\"form\":null,\"warning_level\":8,\"status\":\"unreadable\","

@@ -1,8 +1,9 @@
-#ifndef CHECKER_BATCH_REPORT_H
-#define CHECKER_BATCH_REPORT_H
-// The output formats of the batch checker. A format is three procedures, called before the
-// first file, for every file named (checked or not) and after the last; each writes to
-// standard output only. Problems go to standard error through the checker itself.
+#ifndef BATCH_BATCH_REPORT_H
+#define BATCH_BATCH_REPORT_H
+// The output formats of the batch checker, and the lookup of a format by its name. A format is
+// three procedures, called before the first file, for every file named (checked or not) and
+// after the last; each writes to standard output only. Problems go to standard error through
+// the checker itself. Each format is a source of its own: text_report, json_report.
 
 #include <optional>
 #include <string>
@@ -49,10 +50,6 @@ struct ReportFormat {
   void (*file)(StandardStreams& out, ReportRun& run, const FileReport& report);
   void (*end)(StandardStreams& out, ReportRun& run);
 };
-
-// Lines 1 to N, each ended by a line feed; with several files each list under a
-// "==> FILE <==" line and the lists separated by an empty line.
-extern const ReportFormat text_report_format;
 
 // The format of that name; nullptr when there is none.
 const ReportFormat* find_report_format(std::string_view name);

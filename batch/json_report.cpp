@@ -1,4 +1,4 @@
-#include "checker/json_report.h"
+#include "batch/json_report.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,6 @@
 #include <span>
 
 #include "formdata/field_map.h"
-#include "formdata/message_catalog.h"
 #include "formdata/message_list.h"
 #include "platform/cp437.h"
 #include "platform/standard_streams.h"
@@ -113,9 +112,9 @@ std::string_view form_name(const FileReport& report) {
 void append_message_object(std::string& out, const MessageList& list, const MessageRecord& record, int last_line,
                            FormKind kind) {
   out += "{\"id\":";
-  append_json_string(out, record.id);
+  append_json_string(out, record.entry->id);
   out += ",\"severity\":\"";
-  out += severity_name(record.severity);
+  out += severity_name(record.entry->severity);
   out += "\",\"fields\":";
   append_json_array(out, record.fields, append_number);
   out += ",\"field_names\":";
@@ -159,7 +158,7 @@ void append_json_file_report(std::string& out, const FileReport& report, Fixed w
   if (has_messages) {
     for (const MessageRecord& record : report.messages.records) {
       if (record.first_line > report.last_line) break;
-      ++counts[static_cast<std::size_t>(record.severity)];
+      ++counts[static_cast<std::size_t>(record.entry->severity)];
       ++shown;
     }
   }

@@ -1,5 +1,5 @@
-#ifndef CHECKER_JSON_REPORT_H
-#define CHECKER_JSON_REPORT_H
+#ifndef BATCH_JSON_REPORT_H
+#define BATCH_JSON_REPORT_H
 // The batch checker's report for programs: one JSON object per file, each on a line of its
 // own (JSON Lines), with the file's status and its messages, each message with its identifier,
 // severity, recorded fields, grid line and lines of text.
@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "checker/batch_report.h"
+#include "batch/batch_report.h"
 #include "formdata/fixed_point.h"
 
 // Bytes as a quoted JSON string. Well-formed UTF-8 stands as it is; every other byte is read
