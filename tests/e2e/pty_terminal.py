@@ -94,13 +94,18 @@ def wait_exit(pid, fd, limit):
     return None, time.monotonic()
 
 
+def kill(pid):
+    """Ends a program at once, if it is still there."""
+    try:
+        os.kill(pid, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
+
+
 def stop(pid, fd):
     """Ends a program still running (pid None: it has ended and been waited for) and closes its terminal."""
     if pid is not None:
-        try:
-            os.kill(pid, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
+        kill(pid)
         os.waitpid(pid, 0)
     os.close(fd)
 

@@ -137,10 +137,7 @@ def main():
             check(term.report() == "ended 0", "Esc then ends bxq with status 0")
             check(PASTE_OFF in term.output[before:], "and bracketed paste is off at the end")
         finally:
-            try:
-                os.kill(pid, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
+            terminal.kill(pid)  # the parent then reports its end and ends itself
             os.waitpid(parent, 0)
             os.close(master)
             os.close(reports)
