@@ -18,6 +18,7 @@
 
 const char* const data_check_identification = "BXQ PROGRAM PACKAGE - REREZ2 PROGRAM";
 const char* const data_check_notice = "BXQ FORM DATA CHECK, VERSION 1.0, FOR LINUX TERMINALS";
+const char* const continuation_form_note = "NOTE, THIS IS A CONTINUATION FORM";
 
 namespace {
 
@@ -45,7 +46,7 @@ bool show_math_warning(ShellState& state, Platform& io) {
 // to the error trap, and when the user goes on the check takes the lines read so far.
 int load_saved_form(ShellState& state, Platform& io) {
   io.close(form_channel);
-  state.stage = Stage::input_px_sav;
+  state.stage = Stage::form_read;
   int lines = 0;
   try {
     load_form_data(io, state.form, form_file_name, form_channel, lines);
@@ -53,35 +54,20 @@ int load_saved_form(ShellState& state, Platform& io) {
     error_trap(state, io, f.code);
   }
   io.close(form_channel);
-  state.stage = Stage::other_place;
+  state.stage = Stage::rule_checks;
   return lines;
 }
 
 }  // namespace
 
-void show_checking_screen(Platform& io) {
-  io.set_colours(7, 0);
+void show_checking_screen(Platform& io, std::string_view note) {
   draw_frame(io);
-  io.move_cursor(13, 33);
   io.set_colours(31, 0);
-  io.write_text("CHECKING DATA");
+  write_at(io, 13, 33, "CHECKING DATA");
   io.set_colours(7, 0);
   write_at(io, 15, 33, " PLEASE WAIT");
-  io.show_screen();  // it stays up while the form is read, which may take a while
-}
-
-void show_continuation_checking_screen(Platform& io) {
-  draw_frame(io);
-  io.move_cursor(13, 33);
-  io.set_colours(31, 0);
-  io.write_text("CHECKING DATA");
-  io.end_line();
-  io.set_colours(7, 0);
-  write_at(io, 15, 33, " PLEASE WAIT");
-  io.end_line();
-  write_at(io, 17, 24, "NOTE, THIS IS A CONTINUATION FORM");
-  io.end_line();
-  io.show_screen();
+  if (!note.empty()) write_line_at(io, 17, 24, note);
+  io.show_screen();  // it stays up while the form is read and checked, which may take a while
 }
 
 void start_data_check(ShellState& state, Platform& io) {
@@ -105,7 +91,7 @@ void start_data_check(ShellState& state, Platform& io) {
     if (ctx.form_kind == FormKind::main_form) {
       run_main_form_rules(ctx);
     } else {
-      show_continuation_checking_screen(io);
+      show_checking_screen(io, continuation_form_note);
       run_continuation_form_rules(ctx);
     }
   } catch (const Failure& f) {

@@ -3,6 +3,8 @@
 // The data check of key C: the math warning, the warning-level prompt, the checking screen,
 // the load of the saved form and the rule groups; it ends in the review of the messages.
 
+#include <string_view>
+
 class Platform;
 struct ShellState;
 
@@ -13,9 +15,11 @@ extern const char* const data_check_notice;
 // Runs a data check; returns to the main menu, which redraws itself.
 void start_data_check(ShellState& state, Platform& io);
 
-// The screen that stays up while the form is loaded and checked.
-void show_checking_screen(Platform& io);
-// The checking screen again, with the note that the form is a continuation form.
-void show_continuation_checking_screen(Platform& io);
+// The note of the checking screen once the form is known to be a continuation form.
+extern const char* const continuation_form_note;
+
+// The screen that stays up while the form is loaded and checked, with a note below its two
+// lines when one is given (the note ends its line).
+void show_checking_screen(Platform& io, std::string_view note = {});
 
 #endif

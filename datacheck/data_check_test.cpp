@@ -8,6 +8,7 @@
 
 #include "platform/failure.h"
 #include "screens/shell_state.h"
+#include "tests/support/golden_screen.h"
 #include "tests/support/saved_form.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/scripted_platform.h"
@@ -45,7 +46,7 @@ struct CheckRun {
   ShellState state;
   CheckRun() {
     fill_builtin_tables(state.tables);
-    state.job_mark = Mark::not_set;
+    state.job_mark = JobMark::data_check;
     io.record_snapshots = true;
   }
   void run(std::string keys) {
@@ -63,12 +64,8 @@ TEST(DataCheck, EscOnTheMathWarningReturnsWithoutTouchingTheFile) {
   c.state.stage = Stage::none;
   c.state.messages.next_line = 42;
   c.run("\x1b");
-  EXPECT_EQ(cells(c.io.screen, 7, 36, 7), "WARNING");
-  EXPECT_EQ(row_foregrounds(c.io.screen, 7).substr(35, 7), "fffffff");
-  EXPECT_EQ(cells(c.io.screen, 13, 16, 49), "MATH (F6) SHOULD BE PERFORMED PRIOR TO DATA CHECK");
-  EXPECT_EQ(cells(c.io.screen, 14, 27, 28), "OR RESULT MAY BE INACCURATE.");
-  EXPECT_EQ(cells(c.io.screen, 21, 12, 57), "Press <ESC> to end data check, any other key to continue.");
-  EXPECT_EQ(row_foregrounds(c.io.screen, 13).substr(15, 49), std::string(49, '7'));
+  // WARNING in bright white, the rest in light grey
+  EXPECT_TRUE(matches_golden(c.io.screen, "datacheck/golden/math_warning.screen"));
   // the standard beep, then 8 ticks before the key is read
   EXPECT_EQ(c.io.tones, std::vector<RecordedTone>{ScriptedPlatform::standard_beep_tone});
   EXPECT_EQ(c.io.ticks_waited, 8);
@@ -198,21 +195,13 @@ TEST(DataCheck, CheckingScreens) {
   ScriptedPlatform io;
   io.set_colours(0, 7);
   show_checking_screen(io);
-  EXPECT_EQ(cells(io.screen, 13, 33, 13), "CHECKING DATA");
-  EXPECT_EQ(row_foregrounds(io.screen, 13).substr(32, 13), std::string(13, 'v'));  // 31: blinking white
-  EXPECT_EQ(cells(io.screen, 15, 33, 12), " PLEASE WAIT");
-  EXPECT_EQ(row_foregrounds(io.screen, 15).substr(32, 12), std::string(12, '7'));
-  EXPECT_EQ(cells(io.screen, 17, 6, 70), std::string(70, ' '));
+  // CHECKING DATA blinks in bright white (31 on 0).
+  EXPECT_TRUE(matches_golden(io.screen, "datacheck/golden/checking_screen.screen"));
   // Shown at once: it stays up while the form is read, with no key wait.
   EXPECT_EQ(io.screens_shown, std::vector<std::string>{to_text(io.screen)});
 
-  show_continuation_checking_screen(io);
-  EXPECT_EQ(cells(io.screen, 13, 33, 13), "CHECKING DATA");
-  EXPECT_EQ(cells(io.screen, 15, 33, 12), " PLEASE WAIT");
-  EXPECT_EQ(cells(io.screen, 17, 24, 33), "NOTE, THIS IS A CONTINUATION FORM");
-  EXPECT_EQ(row_foregrounds(io.screen, 17).substr(23, 33), std::string(33, '7'));
-  EXPECT_EQ(io.screen.cursor_row(), 18);
-  EXPECT_EQ(io.screen.cursor_col(), 1);
+  show_checking_screen(io, continuation_form_note);
+  EXPECT_TRUE(matches_golden(io.screen, "datacheck/golden/checking_screen_continuation_form.screen"));
   ASSERT_EQ(io.screens_shown.size(), 2u);
   EXPECT_EQ(io.screens_shown[1], to_text(io.screen));
 }

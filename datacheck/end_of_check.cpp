@@ -14,17 +14,12 @@ void show_overflow_screen(Platform& io, int capacity) {
   draw_frame(io);
   io.set_colours(7, 0);
   // A number on the screen by itself has a trailing space as well.
-  write_at(io, 10, 7, "THE NUMBER OF LINES OF ERROR MESSAGES FOUND IN YOUR FORM EXCEED" +
-                          number_text(std::int64_t{capacity}) + " ");
-  io.end_line();
-  write_at(io, 12, 16, "ERROR CHECKING MAY NOT HAVE BEEN COMPLETED. AFTER");
-  io.end_line();
-  write_at(io, 14, 8, "VIEWING/PRINTING/SAVING THE MESSAGES, PLEASE RETURN TO BXQ FORM AND");
-  io.end_line();
-  write_at(io, 16, 20, "CORRECT THE ERRORS. THEN CHECK YOUR FORM AGAIN");
-  io.end_line();
-  write_at(io, 21, 27, "Press any key to continue.");
-  io.end_line();
+  write_line_at(io, 10, 7, "THE NUMBER OF LINES OF ERROR MESSAGES FOUND IN YOUR FORM EXCEED" +
+                               number_text(std::int64_t{capacity}) + " ");
+  write_line_at(io, 12, 16, "ERROR CHECKING MAY NOT HAVE BEEN COMPLETED. AFTER");
+  write_line_at(io, 14, 8, "VIEWING/PRINTING/SAVING THE MESSAGES, PLEASE RETURN TO BXQ FORM AND");
+  write_line_at(io, 16, 20, "CORRECT THE ERRORS. THEN CHECK YOUR FORM AGAIN");
+  write_line_at(io, 21, 27, "Press any key to continue.");
 }
 
 void normal_end(ShellState& state, Platform& io) {
@@ -36,7 +31,7 @@ void normal_end(ShellState& state, Platform& io) {
 void overflow_end(ShellState& state, Platform& io) {
   show_overflow_screen(io, state.message_capacity);
   // All lines of the full list, the last one included.
-  int line_count = message_capacity;
+  int line_count = state.message_capacity;
   beep(io, state.options);
   io.wait_key();  // any key goes on; Esc does not leave the program here
   review_menu(state, io, line_count);

@@ -6,7 +6,7 @@
 #include "platform/failure.h"
 #include "screens/error_trap.h"
 #include "screens/shell_state.h"
-#include "tests/support/screen_text.h"
+#include "tests/support/golden_screen.h"
 #include "tests/support/scripted_platform.h"
 
 namespace {
@@ -29,18 +29,13 @@ TEST(EndOfCheck, OverflowScreen) {
   ScriptedPlatform io;
   ShellState state;
   show_overflow_screen(io, state.message_capacity);
-  EXPECT_EQ(cells(io.screen, 10, 7, 68), "THE NUMBER OF LINES OF ERROR MESSAGES FOUND IN YOUR FORM EXCEED 900 ");
-  EXPECT_EQ(cells(io.screen, 12, 16, 49), "ERROR CHECKING MAY NOT HAVE BEEN COMPLETED. AFTER");
-  EXPECT_EQ(cells(io.screen, 14, 8, 67), "VIEWING/PRINTING/SAVING THE MESSAGES, PLEASE RETURN TO BXQ FORM AND");
-  EXPECT_EQ(cells(io.screen, 16, 20, 46), "CORRECT THE ERRORS. THEN CHECK YOUR FORM AGAIN");
-  EXPECT_EQ(cells(io.screen, 21, 27, 26), "Press any key to continue.");
-  EXPECT_EQ(row_foregrounds(io.screen, 10).substr(6, 68), std::string(68, '7'));
+  EXPECT_TRUE(matches_golden(io.screen, "datacheck/golden/overflow_screen.screen"));
 }
 
 TEST(EndOfCheck, AFullListPassesTheTrapWithoutAScreenAndShowsTheOverflowEnd) {
   ScriptedPlatform io;
   ShellState state;
-  state.stage = Stage::other_place;
+  state.stage = Stage::rule_checks;
   ASSERT_EQ(fill_until_full(state.messages), failure_code::message_list_full);
   EXPECT_EQ(state.messages.lines[900], std::string(70, ' '));
   EXPECT_EQ(state.messages.lines[899], "ERROR: LINE 899");

@@ -34,17 +34,13 @@ void accept(Platform& io, std::string& name, std::size_t& count, std::string_vie
 
 }  // namespace
 
-void enter_file_name(Platform& io, std::string& name, const std::string& options, std::string& cancel_mark) {
-  cancel_mark = "0";
+void enter_file_name(Platform& io, std::string& name, const std::string& options, CancelMark& cancel_mark) {
+  cancel_mark = CancelMark::entered;
   draw_frame(io);
-  write_at(io, 8, 16, "ENTER THE FILENAME TO SAVE THE ERROR MESSAGES TO");
-  io.end_line();
-  write_at(io, 9, 28, "(DRIVE AND PATH OPTIONAL)");
-  io.end_line();
-  write_at(io, 20, 9, " Type A-Z, 0-9, ( ) { } @ # $ % ^ & ! - _ ' / ~ : or \\ to enter");
-  io.end_line();
-  write_at(io, 21, 7, "the filename, <ENTER> when finished, <ESC> to return to option menu.");
-  io.end_line();
+  write_line_at(io, 8, 16, "ENTER THE FILENAME TO SAVE THE ERROR MESSAGES TO");
+  write_line_at(io, 9, 28, "(DRIVE AND PATH OPTIONAL)");
+  write_line_at(io, 20, 9, " Type A-Z, 0-9, ( ) { } @ # $ % ^ & ! - _ ' / ~ : or \\ to enter");
+  write_line_at(io, 21, 7, "the filename, <ENTER> when finished, <ESC> to return to option menu.");
 
   name.clear();
   std::size_t count = 0;
@@ -57,7 +53,7 @@ void enter_file_name(Platform& io, std::string& name, const std::string& options
     if (key == key::enter) break;
     if (key == key::esc) {
       name.clear();
-      cancel_mark = "1";
+      cancel_mark = CancelMark::cancelled;
       break;
     }
     if (key == key::backspace) {

@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "formdata/text.h"
-#include "tests/support/screen_text.h"
+#include "tests/support/golden_screen.h"
 #include "tests/support/scripted_platform.h"
 
 namespace {
@@ -19,7 +18,7 @@ const RecordedTone short_beep{196, 2};
 struct Entry {
   ScriptedPlatform io;
   std::string name = "OLD";
-  std::string cancel_mark;
+  CancelMark cancel_mark = CancelMark::cancelled;
   explicit Entry(std::string keys, const std::string& options = "") {
     io.keys = std::move(keys);
     enter_file_name(io, name, options, cancel_mark);
@@ -36,22 +35,22 @@ struct EntryCase {
   const char* name;
   std::string keys;
   std::string expected;
-  std::string cancel_mark;
+  CancelMark cancel_mark;
   std::size_t beeps;
 };
 
 const std::vector<EntryCase> entry_cases = {
-    {"drive, colon and extension in capitals", "a:msgs.txt\r", "A:MSGS.TXT", "0", 0},
-    {"path characters", "(){}@#$%^&!-_'/~\\:09\r", "(){}@#$%^&!-_'/~\\:09", "0", 0},
-    {"second full stop refused", "a.b.c\r", "A.BC", "0", 1},
-    {"space comma asterisk question mark refused", "a ,*?b\r", "AB", "0", 4},
-    {"extended keys beep as one key", "a\0P\0;b\r"s, "AB", "0", 2},
-    {"code page letters are upper-cased but refused", "\x82x\r", "X", "0", 1},
-    {"Enter on an empty field", "\r", "", "0", 0},
-    {"Esc cancels and empties the name", "abc\x1b", "", "1", 0},
-    {"Backspace shortens from the end", "abc\b\bd\r", "AD", "0", 0},
-    {"Backspace on an empty field", "\b\b\bx\r", "X", "0", 0},
-    {"full stop can be typed again after Backspace", "a.\b.\r", "A.", "0", 0},
+    {"drive, colon and extension in capitals", "a:msgs.txt\r", "A:MSGS.TXT", CancelMark::entered, 0},
+    {"path characters", "(){}@#$%^&!-_'/~\\:09\r", "(){}@#$%^&!-_'/~\\:09", CancelMark::entered, 0},
+    {"second full stop refused", "a.b.c\r", "A.BC", CancelMark::entered, 1},
+    {"space comma asterisk question mark refused", "a ,*?b\r", "AB", CancelMark::entered, 4},
+    {"extended keys beep as one key", "a\0P\0;b\r"s, "AB", CancelMark::entered, 2},
+    {"code page letters are upper-cased but refused", "\x82x\r", "X", CancelMark::entered, 1},
+    {"Enter on an empty field", "\r", "", CancelMark::entered, 0},
+    {"Esc cancels and empties the name", "abc\x1b", "", CancelMark::cancelled, 0},
+    {"Backspace shortens from the end", "abc\b\bd\r", "AD", CancelMark::entered, 0},
+    {"Backspace on an empty field", "\b\b\bx\r", "X", CancelMark::entered, 0},
+    {"full stop can be typed again after Backspace", "a.\b.\r", "A.", CancelMark::entered, 0},
 };
 
 }  // namespace
@@ -64,7 +63,7 @@ TEST(FileNameEntry, AcceptsPathCharactersInUpperCase) {
     EXPECT_EQ(e.name, c.expected);
     EXPECT_EQ(e.cancel_mark, c.cancel_mark);
     EXPECT_EQ(e.io.tones, std::vector<RecordedTone>(c.beeps, short_beep));
-    if (c.cancel_mark == "0") {
+    if (c.cancel_mark == CancelMark::entered) {
       EXPECT_EQ(e.field(), c.expected);
     }
   }
@@ -84,19 +83,8 @@ TEST(FileNameEntry, KeepsTheLastSixtyNineCharacters) {
 
 TEST(FileNameEntry, DrawsThePromptAndTheField) {
   Entry e("ab\r");
-  const std::vector<std::tuple<int, int, std::string>> texts = {
-      {8, 16, "ENTER THE FILENAME TO SAVE THE ERROR MESSAGES TO"},
-      {9, 28, "(DRIVE AND PATH OPTIONAL)"},
-      {20, 9, " Type A-Z, 0-9, ( ) { } @ # $ % ^ & ! - _ ' / ~ : or \\ to enter"},
-      {21, 7, "the filename, <ENTER> when finished, <ESC> to return to option menu."},
-  };
-  for (const auto& [row, col, text] : texts) EXPECT_EQ(cells(e.io.screen, row, col, text.size()), text) << row;
-  EXPECT_EQ(cells(e.io.screen, 2, 5, 22), " < BXQ FORM PACKAGE > ");
-  // The field is black on white over 69 columns from column 6.
-  EXPECT_EQ(row_backgrounds(e.io.screen, 14), std::string(5, '0') + std::string(69, '7') + std::string(6, '0'));
-  EXPECT_EQ(row_foregrounds(e.io.screen, 14).substr(5, 69), std::string(69, '0'));
-  EXPECT_EQ(e.io.screen.foreground(), 7);
-  EXPECT_EQ(e.io.screen.background(), 0);
+  // The field is black on white over 69 columns from column 6; the colours are 7 on 0 after.
+  EXPECT_TRUE(matches_golden(e.io.screen, "review/golden/file_name_entry.screen"));
 }
 
 TEST(FileNameEntry, NobeepSilencesRefusedKeys) {
@@ -116,7 +104,8 @@ TEST(FileNameEntry, AnEmptyPollIsIgnoredSilently) {
     }
   } io;
   io.keys = "ab\r";
-  std::string name, cancel_mark;
+  std::string name;
+  CancelMark cancel_mark;
   enter_file_name(io, name, "", cancel_mark);
   EXPECT_EQ(name, "AB");
   EXPECT_TRUE(io.tones.empty());

@@ -1,6 +1,5 @@
 #include "review/review_menu.h"
 
-#include <string_view>
 #include <utility>
 
 #include "formdata/text.h"
@@ -17,30 +16,22 @@
 
 namespace {
 
-constexpr std::string_view cancelled = "1";
-
 void draw_menu(Platform& io) {
   draw_frame(io);
   constexpr int col = 17;
-  write_at(io, 7, col, "                     Press  ");
-  io.end_line();
-  write_at(io, 10, col, "      P TO PRINT ERROR MESSAGES TO PRINTER ");
-  io.end_line();
-  write_at(io, 12, col, "      C TO COPY ERROR MESSAGES TO A FILE ");
-  io.end_line();
-  write_at(io, 14, col, "      M TO DISPLAY ERROR MESSAGES ON SCREEN");
-  io.end_line();
-  write_at(io, 16, col, "      D FOR DOS ACCESS");
-  io.end_line();
-  write_at(io, 18, col, "      <ESC> TO END DATA CHECKING");
-  io.end_line();
+  write_line_at(io, 7, col, "                     Press  ");
+  write_line_at(io, 10, col, "      P TO PRINT ERROR MESSAGES TO PRINTER ");
+  write_line_at(io, 12, col, "      C TO COPY ERROR MESSAGES TO A FILE ");
+  write_line_at(io, 14, col, "      M TO DISPLAY ERROR MESSAGES ON SCREEN");
+  write_line_at(io, 16, col, "      D FOR DOS ACCESS");
+  write_line_at(io, 18, col, "      <ESC> TO END DATA CHECKING");
 }
 
 // Key P: the paper prompt, then the list to the configured device; or, when the device
 // name is not a device, the device error screen and nothing opened.
 void print_messages(ShellState& state, Platform& io, int line_count) {
   if (state.device_status == DeviceStatus::bad) {
-    show_device_error(io, state.device_name, state.options, state.destination_label);
+    show_device_error(io, state.options, state.destination_label);
     return;
   }
   for (int row : {7, 8, 10, 12, 14, 16, 18}) clear_frame_row(io, row);
@@ -54,21 +45,20 @@ void print_messages(ShellState& state, Platform& io, int line_count) {
 void copy_messages(ShellState& state, Platform& io, int line_count) {
   io.set_colours(7, 0);
   std::string name;
-  std::string cancel_mark;
+  CancelMark cancel_mark;
   enter_file_name(io, name, state.options, cancel_mark);
-  if (cancel_mark == cancelled) return;
+  if (cancel_mark == CancelMark::cancelled) return;
   std::swap(state.destination_label, name);
-  state.copy_flag = 1;
+  state.copying_to_file = true;
   write_messages(state, io, line_count, state.destination_label);
-  state.copy_flag = 0;
+  state.copying_to_file = false;
   std::swap(state.destination_label, name);
 }
 
 // Key D: an interactive command shell on a cleared screen.
 void open_shell(Platform& io) {
   io.clear_screen();
-  write_at(io, 1, 1, "Type EXIT to return to BXQ FORM");
-  io.end_line();
+  write_line_at(io, 1, 1, "Type EXIT to return to BXQ FORM");
   io.run_shell();
 }
 
@@ -79,7 +69,7 @@ void review_menu(ShellState& state, Platform& io, int line_count) {
     try {
       draw_menu(io);
       for (;;) {
-        state.stage = Stage::print_copy_display;
+        state.stage = Stage::review;
         std::string key = to_upper_cp437(io.wait_key());
         if (key == "P") {
           print_messages(state, io, line_count);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "screens/shell_state.h"
+#include "tests/support/golden_screen.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/scripted_platform.h"
 #include "tests/support/temp_dir.h"
@@ -87,17 +88,8 @@ bool is_menu(const std::string& snapshot) { return snapshot.find("      D FOR DO
 TEST(ReviewMenu, DrawsTheMenuAndReturnsOnEsc) {
   Menu m;
   m.run("\x1b");
-  const std::vector<std::pair<int, std::string>> rows = {
-      {7, "                     Press  "},
-      {10, "      P TO PRINT ERROR MESSAGES TO PRINTER "},
-      {12, "      C TO COPY ERROR MESSAGES TO A FILE "},
-      {14, "      M TO DISPLAY ERROR MESSAGES ON SCREEN"},
-      {16, "      D FOR DOS ACCESS"},
-      {18, "      <ESC> TO END DATA CHECKING"},
-  };
-  for (const auto& [row, text] : rows) EXPECT_EQ(cells(m.io.screen, row, 17, text.size()), text) << row;
-  EXPECT_EQ(cells(m.io.screen, 2, 5, 22), " < BXQ FORM PACKAGE > ");
-  EXPECT_EQ(m.state.stage, Stage::print_copy_display);
+  EXPECT_TRUE(matches_golden(m.io.screen, "review/golden/review_menu.screen"));
+  EXPECT_EQ(m.state.stage, Stage::review);
   EXPECT_TRUE(m.io.tones.empty());
 }
 
@@ -156,7 +148,7 @@ TEST(ReviewMenu, AWrongKeyIsReadAgainWithoutARedraw) {
 TEST(ReviewMenu, SetsItsStageAtEveryPass) {
   Menu m;
   m.run("p \x1b");  // the output empties the stage when it is done
-  EXPECT_EQ(m.io.stages, (std::vector<Stage>(3, Stage::print_copy_display)));
+  EXPECT_EQ(m.io.stages, (std::vector<Stage>(3, Stage::review)));
 }
 
 TEST(ReviewMenu, ANameThatIsNotADeviceShowsTheDeviceErrorInstead) {
@@ -183,8 +175,8 @@ TEST(ReviewMenu, ACopyNamesTheFileInItsErrorsAndRestoresTheLabel) {
   EXPECT_FALSE(m.shown(paper_prompt));
   EXPECT_EQ(m.dir.read("OUT.TXT"), listing(1, 40));
   EXPECT_EQ(m.state.destination_label, "PRN");
-  EXPECT_EQ(m.state.copy_flag, 0);
-  EXPECT_EQ(m.state.stage, Stage::print_copy_display);
+  EXPECT_FALSE(m.state.copying_to_file);
+  EXPECT_EQ(m.state.stage, Stage::review);
 }
 
 TEST(ReviewMenu, ACopyGoesIntoAFolderOfAnyCaseAndErrorsNameTheFileAsTyped) {
@@ -207,14 +199,14 @@ TEST(ReviewMenu, APrinterFailureAsksForPaperOnRestart) {
   EXPECT_TRUE(m.shown("DEVICE/FILE PRN IS NOT READY."));
   EXPECT_TRUE(m.shown(paper_prompt));
   EXPECT_EQ(m.io.written.at(1), listing(1, 40));  // everything since the channel was opened again
-  EXPECT_EQ(m.state.copy_flag, 0);
+  EXPECT_FALSE(m.state.copying_to_file);
 }
 
 TEST(ReviewMenu, CancellingTheFileNameLeavesTheLabel) {
   Menu m;
   m.run("cab\x1b\x1b");
   EXPECT_EQ(m.state.destination_label, "PRN");
-  EXPECT_EQ(m.state.copy_flag, 0);
+  EXPECT_FALSE(m.state.copying_to_file);
   EXPECT_TRUE(std::filesystem::is_empty(m.dir.path()));
   EXPECT_TRUE(is_menu(m.io.snapshots.back()));
 }
@@ -274,7 +266,7 @@ TEST(ReviewMenu, ACopyOntoTheSavedFormIsRefusedAndLeavesItUnchanged) {
     EXPECT_TRUE(m.shown("DATA MAY BE CORRUPT"));
     EXPECT_EQ(m.io.tones, std::vector<RecordedTone>(static_cast<std::size_t>(c.error_screens), error_tone));
     EXPECT_EQ(m.state.destination_label, "PRN");
-    EXPECT_EQ(m.state.copy_flag, 0);
+    EXPECT_FALSE(m.state.copying_to_file);
     EXPECT_TRUE(is_menu(m.io.snapshots.back()));
   }
 }

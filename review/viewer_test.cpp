@@ -7,6 +7,7 @@
 
 #include "formdata/message_list.h"
 #include "formdata/text.h"
+#include "tests/support/golden_screen.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/scripted_platform.h"
 
@@ -128,18 +129,10 @@ TEST(Viewer, KeysMoveTheWindowAndTheMarker) {
 
 TEST(Viewer, DrawsTheWindowInsideTheFrame) {
   ScriptedPlatform io;
-  io.record_snapshots = true;
   MessageList list = numbered_list(5);
   io.keys = esc;
   show_messages(io, list, 5, "");
-  std::string bar = "\u2502";
-  EXPECT_EQ(row_text(io.screen, 2).substr(0, 4 * 3), "║░░░");
-  EXPECT_EQ(row_text(io.screen, 4), "║░ " + bar + " LINE 1" + std::string(65, ' ') + bar + "↓░║");
-  EXPECT_EQ(row_text(io.screen, 20), "║░ " + bar + std::string(72, ' ') + bar + " ░║");
-  EXPECT_EQ(row_text(io.screen, 21),
-            "║░ " + bar + "    Press  ↑↓ Pgup/Pgdown Home/End or <ESC> to end error msg display." +
-                std::string(3, ' ') + bar + " ░║");
-  EXPECT_EQ(row_foregrounds(io.screen, 4).substr(5, 71), std::string(71, '7'));
+  EXPECT_TRUE(matches_golden(io.screen, "review/golden/viewer.screen"));
 }
 
 TEST(Viewer, AKeyThatOnlyBeepsDoesNotRedraw) {

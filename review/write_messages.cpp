@@ -95,7 +95,7 @@ void write_messages(ShellState& state, Platform& io, int line_count, const std::
   assert(line_count <= message_capacity);
   for (;;) {
     state.print_control = PrintControl::resume;
-    state.stage = Stage::print2;
+    state.stage = Stage::message_output;
     io.set_colours(7, 0);
     if (open_destination(state, io, destination)) {
       write_lines(state, io, line_count, destination);

@@ -73,7 +73,7 @@ struct Output {
 
 TEST(WriteMessages, CopiesFortyLinesEachEndedByCrLf) {
   Output out;
-  out.state.copy_flag = 1;
+  out.state.copying_to_file = true;
   out.state.destination_label = "OUT.TXT";
   write_messages(out.state, out.io, 40, "OUT.TXT");
   EXPECT_EQ(out.dir.read("OUT.TXT"), listing(1, 40));
@@ -105,13 +105,13 @@ TEST(WriteMessages, ShowsTheStatusLineWhileWriting) {
   write_messages(state, io, 2, "OUT.TXT");
   ASSERT_EQ(io.status.size(), 2u);
   for (const std::string& s : io.status) EXPECT_EQ(s, "WAITING TO PRINT/COPY TO OUT.TXT" + std::string(32, 'n'));
-  EXPECT_EQ(io.stages, (std::vector<Stage>{Stage::print2, Stage::print2}));
+  EXPECT_EQ(io.stages, (std::vector<Stage>{Stage::message_output, Stage::message_output}));
   EXPECT_EQ(dir.read("OUT.TXT"), listing(1, 2));  // line count 2: line 3 is not written
 }
 
 struct FailureCase {
   const char* name;
-  bool printer;        // else a file, copied with the copy flag 1
+  bool printer;        // else a file, copied while the copy flag is set
   int fail_at_write;   // line i's text is write 2i - 1, its line end write 2i
   std::string keys;    // error screen, resume question, paper prompt
   std::string expected;
@@ -142,7 +142,7 @@ TEST(WriteMessages, ResumesRestartsOrAbandonsAfterAFailure) {
       out.use_printer();
       destination = "PRN";
     } else {
-      out.state.copy_flag = 1;
+      out.state.copying_to_file = true;
       out.state.destination_label = destination;
     }
     out.io.fail_at_write = c.fail_at_write;
@@ -190,7 +190,7 @@ TEST(WriteMessages, AnOpenThatStillFailsIsReportedAgainUntilAbandoned) {
   for (const auto& [name, destination, error_line] : cases) {
     SCOPED_TRACE(name);
     Output out;
-    out.state.copy_flag = 1;
+    out.state.copying_to_file = true;
     out.io.keys = " C S \x1b";
     write_messages(out.state, out.io, 40, destination);
     EXPECT_TRUE(out.io.keys.empty());
@@ -205,7 +205,7 @@ TEST(WriteMessages, AnOpenThatStillFailsIsReportedAgainUntilAbandoned) {
 
 TEST(WriteMessages, AFullDiskIsReportedAtEveryLineUntilAbandoned) {
   Output out;
-  out.state.copy_flag = 1;
+  out.state.copying_to_file = true;
   out.state.destination_label = "/dev/full";
   out.io.keys = " C C \x1b";
   write_messages(out.state, out.io, 40, "/dev/full");
@@ -219,7 +219,7 @@ TEST(WriteMessages, AReadOnlyFileIsRefused) {
   Output out;
   out.dir.write("LOCKED.TXT", "kept\r\n");
   std::filesystem::permissions(out.dir.path() + "/LOCKED.TXT", std::filesystem::perms::owner_read);
-  out.state.copy_flag = 1;
+  out.state.copying_to_file = true;
   out.io.keys = " \x1b";
   // Without the capabilities that let root write any file, so that the bits count for root too.
   int refused = run_without_privileges([&] {

@@ -6,8 +6,8 @@
 
 class Platform;
 
-// Shows that the configured name is not a character device; waits for a key.
-void show_device_error(Platform& io, const std::string& device_name, const std::string& options,
-                       const std::string& destination_label);
+// Shows that the configured name (as the destination label gives it) is not a character
+// device; waits for a key. The error tone follows the options ("NOBEEP" silences it).
+void show_device_error(Platform& io, const std::string& options, const std::string& destination_label);
 
 #endif

@@ -22,20 +22,20 @@ namespace {
 void end_program() { throw ProgramEnd{}; }
 
 bool is_message_list_overflow(const ShellState& state, int code) {
-  return code == failure_code::message_list_full && state.messages.next_line > state.message_capacity;
+  return code == failure_code::message_list_full && state.messages.full();
 }
 
 void error_trap(ShellState& state, Platform& io, int code) {
   if (is_message_list_overflow(state, code)) return;
 
   io.set_colours(7, 0);
-  if (state.stage == Stage::print1 || state.stage == Stage::print2)
+  if (state.stage == Stage::alignment_marks || state.stage == Stage::message_output)
     state.reported_name = state.destination_label;
-  else if (state.stage == Stage::input_px_sav)
+  else if (state.stage == Stage::form_read)
     state.reported_name = form_file_name;
-  else if (state.stage == Stage::read_data)
+  else if (state.stage == Stage::builtin_tables)
     state.reported_name = "COURT DATA READ STATEMENT";
-  else if (state.stage == Stage::print_copy_display)
+  else if (state.stage == Stage::review)
     state.reported_name = "DOS ACCESS";
 
   io.set_colours(7, 0);
@@ -44,22 +44,19 @@ void error_trap(ShellState& state, Platform& io, int code) {
   io.set_colours(31, 0);
   io.write_text(" NOT READY.");
   io.set_colours(7, 0);
-  write_at(io, 13, 24, "PLEASE CORRECT BEFORE CONTINUING.");
-  io.end_line();
-  write_at(io, 15, 19, "ERROR CODE IS " + number_text(std::int64_t{code}) + " " + std::string(error_text(code)));
-  io.end_line();
-  write_at(io, 21, 10, "Press <ESC> to return to BXQ FORM, any other key to continue.");
-  io.end_line();
+  write_line_at(io, 13, 24, "PLEASE CORRECT BEFORE CONTINUING.");
+  write_line_at(io, 15, 19, "ERROR CODE IS " + number_text(std::int64_t{code}) + " " + std::string(error_text(code)));
+  write_line_at(io, 21, 10, "Press <ESC> to return to BXQ FORM, any other key to continue.");
   error_tone(io, state.options);
   std::string key = io.wait_key();
-  if (state.job_mark == Mark::set) io.clear_screen();
-  state.header_mark = Mark::set;
+  if (state.job_mark == JobMark::alignment) io.clear_screen();
+  state.header_mark = HeaderMark::due;
   if (key == key::esc) end_program();
 
-  if (state.stage == Stage::print1 || state.stage == Stage::input_px_sav ||
-      state.stage == Stage::print_copy_display)
+  if (state.stage == Stage::alignment_marks || state.stage == Stage::form_read ||
+      state.stage == Stage::review)
     return;
-  if (state.stage == Stage::print2) {
+  if (state.stage == Stage::message_output) {
     ask_print_resume(state, io);
     return;
   }
@@ -68,10 +65,8 @@ void error_trap(ShellState& state, Platform& io, int code) {
 
 void ask_print_resume(ShellState& state, Platform& io) {
   draw_frame(io);
-  write_at(io, 11, 31, "DATA MAY BE CORRUPT");
-  io.end_line();
-  write_at(io, 13, 6, "PRESS C TO RESUME WRITE, S TO START WRITE OVER, <ESC> FOR OPTION MENU");
-  io.end_line();
+  write_line_at(io, 11, 31, "DATA MAY BE CORRUPT");
+  write_line_at(io, 13, 6, "PRESS C TO RESUME WRITE, S TO START WRITE OVER, <ESC> FOR OPTION MENU");
   for (;;) {
     std::string key = to_upper_cp437(io.wait_key());
     if (key == "C") {
@@ -91,15 +86,14 @@ void ask_print_resume(ShellState& state, Platform& io) {
   // Starting over gives up a print job that failed at once, so that the printer does not go
   // on with it while the paper is adjusted.
   if (state.print_control == PrintControl::reprint) io.cancel_failed_job(output_channel);
-  if (state.print_control == PrintControl::reprint && state.copy_flag != 1) {
+  if (state.print_control == PrintControl::reprint && !state.copying_to_file) {
     io.move_cursor(11, 31);
     io.write_spaces(19);
     io.end_line();
     io.move_cursor(13, 6);
     io.write_spaces(69);
     io.end_line();
-    write_at(io, 13, 9, "ADJUST PAPER IN PRINTER, PRESS ANY KEY WHEN READY, <ESC> TO QUIT");
-    io.end_line();
+    write_line_at(io, 13, 9, "ADJUST PAPER IN PRINTER, PRESS ANY KEY WHEN READY, <ESC> TO QUIT");
     if (io.wait_key() == key::esc) state.print_control = PrintControl::abandon;
   }
 }

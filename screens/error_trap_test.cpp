@@ -5,6 +5,7 @@
 #include "formdata/message_list.h"
 #include "platform/failure.h"
 #include "screens/shell_state.h"
+#include "tests/support/golden_screen.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/scripted_platform.h"
 
@@ -12,7 +13,6 @@ namespace {
 
 const RecordedTone error_tone_played{196, 6};
 const RecordedTone short_beep{196, 2};
-const std::string internal_error = "BXQ FORM INTERNAL ERROR, NOTIFY SUPPORT, PRESS ANY KEY";
 
 struct Trap {
   ScriptedPlatform io;
@@ -40,21 +40,15 @@ struct Trap {
 }  // namespace
 
 TEST(ErrorTrap, MissingFormFileScreen) {
-  Trap t(Stage::input_px_sav, "x");
-  t.state.job_mark = Mark::not_set;
+  Trap t(Stage::form_read, "x");
+  t.state.job_mark = JobMark::data_check;
   EXPECT_TRUE(t.run(failure_code::file_not_found));
   ASSERT_EQ(t.io.snapshots.size(), 1u);
-  EXPECT_EQ(t.snapshot_row(0, 8), framed(25, "DEVICE/FILE PX.SAV IS NOT READY."));
-  EXPECT_EQ(t.snapshot_row(0, 13), framed(24, "PLEASE CORRECT BEFORE CONTINUING."));
-  EXPECT_EQ(t.snapshot_row(0, 15), framed(19, "ERROR CODE IS  53 :        FILE NOT FOUND"));
-  EXPECT_EQ(t.snapshot_row(0, 21), framed(10, "Press <ESC> to return to BXQ FORM, any other key to continue."));
-  // " NOT READY." blinks, the rest is light grey.
-  EXPECT_EQ(row_foregrounds(t.io.screen, 8), std::string(45, '7') + std::string(11, 'v') + std::string(24, '7'));
-  EXPECT_EQ(row_foregrounds(t.io.screen, 15), std::string(80, '7'));
+  // " NOT READY." blinks; the screen stays after the key, since the job mark is not set.
+  EXPECT_TRUE(matches_golden(t.io.screen, "screens/golden/error_screen.screen"));
   EXPECT_EQ(t.io.tones, std::vector<RecordedTone>{error_tone_played});
   EXPECT_EQ(t.state.reported_name, "PX.SAV");
-  EXPECT_EQ(t.state.header_mark, Mark::set);
-  EXPECT_EQ(t.row(8), framed(25, "DEVICE/FILE PX.SAV IS NOT READY."));  // not cleared: the job mark is not set
+  EXPECT_EQ(t.state.header_mark, HeaderMark::due);
 }
 
 TEST(ErrorTrap, ReportedNameByStage) {
@@ -63,11 +57,11 @@ TEST(ErrorTrap, ReportedNameByStage) {
     std::string reported;
     bool continues;
   } cases[] = {
-      {Stage::print1, "LPT1", true},
-      {Stage::input_px_sav, "PX.SAV", true},
-      {Stage::print_copy_display, "DOS ACCESS", true},
-      {Stage::read_data, "COURT DATA READ STATEMENT", false},
-      {Stage::other_place, "BEGIN", false},
+      {Stage::alignment_marks, "LPT1", true},
+      {Stage::form_read, "PX.SAV", true},
+      {Stage::review, "DOS ACCESS", true},
+      {Stage::builtin_tables, "COURT DATA READ STATEMENT", false},
+      {Stage::rule_checks, "BEGIN", false},
       {Stage::none, "BEGIN", false},
   };
   for (const Case& c : cases) {
@@ -81,50 +75,46 @@ TEST(ErrorTrap, ReportedNameByStage) {
 }
 
 TEST(ErrorTrap, UnknownCodeThenInternalErrorEnd) {
-  Trap t(Stage::other_place, "xy");
-  t.state.job_mark = Mark::not_set;
+  Trap t(Stage::rule_checks, "xy");
+  t.state.job_mark = JobMark::data_check;
   EXPECT_FALSE(t.run(failure_code::overflow));
   ASSERT_EQ(t.io.snapshots.size(), 2u);
-  EXPECT_EQ(t.snapshot_row(0, 8), framed(25, "DEVICE/FILE BEGIN IS NOT READY."));
   EXPECT_EQ(t.snapshot_row(0, 15), framed(19, "ERROR CODE IS  6 :            UNKNOWN ERROR"));
   // The message stands below the prompt, at row 22, column 1, over the frame.
-  std::string message_row = t.snapshot_row(1, 22);
-  EXPECT_EQ(message_row.substr(0, internal_error.size()), internal_error);
-  EXPECT_EQ(t.snapshot_row(1, 21), framed(10, "Press <ESC> to return to BXQ FORM, any other key to continue."));
+  EXPECT_TRUE(matches_golden(t.io.screen, "screens/golden/internal_error.screen"));
 }
 
 TEST(ErrorTrap, InternalErrorOnClearedScreenDuringAlignment) {
-  Trap t(Stage::other_place, "xy");
-  t.state.job_mark = Mark::set;
+  Trap t(Stage::rule_checks, "xy");
+  t.state.job_mark = JobMark::alignment;
   EXPECT_FALSE(t.run(failure_code::divide_by_zero));
   EXPECT_EQ(t.snapshot_row(0, 15), framed(19, "ERROR CODE IS  11 :      DIVIDE BY ZERO"));
-  EXPECT_EQ(t.snapshot_row(1, 1), internal_error + std::string(80 - internal_error.size(), ' '));
-  for (int r = 2; r <= 25; ++r) EXPECT_EQ(t.snapshot_row(1, r), std::string(80, ' ')) << r;
+  EXPECT_TRUE(matches_golden(t.io.screen, "screens/golden/internal_error_after_alignment.screen"));
 }
 
 TEST(ErrorTrap, EscEndsAtOnceClearingOnlyForTheAlignment) {
-  for (Mark job : {Mark::set, Mark::not_set, Mark::unset}) {
+  for (JobMark job : {JobMark::alignment, JobMark::data_check, JobMark::none}) {
     SCOPED_TRACE(static_cast<int>(job));
-    Trap t(Stage::print1, "\x1b");
+    Trap t(Stage::alignment_marks, "\x1b");
     t.state.job_mark = job;
     t.state.destination_label = "LPT1";
     EXPECT_FALSE(t.run(failure_code::out_of_paper));
     EXPECT_EQ(t.io.keys_read, "\x1b");
     bool cleared = t.row(8) == std::string(80, ' ');
-    EXPECT_EQ(cleared, job == Mark::set);
+    EXPECT_EQ(cleared, job == JobMark::alignment);
   }
 }
 
 TEST(ErrorTrap, ReportedNameOutlivesTheFailure) {
-  Trap t(Stage::input_px_sav, "xxy");
+  Trap t(Stage::form_read, "xxy");
   EXPECT_TRUE(t.run(failure_code::file_not_found));
-  t.state.stage = Stage::other_place;
+  t.state.stage = Stage::rule_checks;
   EXPECT_FALSE(t.run(failure_code::divide_by_zero));
   EXPECT_EQ(t.snapshot_row(1, 8), framed(25, "DEVICE/FILE PX.SAV IS NOT READY."));
 }
 
 TEST(ErrorTrap, FullMessageListPassesWithoutScreen) {
-  Trap t(Stage::other_place, "");
+  Trap t(Stage::rule_checks, "");
   t.state.messages.next_line = message_capacity + 1;
   EXPECT_TRUE(t.run(failure_code::message_list_full));
   EXPECT_TRUE(t.io.snapshots.empty());
@@ -132,14 +122,14 @@ TEST(ErrorTrap, FullMessageListPassesWithoutScreen) {
   EXPECT_EQ(t.row(1), std::string(80, ' '));
 
   // Code 8 from a list that is not full is an ordinary failure.
-  Trap u(Stage::other_place, "xy");
+  Trap u(Stage::rule_checks, "xy");
   u.state.messages.next_line = message_capacity;
   EXPECT_FALSE(u.run(failure_code::message_list_full));
   EXPECT_EQ(u.snapshot_row(0, 15), framed(19, "ERROR CODE IS  8 :            UNKNOWN ERROR"));
 }
 
 TEST(ErrorTrap, NobeepSilencesTheErrorTone) {
-  Trap t(Stage::print_copy_display, "x");
+  Trap t(Stage::review, "x");
   t.state.options = "NOBEEP";
   EXPECT_TRUE(t.run(failure_code::device_unavailable));
   EXPECT_TRUE(t.io.tones.empty());
@@ -177,25 +167,25 @@ TEST(ErrorTrap, TextsOfTheCodes) {
 TEST(AskPrintResume, KeysSetTheControlFlag) {
   struct Case {
     std::string keys;
-    int copy_flag;
+    bool copying_to_file;
     PrintControl flag;
     int beeps;
     bool paper_prompt;
   } cases[] = {
-      {"C", 0, PrintControl::resume, 0, false},
-      {"c", 0, PrintControl::resume, 0, false},
-      {std::string("x\0Hc", 4), 0, PrintControl::resume, 3, false},  // letters and both halves of an extended key beep
-      {"\x1b", 0, PrintControl::abandon, 0, false},
-      {"s", 1, PrintControl::reprint, 0, false},
-      {"Sx", 0, PrintControl::reprint, 0, true},
-      {"sx", 0, PrintControl::reprint, 0, true},
-      {"s\x1b", 0, PrintControl::abandon, 0, true},
+      {"C", false, PrintControl::resume, 0, false},
+      {"c", false, PrintControl::resume, 0, false},
+      {std::string("x\0Hc", 4), false, PrintControl::resume, 3, false},  // letters and both halves of an extended key beep
+      {"\x1b", false, PrintControl::abandon, 0, false},
+      {"s", true, PrintControl::reprint, 0, false},
+      {"Sx", false, PrintControl::reprint, 0, true},
+      {"sx", false, PrintControl::reprint, 0, true},
+      {"s\x1b", false, PrintControl::abandon, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
     ScriptedPlatform io;
     ShellState state;
-    state.copy_flag = c.copy_flag;
+    state.copying_to_file = c.copying_to_file;
     io.keys = c.keys;
     ask_print_resume(state, io);
     EXPECT_EQ(state.print_control, c.flag);

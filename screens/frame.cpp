@@ -76,3 +76,8 @@ void write_at(Platform& io, int row, int col, std::string_view text) {
   io.move_cursor(row, col);
   io.write_text(text);
 }
+
+void write_line_at(Platform& io, int row, int col, std::string_view text) {
+  write_at(io, row, col, text);
+  io.end_line();
+}

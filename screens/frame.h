@@ -3,6 +3,7 @@
 // The full-screen frame with the package title, the shaded inner box, the beep and the error tone.
 
 #include <string>
+#include <string_view>
 
 class Platform;
 
@@ -18,5 +19,8 @@ void error_tone(Platform& io, const std::string& options);
 void clear_frame_row(Platform& io, int row);
 // Moves to a row and column and writes a text there.
 void write_at(Platform& io, int row, int col, std::string_view text);
+// Writes a text at a row and column and ends the line: the cursor goes to column 1 of the
+// next row, and the screen scrolls up when that was row 25.
+void write_line_at(Platform& io, int row, int col, std::string_view text);
 
 #endif

@@ -16,14 +16,24 @@
 constexpr std::string_view nobeep_option = "NOBEEP";
 
 // The device or file operation under way, which tells the error trap where the program goes
-// on after a failure: the built-in tables read at start, the alignment marks sent, the form
-// read, the rule checks, the review menu with the viewer and the DOS shell, the message
-// output; none between them.
-enum class Stage { none, read_data, print1, input_px_sav, other_place, print_copy_display, print2 };
+// on after a failure. The stage names of the error trap's table are in the comments.
+enum class Stage {
+  none,             // (empty) between the others
+  builtin_tables,   // "READDATA": the built-in tables filled at start
+  alignment_marks,  // "PRINT1": the alignment marks sent to the device
+  form_read,        // "INPUTPXSAV": the saved form read
+  rule_checks,      // "OTHERPLACE": from the end of the read through the rule checks
+  review,           // "PRINTCOPYDISPLAY": the review menu, with the viewer and the DOS shell
+  message_output,   // "PRINT2": the message list written to the device or a file
+};
 
-// The job mark (set: the alignment was the job chosen last) and the alignment header mark
-// (set: the next picture has its header line); unset before either is first given.
-enum class Mark { unset, set, not_set };
+// The job chosen last at the main menu (the job mark: "SET" for the alignment, "NOTSET" for
+// the data check, empty before either); the error trap clears the screen after the alignment's.
+enum class JobMark { none, alignment, data_check };
+
+// The alignment header mark: "SET" while the next alignment picture is to have its header
+// line, "NOTSET" once a picture of the dialogue has been written; empty before either.
+enum class HeaderMark { none, due, written };
 
 // Whether the configured output is one of the DOS devices; unchecked before the setting is read.
 enum class DeviceStatus { unchecked, good, bad };
@@ -34,17 +44,18 @@ enum class PrintControl { none, resume, reprint, abandon };
 
 struct ShellState {
   BuiltinTables tables;
-  int message_capacity = ::message_capacity;  // the constant, not this member itself
-  int copy_flag = 0;
-  int first_display = 0;
+  // The message list's own capacity, not a setting: a check stores at most this many lines.
+  static constexpr int message_capacity = ::message_capacity;
+  bool copying_to_file = false;  // the copy flag: the message list goes to a file, not the device
+  bool menu_shown = false;       // the first-display flag: the main menu has been shown once
   Stage stage = Stage::none;
   std::string device_name{default_device};
   std::string options;
   std::string reported_name = "BEGIN";
   std::string destination_label;
   DeviceStatus device_status = DeviceStatus::unchecked;
-  Mark job_mark = Mark::unset;
-  Mark header_mark = Mark::unset;
+  JobMark job_mark = JobMark::none;
+  HeaderMark header_mark = HeaderMark::none;
   PrintControl print_control = PrintControl::none;
   std::string identification_line;
   std::string makers_notice;

@@ -37,33 +37,31 @@ void write_picture(Platform& io) {
 
 }  // namespace
 
-void align_form(ShellState& state, Platform& io, const std::string& device_name, const std::string& options,
-                DeviceStatus device_status, const std::string& destination_label, Mark& header_mark,
-                Stage& stage) {
-  if (device_status == DeviceStatus::bad) {
-    show_device_error(io, device_name, options, destination_label);
+void align_form(ShellState& state, Platform& io) {
+  if (state.device_status == DeviceStatus::bad) {
+    show_device_error(io, state.options, state.destination_label);
     return;
   }
   for (;;) {
     io.set_colours(7, 0);
-    if (header_mark == Mark::set)
+    if (state.header_mark == HeaderMark::due)
       picture_line(io, "         TWO X's WILL NOW BE PRINTED ON YOUR PRINTER AS ALIGNMENT MARKS");
-    header_mark = Mark::not_set;
+    state.header_mark = HeaderMark::written;
     write_picture(io);
     if (io.wait_key() == key::esc) return;
-    print_alignment_marks(state, io, device_name, stage);
+    print_alignment_marks(state, io);
   }
 }
 
-void print_alignment_marks(ShellState& state, Platform& io, const std::string& device_name, Stage& stage) {
-  stage = Stage::print1;
+void print_alignment_marks(ShellState& state, Platform& io) {
+  state.stage = Stage::alignment_marks;
   bool sent = false;
   try {
     io.close(output_channel);
-    io.open_output(device_name, output_channel);
+    io.open_output(state.device_name, output_channel);
     io.set_foreground(23);
     io.write_spaces(30);
-    io.write_text("WAITING TO PRINT " + device_name);
+    io.write_text("WAITING TO PRINT " + state.device_name);
     io.set_colours(7, 0);
     io.write_bytes(output_channel, std::string(1, can));
     // Blanks up to the 80th byte since the open, the CAN included, then the second mark.
@@ -86,5 +84,5 @@ void print_alignment_marks(ShellState& state, Platform& io, const std::string& d
     // The try that failed is given up, a print job cancelled: the next key sends a new one.
     io.cancel(output_channel);
   }
-  stage = Stage::none;
+  state.stage = Stage::none;
 }

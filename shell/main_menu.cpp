@@ -17,14 +17,13 @@ constexpr const char* identification = "BXQ PROGRAM PACKAGE - ZOREV1 PROGRAM";
 }
 
 void start_up(ShellState& state, Platform& io) {
-  state.message_capacity = message_capacity;
   state.identification_line = identification;
   state.makers_notice = makers_notice_text;
-  state.copy_flag = 0;
-  state.first_display = 0;
+  state.copying_to_file = false;
+  state.menu_shown = false;
   io.clear_screen();
   try {
-    state.stage = Stage::read_data;
+    state.stage = Stage::builtin_tables;
     fill_builtin_tables(state.tables);
     state.stage = Stage::none;
     state.device_name = default_device;
@@ -40,32 +39,25 @@ void start_up(ShellState& state, Platform& io) {
 void main_menu(ShellState& state, Platform& io) {
   for (;;) {
     try {
-      state.header_mark = Mark::set;
+      state.header_mark = HeaderMark::due;
       io.move_cursor(25, 1);
       io.write_spaces(80);
       io.move_cursor(25, 1);
       draw_frame(io);
-      io.move_cursor(13, 8);
-      io.write_text("PRESS A TO ALIGN FORM, C TO CHECK DATA, <ESC> TO RETURN TO BXQ FORM");
-      io.end_line();
-      if (state.first_display == 0) {
-        io.move_cursor(21, 13);
-        io.write_text(state.makers_notice);
-        io.end_line();
-      }
-      state.first_display = 1;
+      write_line_at(io, 13, 8, "PRESS A TO ALIGN FORM, C TO CHECK DATA, <ESC> TO RETURN TO BXQ FORM");
+      if (!state.menu_shown) write_line_at(io, 21, 13, state.makers_notice);
+      state.menu_shown = true;
       std::string key = io.wait_key();
       if (key == key::esc) {
         io.clear_screen();
         end_program();
       } else if (key == "C" || key == "c") {
-        state.job_mark = Mark::not_set;
+        state.job_mark = JobMark::data_check;
         start_data_check(state, io);
       } else if (key == "A" || key == "a") {
         io.clear_screen();
-        state.job_mark = Mark::set;
-        align_form(state, io, state.device_name, state.options, state.device_status, state.destination_label,
-                   state.header_mark, state.stage);
+        state.job_mark = JobMark::alignment;
+        align_form(state, io);
       } else {
         beep(io, state.options);
       }

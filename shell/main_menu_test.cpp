@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "screens/shell_state.h"
+#include "tests/support/golden_screen.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/scripted_platform.h"
 
@@ -24,27 +25,11 @@ struct MenuRun {
 }  // namespace
 
 TEST(MainMenu, DrawsTheFrameAndTheMenu) {
-  MenuRun run("\x1b");
-  ASSERT_EQ(run.io.snapshots.size(), 1u);
-  EXPECT_EQ(run.row(0, 1), "╔" + repeat("═", 78) + "╗");
-  EXPECT_EQ(run.row(0, 2), "║░░░ < BXQ FORM PACKAGE > " + repeat("░", 53) + "║");
-  EXPECT_EQ(run.row(0, 3), "║░ ┌" + repeat("─", 72) + "┐ ░║");
-  EXPECT_EQ(run.row(0, 4), "║░ │" + std::string(72, ' ') + "│ ░║");
-  EXPECT_EQ(run.row(0, 13), "║░ │   PRESS A TO ALIGN FORM, C TO CHECK DATA, <ESC> TO RETURN TO BXQ FORM  │ ░║");
-  EXPECT_EQ(run.row(0, 22), "║░ └" + repeat("─", 72) + "┘ ░║");
-  EXPECT_EQ(run.row(0, 23), "║" + repeat("░", 78) + "║");
-  EXPECT_EQ(run.row(0, 24), "╚" + repeat("═", 78) + "╝");
-  EXPECT_EQ(run.row(0, 25), std::string(80, ' '));
-  EXPECT_NE(run.row(0, 21).find(makers_notice_text), std::string::npos);
-}
-
-TEST(MainMenu, TitleIsBrightWhiteFromColumnFiveToTwentySix) {
   ScriptedPlatform io;
   ShellState state;
   EXPECT_THROW(run_program(state, io), ScriptSpent);  // stops at the menu's key read
-  EXPECT_EQ(row_foregrounds(io.screen, 2), std::string(4, '7') + std::string(22, 'f') + std::string(54, '7'));
-  EXPECT_EQ(row_backgrounds(io.screen, 2), std::string(80, '0'));
-  EXPECT_EQ(row_foregrounds(io.screen, 13), std::string(80, '7'));
+  // The title in bright white from column 5 to 26, the maker's notice on the first display.
+  EXPECT_TRUE(matches_golden(io.screen, "shell/golden/main_menu.screen"));
 }
 
 TEST(MainMenu, NoticeOnlyOnFirstDisplayAndBeepsForKeysNotOffered) {

@@ -181,6 +181,6 @@ TEST(DeviceFailures, CopiesThatCannotBeMadeLeaveEverythingAsItWas) {
     EXPECT_EQ(::access("NODIR", F_OK), -1);
     EXPECT_EQ(::access("B:MSGS.TXT", F_OK), -1);
     EXPECT_EQ(r.state.destination_label, "LPT1");
-    EXPECT_EQ(r.state.copy_flag, 0);
+    EXPECT_FALSE(r.state.copying_to_file);
   }
 }

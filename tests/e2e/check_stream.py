@@ -9,19 +9,12 @@ Usage: check_stream.py [path/to/bxq]
 
 import os
 import shutil
-import signal
 import sys
 import tempfile
 
-import importlib.util
-
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-module_spec = importlib.util.spec_from_file_location("bench", os.path.join(ROOT, "scripts", "bench-terminal.py"))
-bench = importlib.util.module_from_spec(module_spec)
-module_spec.loader.exec_module(bench)
+import pty_terminal as terminal
 
 BELL = b"\x07"
-VIEWER_HELP = b"Pgup/Pgdown Home/End or <ESC> to end error msg display."
 REVIEW_ITEM = b"D FOR DOS ACCESS"
 # One key press each, as xterm, rxvt and the keypad send them.
 VIEWER_KEYS = [
@@ -36,51 +29,40 @@ VIEWER_KEYS = [
     ("an unknown sequence", b"\x1b[99;5~"),
 ]
 
-failures = []
-
-
-def check(ok, what):
-    print(("ok    " if ok else "FAIL  ") + what)
-    if not ok:
-        failures.append(what)
+check = terminal.Checks()
 
 
 def main():
-    bxq = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "bxq"))
+    bxq = terminal.bxq_path(sys.argv[1:])
     with tempfile.TemporaryDirectory(prefix="bxq-stream.") as folder:
-        shutil.copy(os.path.join(ROOT, "examples", "PX.SAV"), os.path.join(folder, "PX.SAV"))
-        pid, fd = bench.start(bxq, folder)
+        shutil.copy(os.path.join(terminal.ROOT, "examples", "PX.SAV"), os.path.join(folder, "PX.SAV"))
+        pid, fd = terminal.start(bxq, folder)
         try:
-            bench.read_until_quiet(fd, stop=bench.MENU_TEXT.encode())
+            terminal.read_until_quiet(fd, stop=terminal.MENU_TEXT)
             os.write(fd, b"c")
-            bench.read_until_quiet(fd, stop=b"MATH (F6)")
+            terminal.read_until_quiet(fd, stop=b"MATH (F6)")
             os.write(fd, b"x")
-            bench.read_until_quiet(fd, stop=b"TRIGGER A WARNING")
+            terminal.read_until_quiet(fd, stop=b"TRIGGER A WARNING")
             os.write(fd, b"\x1b")
-            bench.read_until_quiet(fd, stop=b"8.00")
+            terminal.read_until_quiet(fd, stop=b"8.00")
             os.write(fd, b"\x1b")
-            out = bench.read_until_quiet(fd, stop=VIEWER_HELP)
-            checking, viewer = out.find(b"CHECKING DATA"), out.find(VIEWER_HELP)
+            out = terminal.read_until_quiet(fd, stop=terminal.VIEWER_HELP)
+            checking, viewer = out.find(b"CHECKING DATA"), out.find(terminal.VIEWER_HELP)
             check(viewer >= 0, "the check reaches the viewer")
             check(0 <= checking < viewer, "CHECKING DATA reaches the terminal before the viewer's first page")
 
             for name, key in VIEWER_KEYS:
                 os.write(fd, key)
-                out = bench.read_until_quiet(fd, stop=BELL)
+                out = terminal.read_until_quiet(fd, stop=BELL)
                 check(out.count(BELL) == 1, f"{name} in the viewer rings the bell once ({out.count(BELL)})")
                 check(REVIEW_ITEM not in out, f"{name} does not leave the viewer")
 
             os.write(fd, b"\x1b")
-            out = bench.read_until_quiet(fd, stop=REVIEW_ITEM)
+            out = terminal.read_until_quiet(fd, stop=REVIEW_ITEM)
             check(REVIEW_ITEM in out, "Esc still leaves the viewer")
         finally:
-            os.kill(pid, signal.SIGKILL)
-            os.waitpid(pid, 0)
-            os.close(fd)
-    if failures:
-        print(f"{len(failures)} check(s) failed", file=sys.stderr)
-        return 1
-    return 0
+            terminal.stop(pid, fd)
+    return check.status()
 
 
 if __name__ == "__main__":

@@ -10,35 +10,19 @@ says nothing of what bxq itself keeps.
 Usage: input_flood.py [path/to/bxq] [--no-memory]
 """
 
-import fcntl
 import os
-import pty
 import select
-import signal
-import struct
 import sys
 import tempfile
-import termios
 import time
 
-import importlib.util
-
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-module_spec = importlib.util.spec_from_file_location("bench", os.path.join(ROOT, "scripts", "bench-terminal.py"))
-bench = importlib.util.module_from_spec(module_spec)
-module_spec.loader.exec_module(bench)
+import pty_terminal as terminal
 
 FLOOD = 8 << 20
 CHUNK = 64 << 10
 LIMIT_MIB = 8
 
-failures = []
-
-
-def check(ok, what):
-    print(("ok    " if ok else "FAIL  ") + what)
-    if not ok:
-        failures.append(what)
+check = terminal.Checks()
 
 
 def peak_kib(pid):
@@ -63,53 +47,32 @@ def send(fd, head, fill, tail, limit=60.0):
     return not data
 
 
-def start(bxq, folder):
-    """bxq on a pseudo-terminal of 80x25 without beeps: the paste's characters are keys that
-    the main menu beeps at."""
-    pid, fd = pty.fork()
-    if pid == 0:
-        try:
-            fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-            os.chdir(folder)
-            env = {k: v for k, v in os.environ.items() if k not in ("LINES", "COLUMNS")}
-            env.update(TERM="xterm-256color", LANG="C.UTF-8", PXCNFG="NOBEEP")
-            os.execve(bxq, [bxq], env)
-        finally:
-            os._exit(127)
-    return pid, fd
-
-
 def main():
     args = [a for a in sys.argv[1:] if a != "--no-memory"]
     hold_memory = "--no-memory" not in sys.argv[1:]
-    bxq = os.path.abspath(args[0] if args else os.path.join(ROOT, "build", "bxq"))
+    bxq = terminal.bxq_path(args)
     with tempfile.TemporaryDirectory(prefix="bxq-flood.") as folder:
-        pid, fd = start(bxq, folder)
+        # Without beeps: the paste's characters are keys that the main menu beeps at.
+        pid, fd = terminal.start(bxq, folder, PXCNFG="NOBEEP")
         try:
-            bench.read_until_quiet(fd, stop=bench.MENU_TEXT.encode())
+            terminal.read_until_quiet(fd, stop=terminal.MENU_TEXT)
             at_menu = peak_kib(pid)
             check(send(fd, b"\x1b[", b"1", b"~"), "a control sequence of 8 MiB is taken")
             check(send(fd, b"\x1b[200~", b"x", b"\x1b[201~"), "a paste of 8 MiB is taken")
-            bench.read_until_quiet(fd)
+            terminal.read_until_quiet(fd)
             grown = (peak_kib(pid) - at_menu) / 1024
             print(f"      peak memory grew by {grown:.1f} MiB")
             if hold_memory:
                 check(grown < LIMIT_MIB, f"the peak memory grows by less than {LIMIT_MIB} MiB")
             os.write(fd, b"\x1b")
-            status, _ = bench.wait_exit(pid, fd, 10.0)
+            status, _ = terminal.wait_exit(pid, fd, 10.0)
             check(status is not None and os.WIFEXITED(status) and os.WEXITSTATUS(status) == 0,
                   "Esc then ends bxq with status 0")
             if status is not None:
                 pid = None
         finally:
-            if pid is not None:
-                os.kill(pid, signal.SIGKILL)
-                os.waitpid(pid, 0)
-            os.close(fd)
-    if failures:
-        print(f"{len(failures)} check(s) failed", file=sys.stderr)
-        return 1
-    return 0
+            terminal.stop(pid, fd)
+    return check.status()
 
 
 if __name__ == "__main__":

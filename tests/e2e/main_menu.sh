@@ -4,11 +4,14 @@
 # it, the title in bright white, or bold where the terminal has 8 colours), Esc ends it, also
 # on an error screen, and the terminal is given back as it was found; the same screen in a
 # locale that is not UTF-8; a clear message for an unknown terminal type.
-# BXQ_GOLDEN_UPDATE=1 rewrites the golden copy.
+# The golden copy is the unit tests' screen of the main menu (its text, without the blanks at
+# the ends of the rows, which tmux leaves out); BXQ_GOLDEN_UPDATE=1 build/unit_tests rewrites it.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
-golden="$(dirname "$0")/golden/main_menu.screen"
+golden_screen="$E2E_ROOT/shell/golden/main_menu.screen"
+golden="$E2E_DIR/main_menu.text"
+head -n 25 "$golden_screen" | sed 's/ *$//' > "$golden"
 notice="BXQ FORM CHECK UTILITY, VERSION 1.0, FOR LINUX TERMINALS"
 menu="PRESS A TO ALIGN FORM, C TO CHECK DATA, <ESC> TO RETURN TO BXQ FORM"
 esc=$'\e'
@@ -18,8 +21,7 @@ check_menu() {
   local term=$1 title_colour=$2
   e2e_start_bxq "TERM=$term"
   e2e_wait_for "$menu"
-  if [ "${BXQ_GOLDEN_UPDATE:-}" = 1 ]; then e2e_screen > "$golden"; fi
-  diff <(e2e_screen) "$golden" >&2 || e2e_fail "$term: the main menu differs from $golden"
+  diff <(e2e_screen) "$golden" >&2 || e2e_fail "$term: the main menu differs from $golden_screen"
   [ "$(e2e_screen | sed -n 21p)" = "║░ │        $notice        │ ░║" ] ||
     e2e_fail "$term: the maker's notice is not at row 21, column 13"
   [ "$(e2e_pane cursor_x),$(e2e_pane cursor_y)" = "0,21" ] || e2e_fail "$term: cursor not at row 22, column 1"
@@ -60,7 +62,7 @@ e2e_stop
 # A locale that is not UTF-8: bxq takes C.UTF-8 for its characters and draws the same screen.
 e2e_start_bxq LC_ALL=C LANG=C
 e2e_wait_for "$menu"
-diff <(e2e_screen) "$golden" >&2 || e2e_fail "LC_ALL=C: the main menu differs from $golden"
+diff <(e2e_screen) "$golden" >&2 || e2e_fail "LC_ALL=C: the main menu differs from $golden_screen"
 e2e_keys Escape
 e2e_assert_restored "LC_ALL=C: Esc"
 e2e_stop

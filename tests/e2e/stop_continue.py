@@ -13,31 +13,24 @@ import fcntl
 import os
 import select
 import signal
-import struct
 import sys
 import tempfile
 import termios
 import time
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-MENU = b"PRESS A TO ALIGN FORM, C TO CHECK DATA, <ESC> TO RETURN TO BXQ FORM"
+import pty_terminal as terminal
+
 PASTE_ON, PASTE_OFF = b"\x1b[?2004h", b"\x1b[?2004l"
 KEYPAD_ON, KEYPAD_OFF = b"\x1b[?1h\x1b=", b"\x1b[?1l\x1b>"
 SCREEN_ON, SCREEN_OFF = b"\x1b[?1049h", b"\x1b[?1049l"
 
-failures = []
-
-
-def check(ok, what):
-    print(("ok    " if ok else "FAIL  ") + what)
-    if not ok:
-        failures.append(what)
+check = terminal.Checks()
 
 
 def start(bxq, folder):
     """bxq under a parent that leads the session and reports its child's state on a pipe."""
     master, slave = os.openpty()
-    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+    terminal.set_window_size(slave)
     report_r, report_w = os.pipe()
     parent = os.fork()
     if parent == 0:
@@ -55,9 +48,7 @@ def start(bxq, folder):
                 for n in (0, 1, 2):
                     os.dup2(slave, n)
                 os.chdir(folder)
-                env = {k: v for k, v in os.environ.items() if k not in ("PXCNFG", "LINES", "COLUMNS")}
-                env.update(TERM="xterm-256color", LANG="C.UTF-8")
-                os.execve(bxq, [bxq], env)
+                os.execve(bxq, [bxq], terminal.environment())
             os.write(report_w, f"pid {child}\n".encode())
             while True:
                 _, status = os.waitpid(child, os.WUNTRACED | os.WCONTINUED)
@@ -110,13 +101,13 @@ class Terminal:
 
 
 def main():
-    bxq = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "bxq"))
+    bxq = terminal.bxq_path(sys.argv[1:])
     with tempfile.TemporaryDirectory(prefix="bxq-stop.") as folder:
         parent, master, reports = start(bxq, folder)
         term = Terminal(master, reports)
         pid = int(term.report().split()[1])
         try:
-            check(term.wait_output(MENU), "bxq shows its main menu")
+            check(term.wait_output(terminal.MENU_TEXT), "bxq shows its main menu")
             check(PASTE_ON in term.output and KEYPAD_ON in term.output, "bracketed paste and the keypad mode are on")
             check(not term.canonical_with_echo(), "the terminal is in bxq's raw mode")
 
@@ -135,7 +126,7 @@ def main():
             before = len(term.output)
             os.kill(pid, signal.SIGCONT)
             check(term.report() == "continued", "SIGCONT continues bxq")
-            check(term.wait_output(MENU, before), "the main menu is drawn again, whole")
+            check(term.wait_output(terminal.MENU_TEXT, before), "the main menu is drawn again, whole")
             taken_again = term.output[before:]
             check(PASTE_ON in taken_again, "bracketed paste is on again")
             check(KEYPAD_ON in taken_again, "the keypad mode is on again")
@@ -146,17 +137,11 @@ def main():
             check(term.report() == "ended 0", "Esc then ends bxq with status 0")
             check(PASTE_OFF in term.output[before:], "and bracketed paste is off at the end")
         finally:
-            try:
-                os.kill(pid, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
+            terminal.kill(pid)  # the parent then reports its end and ends itself
             os.waitpid(parent, 0)
             os.close(master)
             os.close(reports)
-    if failures:
-        print(f"{len(failures)} check(s) failed", file=sys.stderr)
-        return 1
-    return 0
+    return check.status()
 
 
 if __name__ == "__main__":
