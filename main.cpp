@@ -1,18 +1,22 @@
 // bxq: checks the saved bill form and aligns the paper form in the printer.
 
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
+#include "devices/device_timeout.h"
+#include "devices/file_channels.h"
+#include "devices/page_settings.h"
+#include "devices/print_command_log.h"
+#include "devices/print_queue.h"
 #include "platform/child_process.h"
-#include "platform/device_timeout.h"
+#include "platform/environment.h"
 #include "platform/failure.h"
-#include "platform/page_settings.h"
-#include "platform/print_command_log.h"
-#include "platform/terminal_platform.h"
-#include "platform/terminal_signals.h"
 #include "screens/shell_state.h"
 #include "shell/main_menu.h"
+#include "terminal/terminal_platform.h"
+#include "terminal/terminal_signals.h"
 
 namespace {
 
@@ -85,7 +89,9 @@ int main(int argc, char** argv) {
   }
   std::string fault;
   try {
-    TerminalPlatform io;
+    // Names typed in the program are matched as DOS matches them; a device may lead to a print queue.
+    TerminalPlatform io(std::make_unique<FileChannels>(environment_value, LetterCase::ignored, InputKinds::files,
+                                                       open_print_queue));
     ShellState state;
     run_program(state, io);
   } catch (const ProgramEnd&) {

@@ -9,6 +9,8 @@
 
 #include "batch/batch_arguments.h"
 #include "batch/batch_report.h"
+#include "devices/file_channels.h"
+#include "devices/standard_streams.h"
 #include "formdata/builtin_tables.h"
 #include "formdata/field_map.h"
 #include "formdata/form_data.h"
@@ -17,10 +19,8 @@
 #include "platform/channels.h"
 #include "platform/environment.h"
 #include "platform/failure.h"
-#include "platform/file_channels.h"
 #include "platform/local_date.h"
 #include "platform/numbered_channels.h"
-#include "platform/standard_streams.h"
 #include "rules/check_context.h"
 #include "rules/rule_sequence.h"
 

@@ -4,10 +4,10 @@
 
 #include "batch/batch_arguments.h"
 #include "batch/batch_run.h"
+#include "devices/standard_streams.h"
 #include "formdata/field_map.h"
 #include "formdata/message_table.h"
 #include "platform/failure.h"
-#include "platform/standard_streams.h"
 #include "rules/rule_sequence.h"
 
 int bxq_check(NumberedChannels& files, StandardStreams& out, std::span<const std::string_view> arguments,

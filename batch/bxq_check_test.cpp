@@ -19,9 +19,9 @@
 #include "datacheck/data_check.h"
 #include "formdata/field_map.h"
 #include "platform/screen_model.h"
-#include "platform/scripted_platform.h"
 #include "screens/shell_state.h"
 #include "tests/support/saved_form.h"
+#include "tests/support/scripted_platform.h"
 #include "tests/support/temp_dir.h"
 
 extern char** environ;

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <span>
 
+#include "devices/standard_streams.h"
 #include "formdata/field_map.h"
 #include "formdata/message_list.h"
 #include "platform/cp437.h"
-#include "platform/standard_streams.h"
 
 namespace {
 

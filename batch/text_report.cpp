@@ -2,8 +2,8 @@
 
 #include <span>
 
+#include "devices/standard_streams.h"
 #include "formdata/message_list.h"
-#include "platform/standard_streams.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <unistd.h>
 
-#include "platform/file_channels.h"
-#include "platform/page_model.h"
-#include "platform/page_settings.h"
-#include "platform/pdf_pages.h"
+#include "devices/file_channels.h"
+#include "devices/page_model.h"
+#include "devices/page_settings.h"
+#include "devices/pdf_pages.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

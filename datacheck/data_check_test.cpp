@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "platform/failure.h"
-#include "platform/scripted_platform.h"
 #include "screens/shell_state.h"
 #include "tests/support/golden_screen.h"
 #include "tests/support/saved_form.h"
 #include "tests/support/screen_text.h"
+#include "tests/support/scripted_platform.h"
 #include "tests/support/temp_dir.h"
 
 using namespace std::string_literals;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scripted_platform.h"
+#include "tests/support/scripted_platform.h"
 
 using namespace std::string_literals;
 

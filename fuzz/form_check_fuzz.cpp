@@ -24,9 +24,9 @@
 #include "formdata/message_list.h"
 #include "platform/channels.h"
 #include "platform/failure.h"
-#include "platform/scripted_platform.h"
 #include "rules/check_context.h"
 #include "rules/rule_sequence.h"
+#include "tests/support/scripted_platform.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "devices/devices.h"
 #include "formdata/text.h"
-#include "platform/devices.h"
 #include "shell/output_config.h"
 
 namespace {

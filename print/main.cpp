@@ -3,13 +3,13 @@
 #include <string_view>
 #include <vector>
 
+#include "devices/print_queue.h"
+#include "devices/standard_streams.h"
 #include "platform/child_process.h"
 #include "platform/environment.h"
 #include "platform/failure.h"
-#include "platform/print_queue.h"
-#include "platform/standard_streams.h"
-#include "platform/terminal_signals.h"
 #include "print/print_command.h"
+#include "terminal/terminal_signals.h"
 
 int main(int argc, char** argv) {
   take_start_signal_dispositions();

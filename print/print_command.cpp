@@ -5,13 +5,13 @@
 #include <memory>
 #include <vector>
 
-#include "platform/device_timeout.h"
+#include "devices/device_timeout.h"
+#include "devices/page_model.h"
+#include "devices/page_settings.h"
+#include "devices/pdf_pages.h"
+#include "devices/standard_streams.h"
+#include "devices/whole_file.h"
 #include "platform/failure.h"
-#include "platform/page_model.h"
-#include "platform/page_settings.h"
-#include "platform/pdf_pages.h"
-#include "platform/standard_streams.h"
-#include "platform/whole_file.h"
 
 const char* const print_usage =
     "usage: bxq-print [-d QUEUE | -o FILE.pdf] [--language auto|escp|pcl] [--wait]\n"

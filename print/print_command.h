@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/queue_output.h"
+#include "devices/queue_output.h"
 #include "print/printer_commands.h"
 
 class StandardStreams;

@@ -8,8 +8,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "devices/standard_streams.h"
 #include "platform/failure.h"
-#include "platform/standard_streams.h"
 #include "tests/support/fake_print_queue.h"
 #include "tests/support/temp_dir.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "formdata/text.h"
-#include "platform/scripted_platform.h"
 #include "tests/support/golden_screen.h"
+#include "tests/support/scripted_platform.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/scripted_platform.h"
 #include "screens/shell_state.h"
 #include "tests/support/golden_screen.h"
 #include "tests/support/screen_text.h"
+#include "tests/support/scripted_platform.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

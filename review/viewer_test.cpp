@@ -7,9 +7,9 @@
 
 #include "formdata/message_list.h"
 #include "formdata/text.h"
-#include "platform/scripted_platform.h"
 #include "tests/support/golden_screen.h"
 #include "tests/support/screen_text.h"
+#include "tests/support/scripted_platform.h"
 
 namespace {
 

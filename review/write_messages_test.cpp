@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "platform/failure.h"
-#include "platform/scripted_platform.h"
 #include "screens/shell_state.h"
 #include "tests/support/fake_print_queue.h"
 #include "tests/support/screen_text.h"
+#include "tests/support/scripted_platform.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/without_privileges.h"
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "devices/devices.h"
 #include "formdata/builtin_tables.h"
 #include "formdata/form_data.h"
 #include "formdata/message_list.h"
 #include "platform/channels.h"
-#include "platform/devices.h"
 
 // The output option, as the setting spells it, that silences every sound.
 constexpr std::string_view nobeep_option = "NOBEEP";

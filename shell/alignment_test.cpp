@@ -4,11 +4,11 @@
 
 #include <unistd.h>
 
-#include "platform/scripted_platform.h"
 #include "screens/shell_state.h"
 #include "shell/main_menu.h"
 #include "tests/support/fake_print_queue.h"
 #include "tests/support/screen_text.h"
+#include "tests/support/scripted_platform.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

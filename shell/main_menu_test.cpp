@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/scripted_platform.h"
 #include "screens/shell_state.h"
 #include "tests/support/golden_screen.h"
 #include "tests/support/screen_text.h"
+#include "tests/support/scripted_platform.h"
 
 namespace {
 

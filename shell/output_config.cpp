@@ -1,7 +1,7 @@
 #include "shell/output_config.h"
 
+#include "devices/devices.h"
 #include "formdata/text.h"
-#include "platform/devices.h"
 #include "platform/platform.h"
 #include "screens/shell_state.h"
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/scripted_platform.h"
 #include "screens/shell_state.h"
+#include "tests/support/scripted_platform.h"
 
 TEST(OutputConfig, TextOperations) {
   EXPECT_EQ(part_before("LPT1,NOBEEP", ","), "LPT1");

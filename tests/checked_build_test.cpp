@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "formdata/message_list.h"
-#include "platform/scripted_platform.h"
 #include "review/viewer.h"
+#include "tests/support/scripted_platform.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define BXQ_CHECKED_BUILD 1

@@ -8,10 +8,10 @@
 #include <unistd.h>
 
 #include "formdata/message_list.h"
-#include "platform/scripted_platform.h"
 #include "review/review_menu.h"
 #include "screens/shell_state.h"
 #include "tests/support/screen_text.h"
+#include "tests/support/scripted_platform.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

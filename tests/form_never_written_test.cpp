@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "devices/file_channels.h"
 #include "platform/failure.h"
-#include "platform/file_channels.h"
-#include "platform/scripted_platform.h"
 #include "screens/shell_state.h"
 #include "shell/main_menu.h"
+#include "tests/support/scripted_platform.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/without_privileges.h"
 #include "tests/support/write_watch.h"

@@ -24,10 +24,10 @@
 #include "formdata/message_list.h"
 #include "platform/failure.h"
 #include "platform/screen_model.h"
-#include "platform/scripted_platform.h"
 #include "review/viewer.h"
 #include "rules/check_context.h"
 #include "rules/rule_sequence.h"
+#include "tests/support/scripted_platform.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/without_privileges.h"
 

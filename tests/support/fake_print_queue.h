@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/queue_output.h"
+#include "devices/queue_output.h"
 
 struct FakePrintSystem {
   struct Job {

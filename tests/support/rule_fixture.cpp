@@ -6,9 +6,9 @@
 #include <set>
 
 #include "platform/channels.h"
-#include "platform/scripted_platform.h"
 #include "rules/rule_sequence.h"
 #include "screens/shell_state.h"
+#include "tests/support/scripted_platform.h"
 
 const std::string sep(70, ' ');
 

@@ -1,0 +1,30 @@
+#include "devices/device_timeout.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "platform/environment.h"
+
+namespace {
+
+constexpr double shortest_timeout = 0.001;
+constexpr double longest_timeout = 24 * 60 * 60;
+
+}  // namespace
+
+std::optional<double> device_timeout_seconds(std::string_view setting) {
+  if (setting.empty()) return default_device_timeout;
+  // Digits and a point only: no sign, exponent, blank, "inf" or "nan", whatever the locale.
+  double seconds = 0;
+  const char* end = setting.data() + setting.size();
+  auto [stop, err] = std::from_chars(setting.data(), end, seconds, std::chars_format::fixed);
+  if (err != std::errc{} || stop != end || !std::isfinite(seconds)) return std::nullopt;
+  if (seconds < shortest_timeout || seconds > longest_timeout) return std::nullopt;
+  return seconds;
+}
+
+std::string device_timeout_setting_problem() {
+  std::string setting = environment_value(device_timeout_variable);
+  if (device_timeout_seconds(setting)) return "";
+  return std::string(device_timeout_variable) + "=" + setting + ": " + std::string(device_timeout_accepted);
+}

@@ -1,0 +1,51 @@
+#ifndef DEVICES_FORM_GUARD_H
+#define DEVICES_FORM_GUARD_H
+// The guard that keeps output off the saved form, up to the open itself: the form known by
+// what its files are, and an output opened only through what was judged not to be the form.
+
+#include <span>
+#include <string>
+#include <sys/stat.h>
+#include <utility>
+#include <vector>
+
+#include "devices/output_target.h"
+#include "devices/path_lookup.h"
+#include "platform/os_error.h"
+
+// The saved form: the current directory, the files read as the form (known by what they are,
+// from the moment they were opened), the files that its name in any letter case leads to now,
+// and the places where links of that name point that hold nothing yet. None of it needs the
+// folder to be listed.
+struct SavedForm {
+  using Id = FileId;
+  Id folder{};
+  std::vector<Id> files;
+  std::vector<std::pair<Id, std::string>> link_ends;
+
+  // Whether writing at `place` would write the form or create it.
+  bool is_at(const Place& place) const;
+  // Whether a file (as fstat reports it) is the form under another name.
+  bool holds(const struct stat& file) const;
+};
+// The form as it stands now, with the files that were read as the form.
+SavedForm saved_form(std::span<const FileId> read = {});
+
+// An output opened, and what kind of access it is, which decides the code of its failures.
+struct OpenedOutput {
+  int fd = -1;
+  Access access = Access::create;
+};
+// Opens the target for writing with `flags` (O_WRONLY and the rest; no O_CREAT or O_NOFOLLOW,
+// which are its own). What is
+// there is opened through the path descriptor it was judged on, so that no rename between the
+// judging and the open can put another file, the form above all, in its place; the form is
+// never opened for writing. Where nothing is, a file is created when the target allows it,
+// never over one that appeared since. Raises 70 for the form, else the code of the failure.
+OpenedOutput open_output_target(const OutputTarget& target, const SavedForm& form, int flags);
+
+// Whether a folder is the device folder /dev or lies below it, judged by the folders
+// themselves and not by how the path was spelt. When that cannot be told, it counts as inside.
+bool inside_device_folder(int folder);
+
+#endif

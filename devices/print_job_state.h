@@ -1,0 +1,43 @@
+#ifndef DEVICES_PRINT_JOB_STATE_H
+#define DEVICES_PRINT_JOB_STATE_H
+// What the print system says of a job and of the printer it waits for, and what that means
+// for a program that waits until the job has been printed.
+
+#include <string>
+#include <vector>
+
+// The IPP job states and printer states (RFC 8011).
+namespace job_state {
+constexpr int pending = 3, pending_held = 4, processing = 5, processing_stopped = 6, canceled = 7, aborted = 8,
+              completed = 9;
+}
+namespace printer_state {
+constexpr int idle = 3, processing = 4, stopped = 5;
+}
+
+struct PrintJobState {
+  int job = 0;  // job-state
+  std::vector<std::string> job_reasons;
+  int impressions_completed = 0;
+  int sheets_completed = 0;
+  int octets_processed = 0;  // in kilobytes
+  int printer = 0;           // printer-state
+  std::vector<std::string> printer_reasons;
+  // A change in any of them is the job getting on.
+  bool operator==(const PrintJobState&) const = default;
+};
+
+enum class JobProgress { waiting, printed, failed };
+struct JobVerdict {
+  JobProgress progress = JobProgress::waiting;
+  int code = 0;  // the failure's code
+};
+
+// A completed job is printed. Otherwise the printer's state reasons, whatever their
+// severity, come first: media-empty and media-needed are 27 (out of paper); media-jam,
+// door-open, offline and any other reason of the severity "error" are 25 (a device fault), as
+// are a job that is held, stopped, cancelled or aborted and a printer that is stopped.
+// Anything else is a job still on its way.
+JobVerdict judge_print_job(const PrintJobState& state);
+
+#endif

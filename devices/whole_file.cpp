@@ -1,0 +1,64 @@
+#include "devices/whole_file.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "devices/descriptor.h"
+#include "platform/failure.h"
+#include "platform/os_error.h"
+
+namespace {
+
+constexpr std::size_t read_block = 1 << 16;
+
+}  // namespace
+
+std::string read_whole_input(const std::string& name) {
+  Descriptor opened;
+  int fd = STDIN_FILENO;
+  if (name != "-") {
+    opened = Descriptor(::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    if (!opened.valid()) {
+      int err = errno;
+      throw Failure{failure_code_for_open(err, Access::read, name), err};
+    }
+    fd = opened.get();
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0) raise_os_error(errno, Access::read);
+  if (S_ISDIR(st.st_mode)) throw Failure{failure_code::path_file_access_error, EISDIR};
+  std::string bytes;
+  for (;;) {
+    std::size_t had = bytes.size();
+    bytes.resize(had + read_block);
+    ssize_t got;
+    do {
+      got = ::read(fd, bytes.data() + had, read_block);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) raise_os_error(errno, Access::read);
+    bytes.resize(had + static_cast<std::size_t>(got));
+    if (got == 0) return bytes;
+  }
+}
+
+void write_whole_file(const std::string& path, std::string_view bytes) {
+  Descriptor opened;
+  int fd = STDOUT_FILENO;
+  if (path != "-") {
+    opened = Descriptor(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666));
+    if (!opened.valid()) raise_os_error(errno, Access::create);
+    fd = opened.get();
+  }
+  while (!bytes.empty()) {
+    ssize_t put = ::write(fd, bytes.data(), bytes.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) raise_os_error(errno, Access::create);
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::fsync(fd) != 0) raise_os_error(errno, Access::create);
+  // A file is complete only once its close has said so.
+  if (opened.valid() && ::close(opened.release()) != 0 && errno != EINTR) raise_os_error(errno, Access::create);
+}

@@ -1,0 +1,101 @@
+#ifndef TERMINAL_TERMINAL_PLATFORM_H
+#define TERMINAL_TERMINAL_PLATFORM_H
+// The real platform: the screen model shown in the top-left 80x25 cells of a terminal through
+// ncursesw, keys as DOS key codes, the bell (or a console's speaker) for tones, the numbered
+// channels it is given, the environment, the shell and the clock. The terminal is written
+// only while the program waits for or polls a key, sounds a tone or waits ticks, is about to
+// open, write or close an output channel (where a device may hold it) or shows its screen
+// before slow work, and only what changed. Keys are decoded from the terminal's bytes by the
+// key decoder.
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <termios.h>
+
+#include "platform/numbered_channels.h"
+#include "platform/platform.h"
+#include "platform/screen_model.h"
+#include "terminal/key_decoder.h"
+#include "terminal/terminal_colours.h"
+#include "terminal/terminal_speaker.h"
+
+class TerminalPlatform : public Platform {
+ public:
+  // Takes over the terminal, with `files` for the channels (the program's file channels); the
+  // destructor closes them and then gives the terminal back as it was found. Raises
+  // std::runtime_error, saying what to change, when there is no usable terminal or locale.
+  explicit TerminalPlatform(std::unique_ptr<NumberedChannels> files);
+  ~TerminalPlatform() override;
+  TerminalPlatform(const TerminalPlatform&) = delete;
+  TerminalPlatform& operator=(const TerminalPlatform&) = delete;
+
+  // The key waits, the polls and the tones throw ProgramEnd once a signal asked for the end.
+  std::string wait_key() override;
+  std::string poll_key() override;
+  void tone(int frequency, int ticks) override;
+  void standard_beep() override;
+  void wait_ticks(int ticks) override;
+  void show_screen() override;
+  void open_input(const std::string& name, int channel) override;
+  void read_lines(int channel, ReadText& text, std::span<std::string_view> lines, int& stored) override;
+  void open_output(const std::string& name, int channel) override;
+  void write_bytes(int channel, std::string_view bytes) override;
+  void write_line_end(int channel) override;
+  void close(int channel) override;
+  bool is_open(int channel) override;
+  void cancel(int channel) override;
+  void cancel_failed_job(int channel) override;
+  std::string get_environment(const std::string& name) override;
+  void run_shell() override;
+  std::string today() override;
+
+ private:
+  // Hands the cells that changed since the last showing to the terminal, or the size notice.
+  void show();
+  void show_size_notice();
+  // Reads the window's size and marks everything to be shown again.
+  void read_window_size();
+  // Reads the window's size after a change and shows everything again.
+  void follow_resize();
+  // Acts on the signals that arrived: ProgramEnd for an ending one, a redraw for a resize.
+  void handle_signals();
+  // Waits for a signal, up to `timeout_ms` (-1: no limit), and for a key too when `keys`;
+  // returns whether the keyboard has input.
+  bool wait_for_input(int timeout_ms, bool keys);
+  // Reads what the keyboard has sent and queues the keys it makes, up to the type-ahead kept;
+  // throws ProgramEnd for an Esc while the size notice shows.
+  void read_typed_keys();
+  // Whether the type-ahead has room for more keys; without it the keyboard is not read.
+  bool room_for_keys() const;
+  // How long bytes that may begin a longer key still wait for the rest; -1 when none wait
+  // (or the keyboard is not read for now).
+  int escape_delay_left_ms() const;
+  // Waits `ms` milliseconds, acting on signals and reading typed keys meanwhile.
+  void pause(int ms);
+  // A tone of `frequency` Hz lasting `ms` milliseconds, on the speaker or as the bell.
+  void sound(int frequency, int ms);
+  // The next typed key; an extended key as both its characters.
+  std::string take_typed_key();
+
+  int tty_fd_;
+  termios found_modes_{};
+  std::string clear_bytes_;  // the terminal's own sequence that clears the screen
+  std::unique_ptr<NumberedChannels> files_;
+  ColourPlan colours_{0, 0};
+  ConsoleSpeaker speaker_;
+  std::array<wchar_t, 256> glyphs_{};  // what shows each code page 437 byte
+  bool shown_valid_ = false;  // whether the terminal holds what was last shown
+  std::uint64_t changes_shown_ = 0;  // the screen model's count of writes at the last showing
+  bool fits_ = false;           // whether the terminal has room for the 80x25 screen
+  bool notice_shown_ = false;   // whether the size notice is on the terminal
+  KeyDecoder keys_in_;
+  std::chrono::steady_clock::time_point last_byte_at_{};
+  std::deque<std::string> typed_;
+  std::string pending_;  // the scan code of an extended key, not yet read
+};
+
+#endif
