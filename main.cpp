@@ -13,6 +13,7 @@
 #include "platform/child_process.h"
 #include "platform/environment.h"
 #include "platform/failure.h"
+#include "platform/termination.h"
 #include "screens/shell_state.h"
 #include "shell/main_menu.h"
 #include "terminal/terminal_platform.h"

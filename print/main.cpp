@@ -8,14 +8,14 @@
 #include "platform/child_process.h"
 #include "platform/environment.h"
 #include "platform/failure.h"
+#include "platform/termination.h"
 #include "print/print_command.h"
-#include "terminal/terminal_signals.h"
 
 int main(int argc, char** argv) {
   take_start_signal_dispositions();
   // A signal that ends the program while it waits for the job ends the wait, and the job
   // is cancelled on the way out.
-  install_signal_handlers();
+  install_termination_handlers();
   std::vector<std::string_view> arguments(argv + 1, argv + argc);
   StandardStreams out;
   int status = print_exit_failed;
