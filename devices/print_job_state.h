@@ -33,10 +33,12 @@ struct JobVerdict {
   int code = 0;  // the failure's code
 };
 
-// A completed job is printed. Otherwise the printer's state reasons, whatever their
-// severity, come first: media-empty and media-needed are 27 (out of paper); media-jam,
-// door-open, offline and any other reason of the severity "error" are 25 (a device fault), as
-// are a job that is held, stopped, cancelled or aborted and a printer that is stopped.
+// A completed job is printed. Otherwise the printer's state reasons of an error come first: a
+// reason with the suffix "-report" or "-warning" says how the printer is while it goes on
+// printing (an empty second tray, low toner), and is none. media-empty and media-needed, with
+// the suffix "-error" or none (which IPP reads as an error), are 27 (out of paper); media-jam,
+// door-open and offline likewise, and any other reason with "-error", are 25 (a device fault),
+// as are a job that is held, stopped, cancelled or aborted and a printer that is stopped.
 // Anything else is a job still on its way.
 JobVerdict judge_print_job(const PrintJobState& state);
 

@@ -10,7 +10,7 @@ TEST(PrintJobState, ReasonsAndStatesGiveTheCodesOfTheErrorScreen) {
     const char* name;
     int job;
     int printer;
-    std::vector<std::string> reasons;
+    std::vector<std::string> reasons;  // the printer's
     JobProgress progress;
     int code;
   };
@@ -21,15 +21,28 @@ TEST(PrintJobState, ReasonsAndStatesGiveTheCodesOfTheErrorScreen) {
       {"connecting, toner low", job_state::processing, printer_state::processing,
        {"connecting-to-device", "toner-low-warning", "media-low-report"}, waiting, 0},
       {"completed, whatever the printer says", job_state::completed, printer_state::stopped, {"media-empty-error"}, printed, 0},
+      // Paper: an error stops the printer, a report or a warning (an empty second tray) does not.
       {"out of paper", job_state::processing, printer_state::stopped, {"media-empty-error"}, failed, 27},
-      {"out of paper as a warning", job_state::processing, printer_state::processing, {"media-empty-warning"}, failed, 27},
+      {"out of paper, no suffix", job_state::processing, printer_state::processing, {"media-empty"}, failed, 27},
       {"paper wanted", job_state::pending, printer_state::processing, {"media-needed"}, failed, 27},
+      {"paper wanted as an error", job_state::pending, printer_state::processing, {"media-needed-error"}, failed, 27},
+      {"a tray empty, reported", job_state::processing, printer_state::processing, {"media-empty-report"}, waiting, 0},
+      {"a tray empty, a warning", job_state::processing, printer_state::processing, {"media-empty-warning"}, waiting, 0},
+      {"paper wanted, a warning", job_state::pending, printer_state::processing, {"media-needed-warning"}, waiting, 0},
       {"paper first among faults", job_state::processing, printer_state::stopped, {"door-open-error", "media-needed-error"},
        failed, 27},
+      {"an empty tray beside a jam", job_state::processing, printer_state::stopped,
+       {"media-empty-report", "media-jam-error"}, failed, 25},
+      // Faults, by the same rule.
       {"a jam", job_state::processing, printer_state::stopped, {"media-jam-error"}, failed, 25},
-      {"a door open", job_state::processing, printer_state::processing, {"door-open-warning"}, failed, 25},
-      {"off line", job_state::pending, printer_state::idle, {"offline-report"}, failed, 25},
+      {"a jam, no suffix", job_state::processing, printer_state::processing, {"media-jam"}, failed, 25},
+      {"a door open", job_state::processing, printer_state::processing, {"door-open-error"}, failed, 25},
+      {"a door open, a warning", job_state::processing, printer_state::processing, {"door-open-warning"}, waiting, 0},
+      {"off line", job_state::pending, printer_state::idle, {"offline"}, failed, 25},
+      {"off line, reported", job_state::pending, printer_state::idle, {"offline-report"}, waiting, 0},
       {"another error", job_state::processing, printer_state::processing, {"marker-supply-empty-error"}, failed, 25},
+      {"another warning", job_state::processing, printer_state::processing, {"marker-supply-empty-warning"}, waiting, 0},
+      // The job and the printer themselves.
       {"a job held", job_state::pending_held, printer_state::idle, {"none"}, failed, 25},
       {"a job stopped", job_state::processing_stopped, printer_state::processing, {"none"}, failed, 25},
       {"a job cancelled by someone else", job_state::canceled, printer_state::idle, {"none"}, failed, 25},

@@ -4,8 +4,9 @@
 # on a driverless printer played by ippeveprinter. The real bxq prints in tmux with
 # cups:QUEUE, with cups: and with nothing set; the PDFs that reach the printers are read back
 # for where their characters lie. A refusing queue, an unknown one and no print system at
-# all; a printer out of paper, resumed, restarted and given up; a job that does not move;
-# and the ways out, which leave no job of ours in a queue.
+# all; a tray empty while the printer prints from another; a printer out of paper, resumed,
+# restarted and given up; a job that does not move; and the ways out, which leave no job of
+# ours in a queue.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/print_daemon.inc"
@@ -177,22 +178,38 @@ e2e_wait_for "$header"
 e2e_keys Escape
 end_bxq
 
-# The driverless printer takes the job and completes it.
-pd_driverless_printer
+# The driverless printer takes the job and completes it. A tray that it says is empty while it
+# prints from another (a warning, not an error) stops nothing: the listing is printed.
+pd_driverless_printer bxq-eve
 eve_port=$PD_PORT
 lpadmin -h "$PD_SOCKET" -p bxq-eve -E -v "ipp://localhost:$eve_port/ipp/print" -m everywhere ||
   e2e_fail "cannot make the driverless queue"
-eve_job() { pd_wait_file "$PD_DIR/eve-out/$1.pdf" || e2e_fail "the driverless printer did not print document $1"; }
+eve_job() { pd_wait_file "$PD_DIR/bxq-eve-out/$1" || e2e_fail "the driverless printer did not print document $1"; }
 start_bxq BXQ_LPT1=cups:bxq-eve
 e2e_check_to_review_menu
 print_listing
 e2e_wait_for "$review" 20
 eve_job 1
-python3 "$check_pdf" listing "$PD_DIR/eve-out/1.pdf" "$court_code" || e2e_fail "the driverless printer's listing"
+python3 "$check_pdf" listing "$PD_DIR/bxq-eve-out/1" "$court_code" || e2e_fail "the driverless printer's listing"
 expect_states bxq-eve "completed" "the driverless printer"
+touch "$PD_DIR/bxq-eve-tray-empty"
+print_listing
+for i in $(seq 1 100); do
+  pd_queue_reasons bxq-eve | grep -q "media-empty-warning" && break
+  sleep 0.1
+done
+pd_queue_reasons bxq-eve | grep -q "media-empty-warning" || e2e_fail "the queue never said that a tray is empty"
+e2e_wait_for "$review" 20
+eve_job 2
+expect_states bxq-eve "completed completed" "a tray empty while the printer prints from another"
+rm "$PD_DIR/bxq-eve-tray-empty"
+e2e_keys Escape
+end_bxq
 
 # Out of paper while printing: 27. C then waits on for the same job, which the printer
 # finishes once it has paper.
+pd_paper_printer bxq-tray
+tray_job() { pd_wait_file "$PD_DIR/bxq-tray-out/$1" || e2e_fail "the printer did not print document $1"; }
 out_of_paper() {
   rm -f "$PD_DIR/paper"
   print_listing
@@ -201,35 +218,38 @@ out_of_paper() {
   e2e_keys x
   e2e_wait_for "DATA MAY BE CORRUPT"
 }
+start_bxq BXQ_LPT1=cups:bxq-tray
+e2e_check_to_review_menu
 out_of_paper
 touch "$PD_DIR/paper"
-pd_wait_paper_known "$eve_port"
+pd_wait_paper_known bxq-tray
 e2e_keys c
 e2e_wait_for "$review" 20
-eve_job 2
-expect_states bxq-eve "completed completed" "C after paper out"
+tray_job 1
+python3 "$check_pdf" listing "$PD_DIR/bxq-tray-out/1" "$court_code" || e2e_fail "the listing after paper out"
+expect_states bxq-tray "completed" "C after paper out"
 
 # S cancels the job and sends the whole listing again.
 out_of_paper
 e2e_keys s
 e2e_wait_for "$paper_prompt"
 touch "$PD_DIR/paper"
-pd_wait_paper_known "$eve_port"
+pd_wait_paper_known bxq-tray
 e2e_keys x
 e2e_wait_for "$review" 20
-expect_states bxq-eve "completed completed canceled completed" "S after paper out"
+expect_states bxq-tray "completed canceled completed" "S after paper out"
 
 # Esc at the resume question cancels it.
 out_of_paper
 e2e_keys Escape
 e2e_wait_for "$review"
-expect_states bxq-eve "completed completed canceled completed canceled" "Esc after paper out"
-pd_queue_empty bxq-eve || e2e_fail "Esc left a job in the queue"
+expect_states bxq-tray "completed canceled completed canceled" "Esc after paper out"
+pd_queue_empty bxq-tray || e2e_fail "Esc left a job in the queue"
 e2e_keys Escape
 end_bxq
 
 # A signal while the error screen holds a failed job: bxq ends by it, and the job is cancelled.
-start_bxq BXQ_LPT1=cups:bxq-eve
+start_bxq BXQ_LPT1=cups:bxq-tray
 e2e_check_to_review_menu
 out_of_paper
 kill -TERM "$(e2e_bxq_pid)"
@@ -237,11 +257,11 @@ e2e_wait_file status.txt || e2e_fail "SIGTERM did not end bxq"
 [ "$(cat "$E2E_DIR/status.txt")" = 143 ] || e2e_fail "bxq did not end by SIGTERM: $(cat "$E2E_DIR/status.txt")"
 e2e_stop
 touch "$PD_DIR/paper"
-expect_states bxq-eve "completed completed canceled completed canceled canceled" "SIGTERM after paper out"
-pd_queue_empty bxq-eve || e2e_fail "SIGTERM left a job in the queue"
+expect_states bxq-tray "completed canceled completed canceled canceled" "SIGTERM after paper out"
+pd_queue_empty bxq-tray || e2e_fail "SIGTERM left a job in the queue"
 
 # Esc on the error screen ends bxq, and the job it held is cancelled.
-start_bxq BXQ_LPT1=cups:bxq-eve
+start_bxq BXQ_LPT1=cups:bxq-tray
 e2e_check_to_review_menu
 rm -f "$PD_DIR/paper"
 print_listing
@@ -251,8 +271,8 @@ e2e_wait_file status.txt || e2e_fail "Esc on the error screen did not end bxq"
 [ "$(cat "$E2E_DIR/status.txt")" = 0 ] || e2e_fail "bxq did not end by Esc: $(cat "$E2E_DIR/status.txt")"
 e2e_stop
 touch "$PD_DIR/paper"
-expect_states bxq-eve "completed completed canceled completed canceled canceled canceled" "Esc on the error screen"
-pd_queue_empty bxq-eve || e2e_fail "Esc on the error screen left a job in the queue"
+expect_states bxq-tray "completed canceled completed canceled canceled canceled" "Esc on the error screen"
+pd_queue_empty bxq-tray || e2e_fail "Esc on the error screen left a job in the queue"
 
 # A printer that takes no data: the job does not move, and after the device timeout that is
 # 24, with the waiting text up meanwhile; C waits on for it, and a signal during that wait
