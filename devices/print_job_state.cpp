@@ -9,6 +9,8 @@ namespace {
 
 constexpr std::array<std::string_view, 2> paper_reasons = {"media-empty", "media-needed"};
 constexpr std::array<std::string_view, 3> fault_reasons = {"media-jam", "door-open", "offline"};
+// The job state reasons of a job that ended in errors, beside those that end in "-error".
+constexpr std::array<std::string_view, 2> job_error_reasons = {"job-completed-with-errors", "errors-detected"};
 
 constexpr std::string_view error_suffix = "-error";
 
@@ -43,11 +45,22 @@ bool any_error(const std::vector<std::string>& reasons) {
   return false;
 }
 
+// Whether a job that completed printed nothing, or not all of it.
+bool completed_with_errors(const PrintJobState& state) {
+  if (any_error(state.job_reasons)) return true;
+  for (const std::string& reason : state.job_reasons)
+    for (std::string_view keyword : job_error_reasons)
+      if (reason == keyword) return true;
+  // Every job sent has a page at least: none printed is a document the printer did not take.
+  return state.impressions_reported && state.impressions_completed == 0;
+}
+
 }  // namespace
 
 JobVerdict judge_print_job(const PrintJobState& state) {
   using namespace failure_code;
-  if (state.job == job_state::completed) return {JobProgress::printed, 0};
+  if (state.job == job_state::completed)
+    return completed_with_errors(state) ? JobVerdict{JobProgress::failed, device_fault} : JobVerdict{JobProgress::printed, 0};
   if (any_error_of(state.printer_reasons, paper_reasons)) return {JobProgress::failed, out_of_paper};
   if (any_error_of(state.printer_reasons, fault_reasons) || any_error(state.printer_reasons))
     return {JobProgress::failed, device_fault};

@@ -55,8 +55,44 @@ TEST(PrintJobState, ReasonsAndStatesGiveTheCodesOfTheErrorScreen) {
     state.job = c.job;
     state.printer = c.printer;
     state.printer_reasons = c.reasons;
+    state.impressions_reported = true;
+    state.impressions_completed = 1;
     JobVerdict verdict = judge_print_job(state);
     EXPECT_EQ(verdict.progress, c.progress);
     EXPECT_EQ(verdict.code, c.code);
+  }
+}
+
+TEST(PrintJobState, AJobThatCompletedWithErrorsWasNotPrinted) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> job_reasons;
+    int impressions;  // -1: not counted
+    JobProgress progress;
+  };
+  using enum JobProgress;
+  const std::vector<Case> cases = {
+      {"printed, as the print system says it", {"processing-to-stop-point"}, 1, printed},
+      {"printed with warnings", {"job-completed-with-warnings"}, 2, printed},
+      {"impressions not counted", {"job-completed-successfully"}, -1, printed},
+      {"completed with errors", {"job-completed-with-errors"}, 1, failed},
+      {"errors detected", {"errors-detected"}, 1, failed},
+      {"a format the printer does not take", {"document-format-error"}, 0, failed},
+      {"a document it cannot print", {"job-completed-successfully", "document-unprintable-error"}, 1, failed},
+      {"another error", {"document-access-error"}, 1, failed},
+      {"not one impression", {"processing-to-stop-point"}, 0, failed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrintJobState state;
+    state.job = job_state::completed;
+    state.printer = printer_state::idle;
+    state.printer_reasons = {"none"};
+    state.job_reasons = c.job_reasons;
+    state.impressions_reported = c.impressions >= 0;
+    state.impressions_completed = c.impressions >= 0 ? c.impressions : 0;
+    JobVerdict verdict = judge_print_job(state);
+    EXPECT_EQ(verdict.progress, c.progress);
+    EXPECT_EQ(verdict.code, c.progress == failed ? 25 : 0);
   }
 }

@@ -261,6 +261,7 @@ PrintJobState PrintQueueJob::ask_state() {
   state.job = number(job, "job-state", IPP_TAG_ENUM);
   state.job_reasons = keywords(job, "job-state-reasons");
   state.impressions_completed = number(job, "job-impressions-completed", IPP_TAG_INTEGER);
+  state.impressions_reported = ippFindAttribute(job, "job-impressions-completed", IPP_TAG_INTEGER) != nullptr;
   state.sheets_completed = number(job, "job-media-sheets-completed", IPP_TAG_INTEGER);
   state.octets_processed = number(job, "job-k-octets-processed", IPP_TAG_INTEGER);
   ippDelete(job);

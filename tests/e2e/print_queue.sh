@@ -206,6 +206,14 @@ rm "$PD_DIR/bxq-eve-tray-empty"
 e2e_keys Escape
 end_bxq
 
+# A raw queue on a printer that takes no PDF: the print system calls the job completed, but
+# the printer refused it and printed not one page. That is 25, not a success.
+pd_driverless_printer bxq-raster image/pwg-raster
+lpadmin -h "$PD_SOCKET" -p bxq-raster -E -v "ipp://localhost:$PD_PORT/ipp/print" || e2e_fail "cannot make the raw queue"
+expect_failure cups:bxq-raster 25
+expect_states bxq-raster "completed" "a raw queue on a printer that takes no PDF"
+[ -z "$(ls "$PD_DIR/bxq-raster-out")" ] || e2e_fail "the printer that takes no PDF printed something"
+
 # Out of paper while printing: 27. C then waits on for the same job, which the printer
 # finishes once it has paper.
 pd_paper_printer bxq-tray
