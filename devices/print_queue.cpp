@@ -1,7 +1,9 @@
 #include "devices/print_queue.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <ctime>
 #include <cups/cups.h>
@@ -92,13 +94,20 @@ class PrintQueueJob final : public QueueOutput {
   // is to end, 24 where the call waited out the device timeout, else the code of the print
   // system's answer; `otherwise` stands for an answer that says no more than a failure.
   [[noreturn]] void raise_last_error(int otherwise = failure_code::device_fault) const;
-  // Lets each call wait no longer than the device timeout, and not at all once the program
-  // is to end.
-  void start_call() {
+  // Lets each call wait no longer than the device timeout (or `limit` seconds), and not at
+  // all once the program is to end.
+  void start_call() { start_call(timeout_); }
+  void start_call(double limit) {
     idle_steps_ = 0;
+    call_limit_ = limit;
     timed_out_ = false;
   }
   static int keep_waiting(http_t*, void* self);
+  // Connects to the print system; raises 68 where it is not there, 24 where it does not take
+  // the connection within the device timeout.
+  void connect();
+  // Finds the queue of that name, or the default destination for an empty name.
+  void find_destination(const std::string& queue);
   void send();
   void watch();
   PrintJobState ask_state();
@@ -117,7 +126,8 @@ class PrintQueueJob final : public QueueOutput {
   std::string pdf_;
   int job_id_ = 0;
   int idle_steps_ = 0;
-  bool timed_out_ = false;  // the last call waited out the device timeout
+  double call_limit_ = 0;   // seconds
+  bool timed_out_ = false;  // the last call waited out its time
 };
 
 PrintQueueJob::PrintQueueJob(const std::string& queue, double timeout,
@@ -129,18 +139,11 @@ PrintQueueJob::PrintQueueJob(const std::string& queue, double timeout,
   require_page_font();
   cupsSetPasswordCB2(no_password, nullptr);
 
-  // No destination: no print system, no such queue, or no default printer.
-  dest_.reset(cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.empty() ? nullptr : queue.c_str(), nullptr));
-  if (!dest_) raise_last_error(failure_code::device_unavailable);
+  connect();
+  find_destination(queue);
   if (const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest_->num_options, dest_->options);
       accepting && std::strcmp(accepting, "false") == 0)
     throw Failure{failure_code::device_fault};
-  // A connection of our own to the print system, the server of its destinations, so that
-  // no call waits longer than the device timeout.
-  http_.reset(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                           static_cast<int>(timeout_ * 1000), nullptr));
-  if (!http_) throw Failure{failure_code::device_unavailable};
-  httpSetTimeout(http_.get(), call_step_seconds, keep_waiting, this);
   start_call();
   info_.reset(cupsCopyDestInfo(http_.get(), dest_.get()));
   if (!info_) raise_last_error(failure_code::device_unavailable);
@@ -180,9 +183,45 @@ PrintQueueJob::PrintQueueJob(const std::string& queue, double timeout,
 int PrintQueueJob::keep_waiting(http_t*, void* self) {
   auto* job = static_cast<PrintQueueJob*>(self);
   if (termination_requested()) return 0;
-  if (++job->idle_steps_ * call_step_seconds < job->timeout_) return 1;
+  if (++job->idle_steps_ * call_step_seconds < job->call_limit_) return 1;
   job->timed_out_ = true;
   return 0;
+}
+
+void PrintQueueJob::connect() {
+  // A connection of our own to the print system, the server of its destinations, made
+  // before any call: libcups' default connection would wait a minute at a time, deaf to a
+  // request to end. The connecting itself gives up at the device timeout, or at once when
+  // the program is to end.
+  http_.reset(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 0, nullptr));
+  if (!http_) throw Failure{failure_code::device_unavailable};  // a server name that leads nowhere
+  httpSetTimeout(http_.get(), call_step_seconds, keep_waiting, this);
+  if (httpReconnect2(http_.get(), static_cast<int>(std::ceil(timeout_ * 1000)), termination_cancel_flag()) == 0) return;
+  if (termination_requested()) throw ProgramEnd{};
+  throw Failure{httpError(http_.get()) == ETIMEDOUT ? failure_code::device_timeout : failure_code::device_unavailable};
+}
+
+void PrintQueueJob::find_destination(const std::string& queue) {
+  if (!queue.empty()) {
+    // Asked first on our connection: for a name it does not know, cupsGetNamedDest looks on
+    // the network as well, through libcups' default connection.
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
+                     queue.c_str());
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
+    start_call();
+    ipp_t* printer = cupsDoRequest(http_.get(), request, "/");
+    bool found = printer && cupsLastError() <= IPP_STATUS_OK_CONFLICTING;
+    ippDelete(printer);
+    if (!found) raise_last_error(failure_code::device_unavailable);
+  }
+  // No destination: no such queue, or no default printer.
+  start_call();
+  dest_.reset(cupsGetNamedDest(http_.get(), queue.empty() ? nullptr : queue.c_str(), nullptr));
+  if (!dest_) raise_last_error(failure_code::device_unavailable);
 }
 
 void PrintQueueJob::raise_last_error(int otherwise) const {

@@ -1,6 +1,7 @@
 #include "platform/termination.h"
 
 #include <cerrno>
+#include <type_traits>
 #include <unistd.h>
 
 #include "platform/child_process.h"
@@ -21,6 +22,10 @@ bool termination_requested() noexcept { return requested_by != 0; }
 int termination_signal() noexcept { return static_cast<int>(requested_by); }
 
 void request_termination(int signo) noexcept { requested_by = signo; }
+
+// A library reads the flag through a plain pointer between the waits it makes, which a signal cuts short.
+static_assert(std::is_same_v<std::sig_atomic_t, int>);
+int* termination_cancel_flag() noexcept { return const_cast<int*>(&requested_by); }
 
 void note_running_group(pid_t group) noexcept {
   for (auto& slot : running_groups)

@@ -18,6 +18,9 @@ bool termination_requested() noexcept;
 int termination_signal() noexcept;
 // Records a request to end by a signal; safe to call from a signal handler.
 void request_termination(int signo) noexcept;
+// The same request as the flag that a library's call watches to give up a wait ("cancel",
+// non-zero once the program is to end); a signal handler sets it.
+int* termination_cancel_flag() noexcept;
 
 // The process groups of the print commands that run, so that a program that ends at once (a
 // crash, or a second signal) takes them with it.

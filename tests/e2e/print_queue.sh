@@ -178,6 +178,34 @@ e2e_wait_for "$header"
 e2e_keys Escape
 end_bxq
 
+# A print system that takes the connection and then never answers: no call waits longer
+# than the device timeout, and a signal ends the wait at once.
+pd_listener silent stalled
+silent_server="127.0.0.1:$PD_PORT"
+e2e_start_bxq -u PXCNFG -u BXQ_PRN "BXQ_LPT1=cups:" "CUPS_SERVER=$silent_server" BXQ_DEVICE_TIMEOUT=1
+e2e_wait_for "$menu"
+e2e_keys A
+e2e_wait_for "$header"
+started=$(date +%s%N)
+e2e_keys x
+e2e_wait_for "ERROR CODE IS  24 :        DEVICE TIMEOUT" 10
+elapsed=$((($(date +%s%N) - started) / 1000000))
+[ "$elapsed" -lt 4000 ] || e2e_fail "a print system that does not answer took $elapsed ms, not the device timeout of 1 s"
+e2e_keys x
+e2e_wait_for "$header"
+e2e_keys Escape
+end_bxq
+e2e_start_bxq -u PXCNFG -u BXQ_PRN "BXQ_LPT1=cups:bxq-office" "CUPS_SERVER=$silent_server"
+e2e_wait_for "$menu"
+e2e_keys A
+e2e_wait_for "$header"
+e2e_keys x
+sleep 1
+kill -TERM "$(e2e_bxq_pid)"
+e2e_wait_file status.txt || e2e_fail "SIGTERM did not end bxq while the print system did not answer"
+[ "$(cat "$E2E_DIR/status.txt")" = 143 ] || e2e_fail "bxq did not end by SIGTERM: $(cat "$E2E_DIR/status.txt")"
+e2e_stop
+
 # The driverless printer takes the job and completes it. A tray that it says is empty while it
 # prints from another (a warning, not an error) stops nothing: the listing is printed.
 pd_driverless_printer bxq-eve
