@@ -13,6 +13,7 @@
 #include "devices/page_model.h"
 #include "devices/page_settings.h"
 #include "devices/pdf_pages.h"
+#include "devices/print_job_guard.h"
 #include "devices/print_job_state.h"
 #include "platform/failure.h"
 #include "platform/termination.h"
@@ -31,8 +32,10 @@ constexpr double call_step_seconds = 0.25;
 // may be behind (paper out, just after the paper was put in): a failure counts once it has
 // stood this long.
 constexpr double settle_seconds = 3;
-// The longest a job's cancelling may hold the program, also on its way out.
+// The longest a job's cancelling may hold the program; on its way out the job's guard cancels it.
 constexpr double longest_cancel_seconds = 5;
+// How long a job's guard tries to cancel a job that the program left.
+constexpr double guard_cancel_seconds = 30;
 constexpr double hundredths_of_mm_per_point = 2540.0 / 72;
 constexpr const char* job_title = "bxq";
 
@@ -76,6 +79,16 @@ struct HttpClose {
 struct InfoFree {
   void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
 };
+
+// In a job's guard, once the program is gone: the job cancelled over a connection of its own.
+void cancel_left_job(cups_dest_t* dest, int id) {
+  http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                              static_cast<int>(guard_cancel_seconds * 1000), nullptr);
+  if (!http) return;
+  httpSetTimeout(http, guard_cancel_seconds, nullptr, nullptr);
+  cupsCancelDestJob(http, dest, id);
+  httpClose(http);
+}
 
 class PrintQueueJob final : public QueueOutput {
  public:
@@ -125,6 +138,7 @@ class PrintQueueJob final : public QueueOutput {
   bool done_ = false;
   std::string pdf_;
   int job_id_ = 0;
+  PrintJobGuard guard_;  // cancels the job should the program end without a word
   int idle_steps_ = 0;
   double call_limit_ = 0;   // seconds
   bool timed_out_ = false;  // the last call waited out its time
@@ -244,6 +258,7 @@ void PrintQueueJob::finish() {
   }
   if (job_id_ == 0) send();
   if (watched_) watch();
+  guard_.release();
   job_id_ = 0;
   done_ = true;
 }
@@ -259,6 +274,12 @@ void PrintQueueJob::send() {
   cupsFreeOptions(count, options);
   if (status > IPP_STATUS_OK_CONFLICTING || id == 0) raise_last_error();
   job_id_ = id;
+  try {
+    guard_ = PrintJobGuard([dest = dest_.get(), id] { cancel_left_job(dest, id); }, guard_cancel_seconds);
+  } catch (const Failure&) {
+    cancel();
+    throw;
+  }
   start_call();
   bool sent = cupsStartDestDocument(http_.get(), dest_.get(), info_.get(), id, job_title, CUPS_FORMAT_PDF, 0,
                                     nullptr, 1) == HTTP_STATUS_CONTINUE;
@@ -361,11 +382,15 @@ void PrintQueueJob::cancel() noexcept {
   if (job_id_ == 0) return;
   int id = job_id_;
   job_id_ = 0;
-  start_call();
-  // Even while the program ends: a job of ours is never left in the queue.
-  httpSetTimeout(http_.get(), std::min(timeout_, longest_cancel_seconds), nullptr, nullptr);
-  cupsCancelDestJob(http_.get(), dest_.get(), id);
-  httpSetTimeout(http_.get(), call_step_seconds, keep_waiting, this);
+  // While the program ends, its way out waits for nothing: the guard cancels the job, over a
+  // connection of its own. So it does where the print system did not answer here in time.
+  if (!termination_requested()) {
+    start_call(std::min(timeout_, longest_cancel_seconds));
+    ipp_status_t status = cupsCancelDestJob(http_.get(), dest_.get(), id);
+    // A job that has ended meanwhile cannot be cancelled, and need not be.
+    if (status <= IPP_STATUS_OK_CONFLICTING || status == IPP_STATUS_ERROR_NOT_POSSIBLE) guard_.release();
+  }
+  guard_.leave();
 }
 
 }  // namespace

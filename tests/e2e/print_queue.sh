@@ -296,6 +296,18 @@ touch "$PD_DIR/paper"
 expect_states bxq-tray "completed canceled completed canceled canceled" "SIGTERM after paper out"
 pd_queue_empty bxq-tray || e2e_fail "SIGTERM left a job in the queue"
 
+# SIGKILL, which bxq cannot catch, while the error screen holds a failed job: the job's guard
+# cancels it once bxq is gone.
+start_bxq BXQ_LPT1=cups:bxq-tray
+e2e_check_to_review_menu
+out_of_paper
+kill -KILL "$(e2e_bxq_pid)"
+e2e_wait_file status.txt || e2e_fail "SIGKILL did not end bxq"
+e2e_stop
+touch "$PD_DIR/paper"
+expect_states bxq-tray "completed canceled completed canceled canceled canceled" "SIGKILL after paper out"
+pd_queue_empty bxq-tray || e2e_fail "SIGKILL left a job in the queue"
+
 # Esc on the error screen ends bxq, and the job it held is cancelled.
 start_bxq BXQ_LPT1=cups:bxq-tray
 e2e_check_to_review_menu
@@ -307,7 +319,7 @@ e2e_wait_file status.txt || e2e_fail "Esc on the error screen did not end bxq"
 [ "$(cat "$E2E_DIR/status.txt")" = 0 ] || e2e_fail "bxq did not end by Esc: $(cat "$E2E_DIR/status.txt")"
 e2e_stop
 touch "$PD_DIR/paper"
-expect_states bxq-tray "completed canceled completed canceled canceled canceled" "Esc on the error screen"
+expect_states bxq-tray "completed canceled completed canceled canceled canceled canceled" "Esc on the error screen"
 pd_queue_empty bxq-tray || e2e_fail "Esc on the error screen left a job in the queue"
 
 # A printer that takes no data: the job does not move, and after the device timeout that is
