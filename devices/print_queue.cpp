@@ -8,6 +8,7 @@
 #include <ctime>
 #include <cups/cups.h>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "devices/page_model.h"
@@ -80,6 +81,9 @@ struct InfoFree {
   void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
 };
 
+// Why the last job was refused before it was made, for the program's last words.
+std::string refusal;
+
 // In a job's guard, once the program is gone: the job cancelled over a connection of its own.
 void cancel_left_job(cups_dest_t* dest, int id) {
   http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
@@ -149,7 +153,10 @@ PrintQueueJob::PrintQueueJob(const std::string& queue, double timeout,
     : timeout_(timeout), watched_(watched) {
   std::string problem;
   PageSettings settings = read_page_settings(environment, &problem);
-  if (!problem.empty()) throw Failure{failure_code::illegal_function_call};
+  if (!problem.empty()) {
+    refusal = problem;
+    throw Failure{failure_code::illegal_function_call};
+  }
   require_page_font();
   cupsSetPasswordCB2(no_password, nullptr);
 
@@ -189,6 +196,14 @@ PrintQueueJob::PrintQueueJob(const std::string& queue, double timeout,
       bottom = size.bottom / hundredths_of_mm_per_point;
       media_ = size.media;
     }
+  }
+  // Marks printed off the sheet are no alignment: such a job is refused, and the program's
+  // last words say why.
+  std::string paper = settings.paper ? std::string(settings.paper->setting) + " paper"
+                                     : "the printer's paper (" + (media_.empty() ? "letter" : media_) + ")";
+  if (std::string misfit = page_fit_problem(settings, width, height, bottom, paper); !misfit.empty()) {
+    refusal = misfit;
+    throw Failure{failure_code::illegal_function_call};
   }
   layout_ = lay_out_page(settings, width, height, bottom);
   model_ = PageModel(layout_.lines_per_sheet);
@@ -399,6 +414,8 @@ std::unique_ptr<QueueOutput> open_print_queue(const std::string& queue, double t
                                               const std::function<std::string(const std::string&)>& environment) {
   return std::make_unique<PrintQueueJob>(queue, timeout, environment, true);
 }
+
+std::string take_print_queue_notice() { return std::exchange(refusal, std::string()); }
 
 std::unique_ptr<QueueOutput> open_print_queue_unwatched(const std::string& queue, double timeout,
                                                         const std::function<std::string(const std::string&)>& environment) {

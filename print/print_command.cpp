@@ -57,9 +57,13 @@ std::string shown_command(const std::string& command) {
 }
 
 // What a failure of the print job means, for a notice.
-std::string failure_text(const Failure& f, const PrintOptions& options, double timeout) {
+std::string failure_text(const Failure& f, const PrintOptions& options, double timeout, const PrintSystem& system) {
   using namespace failure_code;
   switch (f.code) {
+    case illegal_function_call: {
+      std::string refusal = system.refusal ? system.refusal() : std::string();
+      return refusal.empty() ? "the page settings put the page off the printer's paper" : refusal;
+    }
     case device_unavailable:
       return options.queue.empty() ? "no default printer, or no print system (name a queue with -d)"
                                    : "no print queue " + options.queue + ", or no print system";
@@ -172,6 +176,10 @@ int bxq_print(std::span<const std::string_view> arguments, StandardStreams& out,
   std::optional<double> timeout = device_timeout_seconds(timeout_setting);
   if (bad_setting.empty() && !timeout)
     bad_setting = std::string(device_timeout_variable) + "=" + timeout_setting + ": " + std::string(device_timeout_accepted);
+  // The PDF is drawn on the named paper, else on letter, where the cells must lie too.
+  if (bad_setting.empty() && !options.pdf_file.empty() && !settings.paper)
+    bad_setting = page_fit_problem(settings, fallback_paper.width_pt, fallback_paper.height_pt, 0,
+                                   std::string(fallback_paper.setting) + " paper");
   if (!bad_setting.empty()) {
     say(bad_setting);
     return print_exit_failed;
@@ -223,7 +231,7 @@ int bxq_print(std::span<const std::string_view> arguments, StandardStreams& out,
     job->write(printed.text);
     job->finish();
   } catch (const Failure& f) {
-    say(failure_text(f, options, *timeout) + (options.wait ? "; the job is cancelled" : ""));
+    say(failure_text(f, options, *timeout, system) + (options.wait ? "; the job is cancelled" : ""));
     return print_exit_failed;
   }
   return print_exit_printed;

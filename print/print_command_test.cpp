@@ -25,6 +25,7 @@ struct PrintRun {
   TempDir dir;
   std::map<std::string, std::string> env;
   FakePrintSystem watched, unwatched;
+  std::function<std::string()> refusal = [] { return std::string(); };
 
   Outcome run(std::vector<std::string> args) {
     int out_fd = ::open((dir.path() + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -37,7 +38,7 @@ struct PrintRun {
         auto it = env.find(name);
         return it == env.end() ? std::string() : it->second;
       };
-      ran.status = bxq_print(views, streams, environment, {watched.opener(), unwatched.opener()}, "1.0");
+      ran.status = bxq_print(views, streams, environment, {watched.opener(), unwatched.opener(), refusal}, "1.0");
     }
     ::close(out_fd);
     ::close(err_fd);
@@ -105,6 +106,16 @@ TEST(PrintCommand, WhatStopsTheJobIsSaidAndTheStatusIsOne) {
   }
 }
 
+TEST(PrintCommand, AJobThatThePrintersPaperCannotHoldIsRefusedAndSaysWhy) {
+  PrintRun p;
+  p.dir.write("job.prn", "TEXT\r\n");
+  p.unwatched.open_failure = failure_code::illegal_function_call;
+  p.refusal = [] { return std::string("BXQ_PAGE_TOP=9: must be at most 5.08 inches on the printer's paper"); };
+  Outcome ran = p.run({"job.prn"});
+  EXPECT_EQ(ran.status, print_exit_failed);
+  EXPECT_EQ(ran.err, "bxq-print: BXQ_PAGE_TOP=9: must be at most 5.08 inches on the printer's paper\n");
+}
+
 TEST(PrintCommand, OutputToAFileIsThePdfOfThePages) {
   PrintRun p;
   p.env["BXQ_PAGE_SIZE"] = "legal";
@@ -137,6 +148,12 @@ TEST(PrintCommand, BadInputSettingsAndArgumentsAreSaid) {
        "decimal mark"},
       {"a bad page setting", {"job.prn"}, {{"BXQ_PAGE_LEFT", "1,5"}}, print_exit_failed,
        "bxq-print: BXQ_PAGE_LEFT=1,5: must be a number of inches from 0 to 10, with a point as the decimal mark"},
+      {"column 80 off the named paper", {"job.prn"}, {{"BXQ_PAGE_SIZE", "a4"}, {"BXQ_PAGE_LEFT", "0.5"}},
+       print_exit_failed,
+       "bxq-print: BXQ_PAGE_LEFT=0.5: must be at most 0.26 inches on a4 paper, so that column 80 lies on the sheet"},
+      {"column 80 off the PDF's letter paper", {"-o", "x.pdf", "job.prn"}, {{"BXQ_PAGE_LEFT", "0.6"}},
+       print_exit_failed,
+       "bxq-print: BXQ_PAGE_LEFT=0.6: must be at most 0.5 inches on letter paper, so that column 80 lies on the sheet"},
       {"nothing printable", {"empty.prn"}, {}, print_exit_printed, "bxq-print: nothing to print"},
       {"an unknown option", {"--colour"}, {}, print_exit_usage, "bxq-print: unknown option --colour"},
       {"a queue and a file", {"-d", "q", "-o", "x.pdf"}, {}, print_exit_usage,

@@ -122,6 +122,30 @@ else
   echo "print queues: a printer node is there; the default printer without a setting is not tried"
 fi
 
+# Offsets that put column 80 off the sheet: on a paper that BXQ_PAGE_SIZE names, refused at
+# start; on the printer's own paper, each job is refused with code 5 (no page is clipped), and
+# bxq says why once it has ended.
+e2e_start_bxq -u PXCNFG BXQ_LPT1=cups:bxq-office BXQ_PAGE_SIZE=letter BXQ_PAGE_LEFT=0.6
+e2e_wait_file status.txt
+[ "$(cat "$E2E_DIR/status.txt")" = 1 ] || e2e_fail "an offset off the named paper: status $(cat "$E2E_DIR/status.txt")"
+e2e_tmux capture-pane -p -J -t "$E2E_SESSION" | grep -qxF "bxq: BXQ_PAGE_LEFT=0.6: must be at most 0.5 inches on \
+letter paper, so that column 80 lies on the sheet" || e2e_fail "an offset off the named paper: $(e2e_screen)"
+e2e_stop
+office_jobs() { ls "$PD_DIR" | grep -c '^office\.[0-9]*$'; }
+office_before=$(office_jobs)
+start_bxq BXQ_LPT1=cups:bxq-office BXQ_PAGE_LEFT=0.6
+e2e_keys A
+e2e_wait_for "$header"
+e2e_keys x
+e2e_wait_for "ERROR CODE IS  5 :   ILLEGAL FUNCTION CALL"
+e2e_keys Escape
+e2e_wait_file status.txt || e2e_fail "Esc on the error screen did not end bxq"
+e2e_tmux capture-pane -p -J -t "$E2E_SESSION" | grep -qxF "bxq: a print job was not sent (error code 5): \
+BXQ_PAGE_LEFT=0.6: must be at most 0.5 inches on the printer's paper (letter), so that column 80 lies on the \
+sheet" || e2e_fail "bxq did not say why the job was refused: $(e2e_tmux capture-pane -p -J -t "$E2E_SESSION")"
+e2e_stop
+[ "$(office_jobs)" = "$office_before" ] || e2e_fail "a job off the sheet was printed"
+
 # bxq-print: a DOS program's printout with printer commands, on the same pages: the commands
 # print nothing, and the text lies where the alignment marks lay.
 printf '\033@\033M\033E\033K\002\000\033X' > "$E2E_DIR/printout.prn"
