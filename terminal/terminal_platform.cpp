@@ -252,11 +252,10 @@ bool TerminalPlatform::wait_for_input(int timeout_ms, bool keys) {
 bool TerminalPlatform::room_for_keys() const { return typed_.size() < type_ahead_limit; }
 
 void TerminalPlatform::read_typed_keys() {
-  bool notice_esc = read_keys();
-  if (termination_requested() || notice_esc) throw ProgramEnd{};
+  if (read_keys() != KeysRead::done) throw ProgramEnd{};
 }
 
-bool TerminalPlatform::read_keys() {
+TerminalPlatform::KeysRead TerminalPlatform::read_keys() {
   std::size_t first_new = typed_.size();
   std::size_t bytes_read = 0;
   bool all_read = true;
@@ -269,7 +268,7 @@ bool TerminalPlatform::read_keys() {
     int ready = ::poll(&fd, 1, 0);
     if (ready < 0 && errno == EINTR) {
       clear_signal_wakeups();
-      if (termination_requested()) return false;
+      if (termination_requested()) return KeysRead::ending;
       follow_signals();
       continue;
     }
@@ -278,7 +277,7 @@ bool TerminalPlatform::read_keys() {
     ssize_t got = (fd.revents & POLLIN) ? ::read(tty_fd_, bytes, sizeof bytes) : 0;
     if (got < 0 && errno == EINTR) {
       clear_signal_wakeups();
-      if (termination_requested()) return false;
+      if (termination_requested()) return KeysRead::ending;
       follow_signals();
       continue;
     }
@@ -297,9 +296,9 @@ bool TerminalPlatform::read_keys() {
     auto arrived = typed_.begin() + static_cast<std::ptrdiff_t>(first_new);
     bool esc = std::find(arrived, typed_.end(), key::esc) != typed_.end();
     typed_.erase(arrived, typed_.end());
-    return esc;
+    if (esc) return KeysRead::notice_esc;
   }
-  return false;
+  return KeysRead::done;
 }
 
 int TerminalPlatform::escape_delay_left_ms() const {
@@ -386,7 +385,7 @@ void TerminalPlatform::on_wait() noexcept {
   clear_signal_wakeups();
   if (termination_requested()) return;  // the wait ends the program itself
   follow_signals();
-  if (read_keys()) notice_esc_ = true;
+  if (read_keys() == KeysRead::notice_esc) notice_esc_ = true;
 }
 
 void TerminalPlatform::sound(int frequency, int ms) {

@@ -74,8 +74,9 @@ class TerminalPlatform : public Platform, private WaitHook {
   // Reads what the keyboard has sent and queues the keys it makes, up to the type-ahead kept;
   // throws ProgramEnd for an Esc while the size notice shows.
   void read_typed_keys();
-  // As read_typed_keys, raising nothing; returns whether an Esc came while the size notice showed.
-  bool read_keys();
+  // As read_typed_keys, raising nothing: returns what the program must do about the read.
+  enum class KeysRead { done, notice_esc, ending };
+  KeysRead read_keys();
   // Whether the type-ahead has room for more keys; without it the keyboard is not read.
   bool room_for_keys() const;
   // How long bytes that may begin a longer key still wait for the rest; -1 when none wait

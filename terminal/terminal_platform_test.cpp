@@ -303,6 +303,30 @@ TEST(TerminalPlatform, InAWindowTooSmallOnlyEscIsActedOnAndItEndsTheProgram) {
   EXPECT_TRUE(canonical_with_echo(child.modes()));
 }
 
+TEST(TerminalPlatform, AnEscTypedAtTheSizeNoticeWhileAPrinterHoldsTheProgramEndsItAfterwards) {
+  TempDir folder;
+  TerminalChild child(
+      [](int out) {
+        try {
+          TerminalPlatform io(file_channels());
+          report(out, "ready");
+          print_through_a_slow_command(io);
+          report(out, "printed");
+          report(out, "key " + hex(io.wait_key()));
+        } catch (const ProgramEnd&) {
+          report(out, "ended by " + std::to_string(termination_signal()));
+        }
+      },
+      24);
+  ASSERT_EQ(child.report_line(), "ready");
+  child.type("a");
+  ::usleep(100 * 1000);
+  child.type("\x1b");
+  EXPECT_EQ(child.report_line(), "printed");
+  EXPECT_EQ(child.report_line(), "ended by 0");
+  EXPECT_EQ(child.wait_exit(), 0);
+}
+
 TEST(TerminalPlatform, ATerminalThatCannotPlaceTheCursorIsRefusedUntouched) {
   TerminalChild child([](int out) {
     ::setenv("TERM", "dumb", 1);
