@@ -88,6 +88,13 @@ cmp -s "$(scratch_folders)/PX.SAV" "$clone/examples/faulty.SAV" || e2e_fail "bxq
 lists() { "$clone/scripts/ensure-deps.sh" --list "$1" | sort; }
 [ -z "$(lists test | uniq -d)" ] || e2e_fail "a package is in two lists: $(lists test | uniq -d)"
 [ "$(grep -c '^install ' "$E2E_DIR/apt-get.log")" = 1 ] || e2e_fail "not one install: $(cat "$E2E_DIR/apt-get.log")"
+# Without asking, and without what the packages only recommend: with the recommendations the
+# run list would bring in some thousand packages instead of some hundred and fifty.
+options=$(grep '^install ' "$E2E_DIR/apt-get.log" | tr ' ' '\n' | grep '^-' | sort)
+asked_with() { grep -qxF -- "$1" <<<"$options"; }
+asked_with -y || e2e_fail "the install would ask before it installs:" $options
+asked_with --no-install-recommends || e2e_fail "the install takes the recommended packages too:" $options
+! asked_with --install-suggests || e2e_fail "the install takes the suggested packages too:" $options
 asked=$(grep '^install ' "$E2E_DIR/apt-get.log" | tr ' ' '\n' | grep -v '^-' | sed 1d | sort)
 [ "$asked" = "$(lists run)" ] || e2e_fail "the example asked for: $asked"
 [ -z "$(comm -12 <(echo "$asked") <(comm -23 <(lists test) <(lists package)))" ] ||
