@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "devices/descriptor.h"
+#include "devices/path_lookup.h"
 
 namespace {
 
@@ -23,23 +24,12 @@ RunRecord run_record;
 
 std::string reason(const std::string& path, int err) { return path + ": " + std::strerror(err); }
 
-std::vector<std::string> folder_names(const std::string& path) {
-  std::vector<std::string> names;
-  for (std::size_t start = 0; start < path.size();) {
-    std::size_t end = path.find('/', start);
-    if (end == std::string::npos) end = path.size();
-    if (end > start) names.push_back(path.substr(start, end - start));
-    start = end + 1;
-  }
-  return names;
-}
-
 // Opens the log's folder, making what is missing of it with mode 0700. The folders above the
 // last are the user's own setting and may be links; the last is not followed, and must belong
 // to this user and be writable by no one else. Empty with `problem` set when it cannot be had.
 Descriptor open_log_folder(const std::string& folder, std::string& problem) {
   Descriptor at(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
-  std::vector<std::string> names = folder_names(folder);
+  std::vector<std::string> names = path_parts(folder);
   for (std::size_t i = 0; i < names.size() && at.valid(); ++i) {
     const char* name = names[i].c_str();
     if (::mkdirat(at.get(), name, 0700) != 0 && errno != EEXIST) {
