@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <new>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,6 +10,7 @@
 
 #include "devices/descriptor.h"
 #include "devices/path_lookup.h"
+#include "platform/local_date.h"
 
 namespace {
 
@@ -94,15 +94,6 @@ std::string append_entry(const std::string& folder, const std::string& entry) {
   return "";
 }
 
-std::string local_time_stamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &local);
-  return buf;
-}
-
 }  // namespace
 
 void ErrorOutput::add(std::string_view bytes) {
@@ -151,7 +142,7 @@ void keep_print_job(const std::string& folder, const PrintJob& job) noexcept {
   // entry is one more reason it could not be written.
   try {
     run_record.log_path = folder + "/" + print_log_file_name;
-    std::string problem = append_entry(folder, print_log_entry(job, local_time_stamp()));
+    std::string problem = append_entry(folder, print_log_entry(job, local_time_text("%Y-%m-%d %H:%M:%S")));
     if (!problem.empty()) run_record.problem = problem;
   } catch (const std::bad_alloc&) {
     run_record.problem = "out of memory";
