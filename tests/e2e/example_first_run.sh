@@ -128,8 +128,7 @@ folder=$(scratch_folders)
 e2e_keys Escape
 e2e_wait_for "$menu"
 e2e_keys Escape
-e2e_assert_restored "Esc after a copy"
-[ "$(cat "$E2E_DIR/status.txt")" = 0 ] || e2e_fail "Esc: status $(cat "$E2E_DIR/status.txt"), not 0"
+e2e_assert_ended_well "Esc after a copy"
 [ "$(scratch_folders)" = "$folder" ] || e2e_fail "the folder with the copy was not kept"
 [ -s "$folder/MSGS.TXT" ] && cmp -s "$folder/PX.SAV" "$clone/examples/faulty.SAV" ||
   e2e_fail "the kept folder lost its files"
@@ -144,8 +143,7 @@ e2e_stop
 start_example
 e2e_wait_for "$menu" 60
 e2e_keys Escape
-e2e_assert_restored "Esc"
-[ "$(cat "$E2E_DIR/status.txt")" = 0 ] || e2e_fail "Esc: status $(cat "$E2E_DIR/status.txt"), not 0"
+e2e_assert_ended_well "Esc"
 expect_no_scratch_folder "Esc"
 ! e2e_tmux capture-pane -p -J -S -100 -t "$E2E_SESSION" | grep -qF "Kept, since" ||
   e2e_fail "an untouched folder is named as kept"
