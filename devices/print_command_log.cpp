@@ -22,7 +22,11 @@ struct RunRecord {
 };
 RunRecord run_record;
 
-std::string reason(const std::string& path, int err) { return path + ": " + std::strerror(err); }
+// What went wrong with `path`; the link that is never followed is named as such, where the
+// system would speak of too many levels of links.
+std::string reason(const std::string& path, int err) {
+  return path + ": " + (err == ELOOP ? "a symbolic link, which is not followed" : std::strerror(err));
+}
 
 // Opens the log's folder, making what is missing of it with mode 0700. The folders above the
 // last are the user's own setting and may be links; the last is not followed, and must belong
@@ -36,8 +40,14 @@ Descriptor open_log_folder(const std::string& folder, std::string& problem) {
       problem = reason(folder, errno);
       return {};
     }
-    int flags = O_PATH | O_DIRECTORY | O_CLOEXEC | (i + 1 == names.size() ? O_NOFOLLOW : 0);
-    at = Descriptor(::openat(at.get(), name, flags));
+    bool last = i + 1 == names.size();
+    Descriptor next(::openat(at.get(), name, O_PATH | O_DIRECTORY | O_CLOEXEC | (last ? O_NOFOLLOW : 0)));
+    struct stat link;
+    if (!next.valid() && last && ::fstatat(at.get(), name, &link, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(link.st_mode)) {
+      problem = reason(folder, ELOOP);
+      return {};
+    }
+    at = std::move(next);
   }
   struct stat st;
   if (!at.valid() || ::fstat(at.get(), &st) != 0) {
