@@ -8,8 +8,11 @@
 #include "formdata/text.h"
 #include "platform/failure.h"
 
-const char* const batch_synopsis =
-    "bxq-check [--warning-level HOURS] [--today MM-DD-YYYY] [--format FORMAT] FILE...";
+std::string batch_synopsis() {
+  // The second line lines up under the first one's options after "usage: ".
+  return "bxq-check [--warning-level HOURS] [--today MM-DD-YYYY]\n"
+         "                 [--format " + report_format_names() + "] FILE...";
+}
 
 namespace {
 
@@ -33,9 +36,10 @@ std::optional<DateParts> date_parts(std::string_view text) {
 }  // namespace
 
 std::string batch_usage() {
-  return std::string("usage: ") + batch_synopsis +
+  return "usage: " + batch_synopsis() +
          "\n"
-         "Checks saved bill forms (PX.SAV files) and prints their ERROR, WARNING and NOTE messages.\n"
+         "Checks saved bill forms (PX.SAV files) and prints their ERROR, WARNING and NOTE\n"
+         "messages.\n"
          "A FILE may be a pipe or a FIFO; - is standard input.\n"
          "\n"
          "  --warning-level HOURS  hours on one day above which the service grid warns,\n"
@@ -46,13 +50,13 @@ std::string batch_usage() {
          report_format_names() +
          " (default text)\n"
          "  --list-messages        print the table of every message in markdown and exit\n"
-         "  --list-fields          print the table of every field the checks read in markdown\n"
-         "                         and exit\n"
+         "  --list-fields          print the table of every field the checks read in\n"
+         "                         markdown and exit\n"
          "  -h, --help             show this help and exit\n"
          "  --version              show the version and exit\n"
          "\n"
          "Exit status: 0 no ERROR message, 1 an ERROR message, 2 a check not completed,\n"
-         "64 a usage error.\n";
+         "64 a usage error. The manual: man bxq-check\n";
 }
 
 std::optional<Fixed> parse_warning_level(std::string_view text) {

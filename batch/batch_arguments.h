@@ -28,8 +28,8 @@ struct BatchArguments {
   std::string error;  // what is wrong, for a usage error
 };
 
-// The one-line synopsis.
-extern const char* const batch_synopsis;
+// The synopsis, on two lines to fit 80 columns after "usage: ".
+std::string batch_synopsis();
 // The usage with every option, for --help.
 std::string batch_usage();
 

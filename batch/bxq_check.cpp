@@ -33,7 +33,7 @@ int bxq_check(NumberedChannels& files, StandardStreams& out, std::span<const std
         out.flush_output();
         return exit_clean;
       case BatchAction::usage_error:
-        out.write_diagnostic(program + ": " + parsed.error + "\nusage: " + batch_synopsis + "\nTry '" + program +
+        out.write_diagnostic(program + ": " + parsed.error + "\nusage: " + batch_synopsis() + "\nTry '" + program +
                              " --help' for more information.\n");
         return exit_usage;
       case BatchAction::check:

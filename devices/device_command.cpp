@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "platform/child_process.h"
+#include "platform/device_wait.h"
 #include "platform/failure.h"
 #include "platform/os_error.h"
 #include "platform/termination.h"
@@ -59,7 +60,7 @@ Clock::time_point after(double seconds) {
 // Waits one step, waking early for error output to collect.
 void wait_a_step(PrintCommand& command) {
   pollfd p{command.errors, POLLIN, 0};
-  ::poll(&p, 1, wait_step_ms);
+  poll_device({&p, 1}, wait_step_ms);
   collect_errors(command, collect_step_bytes);
 }
 

@@ -1,12 +1,12 @@
 #include "devices/device_line.h"
 
 #include <cerrno>
-#include <ctime>
 #include <linux/lp.h>
 #include <sys/ioctl.h>
 #include <sys/sysmacros.h>
 #include <termios.h>
 
+#include "platform/device_wait.h"
 #include "platform/failure.h"
 #include "platform/os_error.h"
 #include "platform/termination.h"
@@ -15,7 +15,7 @@ namespace {
 constexpr unsigned lp_major = 6;
 constexpr unsigned usb_major = 180;
 constexpr unsigned usblp_minors = 16;  // minors 0-15 of the USB major are printers
-constexpr long drain_step_ns = 20'000'000;
+constexpr int drain_step_ms = 20;
 }  // namespace
 
 bool is_printer_node(const struct stat& st) {
@@ -45,12 +45,11 @@ void set_serial_line(int fd) {
 }
 
 bool drain_serial_line(int fd, double seconds) {
-  timespec step{0, drain_step_ns};
-  for (double waited = 0;; waited += step.tv_nsec / 1e9) {
+  for (double waited = 0;; waited += drain_step_ms / 1e3) {
     int queued = 0;
     if (::ioctl(fd, TIOCOUTQ, &queued) != 0 || queued == 0) return true;
     if (waited >= seconds) return false;
     if (termination_requested()) throw ProgramEnd{};
-    ::nanosleep(&step, nullptr);
+    pause_device(drain_step_ms);
   }
 }

@@ -25,19 +25,10 @@
 #include "platform/child_process.h"
 #include "platform/failure.h"
 #include "platform/termination.h"
+#include "tests/support/failure_code_of.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
-
-// The code an operation raised, or 0 when it returned.
-int code_of(const std::function<void()>& operation) {
-  try {
-    operation();
-  } catch (const Failure& f) {
-    return f.code;
-  }
-  return 0;
-}
 
 // Every line of an open input channel, read as a form is, a hundred lines at a time.
 std::vector<std::string> read_all_lines(FileChannels& files, int channel) {
@@ -69,7 +60,7 @@ struct Channels : ::testing::Test {
 
   // Opens, writes and closes channel 1; the code of the first failure, 0 when all went through.
   int copy_to(const std::string& name, std::string_view bytes = "line\r\n") {
-    return code_of([&] {
+    return failure_code_of([&] {
       try {
         files.open_output(name, 1);
         files.write_bytes(1, bytes);
@@ -79,6 +70,14 @@ struct Channels : ::testing::Test {
       }
       files.close(1);
     });
+  }
+
+  // Makes LPT1 a FIFO whose reader never reads; returns the reader's descriptor.
+  int printer_that_never_reads() {
+    mkfifo("fifo", 0600);
+    int reader = open("fifo", O_RDONLY | O_NONBLOCK);
+    env["BXQ_LPT1"] = dir.path() + "/fifo";
+    return reader;
   }
 };
 
@@ -190,9 +189,9 @@ TEST_F(Channels, RealFaultsGiveTheirCodes) {
 
 TEST_F(Channels, ReadingGivesFileNotFoundOrPathNotFound) {
   mkdir("folder", 0755);
-  EXPECT_EQ(code_of([&] { files.open_input("PX.SAV", 2); }), failure_code::file_not_found);
-  EXPECT_EQ(code_of([&] { files.open_input("NODIR/PX.SAV", 2); }), failure_code::path_not_found);
-  EXPECT_EQ(code_of([&] { files.open_input("folder", 2); }), failure_code::path_file_access_error);
+  EXPECT_EQ(failure_code_of([&] { files.open_input("PX.SAV", 2); }), failure_code::file_not_found);
+  EXPECT_EQ(failure_code_of([&] { files.open_input("NODIR/PX.SAV", 2); }), failure_code::path_not_found);
+  EXPECT_EQ(failure_code_of([&] { files.open_input("folder", 2); }), failure_code::path_file_access_error);
 }
 
 TEST_F(Channels, ReadOnlyFileSystemIsWriteProtected) {
@@ -251,24 +250,22 @@ TEST_F(Channels, TooManyOpenFiles) {
     // at its first call through a means that itself needs a free descriptor.
     own.close(1);
     if (setrlimit(RLIMIT_NOFILE, &limit) != 0) return child_could_not_set_up;
-    return code_of([&] { own.open_output("OUT.TXT", 1); });
+    return failure_code_of([&] { own.open_output("OUT.TXT", 1); });
   });
   if (result == child_could_not_set_up) GTEST_SKIP() << "cannot lower the file limit";
   EXPECT_EQ(result, failure_code::too_many_files);
 }
 
 TEST_F(Channels, FifoWhoseReaderNeverReadsTimesOut) {
-  mkfifo("fifo", 0600);
-  int reader = open("fifo", O_RDONLY | O_NONBLOCK);
+  int reader = printer_that_never_reads();
   ASSERT_GE(reader, 0);
-  env["BXQ_LPT1"] = dir.path() + "/fifo";
   env["BXQ_DEVICE_TIMEOUT"] = "0.3";
   files.open_output("LPT1", 1);
   // Far more than a pipe holds.
-  EXPECT_EQ(code_of([&] { files.write_bytes(1, std::string(1 << 20, 'x')); }), failure_code::device_timeout);
+  EXPECT_EQ(failure_code_of([&] { files.write_bytes(1, std::string(1 << 20, 'x')); }), failure_code::device_timeout);
   // A reader that goes away leaves a device that is not there, and the program runs on.
   close(reader);
-  EXPECT_EQ(code_of([&] { files.write_bytes(1, "x"); }), failure_code::device_unavailable);
+  EXPECT_EQ(failure_code_of([&] { files.write_bytes(1, "x"); }), failure_code::device_unavailable);
   files.close(1);
 }
 
@@ -277,8 +274,8 @@ TEST_F(Channels, PrintCommandThatDoesNotEndIsEndedAtClose) {
   env["BXQ_DEVICE_TIMEOUT"] = "0.2";
   files.open_output("LPT1", 1);
   files.write_bytes(1, "x");
-  EXPECT_EQ(code_of([&] { files.close(1); }), failure_code::device_timeout);
-  EXPECT_EQ(code_of([&] { files.close(1); }), 0);  // nothing left to close
+  EXPECT_EQ(failure_code_of([&] { files.close(1); }), failure_code::device_timeout);
+  EXPECT_EQ(failure_code_of([&] { files.close(1); }), 0);  // nothing left to close
 }
 
 TEST_F(Channels, PrintCommandGetsEveryByteAndIsWaitedFor) {
@@ -332,7 +329,7 @@ TEST_F(Channels, NoPrintCommandOutlivesTheWayOut) {
          EXPECT_THROW(files.close(1), ProgramEnd);
          request_termination(0);
        }},
-      {"the device timeout", [&] { EXPECT_EQ(code_of([&] { files.close(1); }), failure_code::device_timeout); }},
+      {"the device timeout", [&] { EXPECT_EQ(failure_code_of([&] { files.close(1); }), failure_code::device_timeout); }},
   };
   env["BXQ_DEVICE_TIMEOUT"] = "0.2";
   // The shell and what it started run in a group of their own, numbered as the shell.
@@ -496,10 +493,8 @@ TEST(PrinterStatus, PaperOutOffLineAndFault) {
 
 TEST_F(Channels, RequestToEndCutsDeviceWaitsShort) {
   // The default timeout of 30 seconds: only the request can end these waits early.
-  mkfifo("fifo", 0600);
-  int reader = open("fifo", O_RDONLY | O_NONBLOCK);
+  int reader = printer_that_never_reads();
   ASSERT_GE(reader, 0);
-  env["BXQ_LPT1"] = dir.path() + "/fifo";
   env["BXQ_COM1"] = "|sleep 2";
   files.open_output("LPT1", 1);
   files.open_output("COM1", 2);
@@ -539,7 +534,7 @@ TEST_F(Channels, TheFormIsFoundInAnyLetterCaseAndTheSameOneEveryTime) {
   // Arguments of the batch checker are Linux paths, taken exactly.
   dir.write("px.sav", "lower\r\n");
   FileChannels exact([](const std::string&) { return std::string(); }, LetterCase::exact);
-  EXPECT_EQ(code_of([&] { exact.open_input("PX.SAV", 2); }), failure_code::file_not_found);
+  EXPECT_EQ(failure_code_of([&] { exact.open_input("PX.SAV", 2); }), failure_code::file_not_found);
 }
 
 TEST_F(Channels, CopyNamesLeadToTheEntriesThatExistInAnyLetterCase) {

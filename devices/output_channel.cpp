@@ -15,6 +15,7 @@
 #include "devices/device_line.h"
 #include "devices/form_guard.h"
 #include "devices/print_command_log.h"
+#include "platform/device_wait.h"
 #include "platform/failure.h"
 #include "platform/termination.h"
 
@@ -22,7 +23,7 @@ namespace {
 
 constexpr int poll_step_ms = 100;
 // A driver without a wait of its own says "ready" at once; then the write is tried this often.
-constexpr long retry_pause_ns = 20'000'000;
+constexpr int retry_pause_ms = 20;
 
 using Clock = std::chrono::steady_clock;
 
@@ -127,15 +128,12 @@ void write_descriptor(OutputChannel& c, std::string_view bytes) {
 
     Clock::time_point now = Clock::now();
     if (now >= deadline) raise_write_failure(c, ETIMEDOUT);
-    if (ready_but_refused) {
-      timespec pause{0, retry_pause_ns};
-      ::nanosleep(&pause, nullptr);
-    }
+    if (ready_but_refused) pause_device(retry_pause_ms);
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count() + 1;
     // A print command's error output is taken as it comes, so that the command never waits
     // for room to write it while the program waits for it to read.
     pollfd p[2] = {{c.fd, POLLOUT, 0}, {command ? c.print.errors : -1, POLLIN, 0}};
-    ::poll(p, 2, static_cast<int>(std::min<long long>(left, poll_step_ms)));
+    poll_device(p, static_cast<int>(std::min<long long>(left, poll_step_ms)));
     if (command) collect_print_command_errors(c.print);
     // A signal that asks the program to end ends the wait for the device too.
     if (termination_requested()) throw ProgramEnd{};

@@ -25,6 +25,14 @@ int open_folder(int at, const char* name) { return ::openat(at, name, O_PATH | O
 }
 
 std::vector<std::string> path_names(const std::string& path) {
+  std::vector<std::string> names = path_parts(path);
+  if (names.empty() || path.ends_with('/')) names.push_back(".");
+  return names;
+}
+
+}  // namespace
+
+std::vector<std::string> path_parts(const std::string& path) {
   std::vector<std::string> names;
   for (std::size_t start = 0; start < path.size();) {
     std::size_t end = path.find('/', start);
@@ -32,11 +40,8 @@ std::vector<std::string> path_names(const std::string& path) {
     if (end > start) names.push_back(path.substr(start, end - start));
     start = end + 1;
   }
-  if (names.empty() || path.ends_with('/')) names.push_back(".");
   return names;
 }
-
-}  // namespace
 
 bool same_ignoring_case(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;

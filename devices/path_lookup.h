@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
+#include <vector>
 
 #include "platform/os_error.h"
 
@@ -25,6 +26,9 @@ enum class LetterCase {
   exact,    // Linux paths: settings, link texts, the batch checker's arguments
   ignored,  // names typed in the program, as DOS matches them
 };
+
+// The names between the slashes of `path`, in order; repeated slashes make no empty name.
+std::vector<std::string> path_parts(const std::string& path);
 
 // Whether two names are the same when the case of ASCII letters is ignored.
 bool same_ignoring_case(std::string_view a, std::string_view b);

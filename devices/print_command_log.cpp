@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <new>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,6 +9,8 @@
 #include <vector>
 
 #include "devices/descriptor.h"
+#include "devices/path_lookup.h"
+#include "platform/local_date.h"
 
 namespace {
 
@@ -21,17 +22,10 @@ struct RunRecord {
 };
 RunRecord run_record;
 
-std::string reason(const std::string& path, int err) { return path + ": " + std::strerror(err); }
-
-std::vector<std::string> folder_names(const std::string& path) {
-  std::vector<std::string> names;
-  for (std::size_t start = 0; start < path.size();) {
-    std::size_t end = path.find('/', start);
-    if (end == std::string::npos) end = path.size();
-    if (end > start) names.push_back(path.substr(start, end - start));
-    start = end + 1;
-  }
-  return names;
+// What went wrong with `path`; the link that is never followed is named as such, where the
+// system would speak of too many levels of links.
+std::string reason(const std::string& path, int err) {
+  return path + ": " + (err == ELOOP ? "a symbolic link, which is not followed" : std::strerror(err));
 }
 
 // Opens the log's folder, making what is missing of it with mode 0700. The folders above the
@@ -39,15 +33,21 @@ std::vector<std::string> folder_names(const std::string& path) {
 // to this user and be writable by no one else. Empty with `problem` set when it cannot be had.
 Descriptor open_log_folder(const std::string& folder, std::string& problem) {
   Descriptor at(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
-  std::vector<std::string> names = folder_names(folder);
+  std::vector<std::string> names = path_parts(folder);
   for (std::size_t i = 0; i < names.size() && at.valid(); ++i) {
     const char* name = names[i].c_str();
     if (::mkdirat(at.get(), name, 0700) != 0 && errno != EEXIST) {
       problem = reason(folder, errno);
       return {};
     }
-    int flags = O_PATH | O_DIRECTORY | O_CLOEXEC | (i + 1 == names.size() ? O_NOFOLLOW : 0);
-    at = Descriptor(::openat(at.get(), name, flags));
+    bool last = i + 1 == names.size();
+    Descriptor next(::openat(at.get(), name, O_PATH | O_DIRECTORY | O_CLOEXEC | (last ? O_NOFOLLOW : 0)));
+    struct stat link;
+    if (!next.valid() && last && ::fstatat(at.get(), name, &link, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(link.st_mode)) {
+      problem = reason(folder, ELOOP);
+      return {};
+    }
+    at = std::move(next);
   }
   struct stat st;
   if (!at.valid() || ::fstat(at.get(), &st) != 0) {
@@ -104,15 +104,6 @@ std::string append_entry(const std::string& folder, const std::string& entry) {
   return "";
 }
 
-std::string local_time_stamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &local);
-  return buf;
-}
-
 }  // namespace
 
 void ErrorOutput::add(std::string_view bytes) {
@@ -161,7 +152,7 @@ void keep_print_job(const std::string& folder, const PrintJob& job) noexcept {
   // entry is one more reason it could not be written.
   try {
     run_record.log_path = folder + "/" + print_log_file_name;
-    std::string problem = append_entry(folder, print_log_entry(job, local_time_stamp()));
+    std::string problem = append_entry(folder, print_log_entry(job, local_time_text("%Y-%m-%d %H:%M:%S")));
     if (!problem.empty()) run_record.problem = problem;
   } catch (const std::bad_alloc&) {
     run_record.problem = "out of memory";

@@ -112,15 +112,20 @@ TEST_F(PrintLog, TheLogIsNeverAWayToWriteElsewhere) {
   struct Case {
     const char* what;
     std::function<void()> prepare;
+    std::string reason;  // what the notice ends with
   } cases[] = {
-      {"the log is a link", [&] { ::symlink((dir.path() + "/mine.txt").c_str(), log.c_str()); }},
-      {"the log is a second name of another file", [&] { ::link((dir.path() + "/mine.txt").c_str(), log.c_str()); }},
+      {"the log is a link", [&] { ::symlink((dir.path() + "/mine.txt").c_str(), log.c_str()); },
+       "/print.log: a symbolic link, which is not followed"},
+      {"the log is a second name of another file", [&] { ::link((dir.path() + "/mine.txt").c_str(), log.c_str()); },
+       "/print.log: not a plain file of this user's"},
       {"the log's folder is a link", [&] {
          ::rmdir((dir.path() + "/state/bxq").c_str());
          ::mkdir("elsewhere", 0700);
          ::symlink((dir.path() + "/elsewhere").c_str(), (dir.path() + "/state/bxq").c_str());
-       }},
-      {"the log's folder is open to others", [&] { ::chmod((dir.path() + "/state/bxq").c_str(), 0777); }},
+       },
+       ": a symbolic link, which is not followed"},
+      {"the log's folder is open to others", [&] { ::chmod((dir.path() + "/state/bxq").c_str(), 0777); },
+       ": not a folder of this user's alone"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -135,6 +140,7 @@ TEST_F(PrintLog, TheLogIsNeverAWayToWriteElsewhere) {
     EXPECT_TRUE(notice.starts_with("a print command failed; the error output of a print command could not be kept: " +
                                    dir.path() + "/state/bxq"))
         << notice;
+    EXPECT_TRUE(notice.ends_with(c.reason)) << notice;
     std::filesystem::remove_all(dir.path() + "/state");
   }
   // Nowhere to keep it at all.

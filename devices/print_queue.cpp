@@ -16,6 +16,7 @@
 #include "devices/pdf_pages.h"
 #include "devices/print_job_guard.h"
 #include "devices/print_job_state.h"
+#include "platform/device_wait.h"
 #include "platform/failure.h"
 #include "platform/termination.h"
 
@@ -387,8 +388,7 @@ void PrintQueueJob::watch() {
     } else if (now >= deadline) {
       throw Failure{failure_code::device_timeout};
     }
-    timespec step{0, step_ns};
-    ::nanosleep(&step, nullptr);
+    pause_device(static_cast<int>(step_ns / 1'000'000));
     step_ns = std::min(step_ns * 2, longest_watch_step_ns);
   }
 }

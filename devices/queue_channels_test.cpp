@@ -9,17 +9,9 @@
 #include "devices/file_channels.h"
 #include "platform/failure.h"
 #include "tests/support/fake_print_queue.h"
+#include "tests/support/failure_code_of.h"
 
 namespace {
-
-int code_of(const std::function<void()>& operation) {
-  try {
-    operation();
-  } catch (const Failure& f) {
-    return f.code;
-  }
-  return 0;
-}
 
 struct QueueChannels : ::testing::Test {
   std::map<std::string, std::string> env{{"BXQ_LPT1", "cups:office"}};
@@ -62,10 +54,10 @@ TEST_F(QueueChannels, AFailedJobStaysOpenForTheNextCloseToWaitOn) {
   files.open_output("LPT1", 1);
   files.write_bytes(1, "X");
   queues.finish_failures = {27, 24};
-  EXPECT_EQ(code_of([&] { files.close(1); }), failure_code::out_of_paper);
+  EXPECT_EQ(failure_code_of([&] { files.close(1); }), failure_code::out_of_paper);
   EXPECT_TRUE(files.is_open(1));
-  EXPECT_EQ(code_of([&] { files.open_output("LPT1", 1); }), failure_code::illegal_function_call);
-  EXPECT_EQ(code_of([&] { files.close(1); }), failure_code::device_timeout);
+  EXPECT_EQ(failure_code_of([&] { files.open_output("LPT1", 1); }), failure_code::illegal_function_call);
+  EXPECT_EQ(failure_code_of([&] { files.close(1); }), failure_code::device_timeout);
   files.close(1);
   ASSERT_EQ(queues.jobs.size(), 1u);
   EXPECT_EQ(queues.jobs[0].finishes, 3);
@@ -79,7 +71,7 @@ TEST_F(QueueChannels, OnlyAJobThatFailedIsCancelledAsFailed) {
   files.cancel_failed_job(1);  // nothing failed: the job goes on being written
   EXPECT_TRUE(files.is_open(1));
   queues.finish_failures = {27};
-  EXPECT_EQ(code_of([&] { files.close(1); }), failure_code::out_of_paper);
+  EXPECT_EQ(failure_code_of([&] { files.close(1); }), failure_code::out_of_paper);
   files.cancel_failed_job(1);
   EXPECT_FALSE(files.is_open(1));
   EXPECT_TRUE(queues.jobs[0].cancelled);
@@ -92,7 +84,7 @@ TEST_F(QueueChannels, NoJobIsLeftInTheQueueOnAnyWayOut) {
   } ways[] = {
       {"cancelled after a failure", [&] {
          queues.finish_failures = {25};
-         EXPECT_EQ(code_of([&] { files.close(1); }), failure_code::device_fault);
+         EXPECT_EQ(failure_code_of([&] { files.close(1); }), failure_code::device_fault);
          files.cancel(1);
        }},
       {"the end of the program before the close", [&] { files.close_all(); }},
@@ -118,9 +110,9 @@ TEST_F(QueueChannels, NoJobIsLeftInTheQueueOnAnyWayOut) {
 
 TEST_F(QueueChannels, WithoutAPrintSystemAQueueIsADeviceThatIsNotThere) {
   FileChannels bare(environment);
-  EXPECT_EQ(code_of([&] { bare.open_output("LPT1", 1); }), failure_code::device_unavailable);
+  EXPECT_EQ(failure_code_of([&] { bare.open_output("LPT1", 1); }), failure_code::device_unavailable);
   EXPECT_FALSE(bare.is_open(1));
   queues.open_failure = failure_code::device_fault;
-  EXPECT_EQ(code_of([&] { files.open_output("LPT1", 1); }), failure_code::device_fault);
+  EXPECT_EQ(failure_code_of([&] { files.open_output("LPT1", 1); }), failure_code::device_fault);
   EXPECT_FALSE(files.is_open(1));
 }

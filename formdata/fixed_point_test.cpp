@@ -7,20 +7,12 @@
 
 #include "formdata/text.h"
 #include "platform/failure.h"
+#include "tests/support/failure_code_of.h"
 
 namespace {
 
 constexpr std::int64_t int64_max = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t int64_min = std::numeric_limits<std::int64_t>::min();
-
-int failure_code_of(auto&& operation) {
-  try {
-    operation();
-  } catch (const Failure& f) {
-    return f.code;
-  }
-  return 0;
-}
 
 }  // namespace
 

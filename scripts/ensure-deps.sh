@@ -72,10 +72,11 @@ fi
 # the recommendations they have always been run with.
 options=(-y -qq)
 [ "${1:-test}" = test ] || options+=(--no-install-recommends)
-echo "Installing ${missing[*]}" >&2
 if [ "$(id -u)" -eq 0 ]; then
+  echo "Installing ${missing[*]}" >&2
   apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install "${options[@]}" "${missing[@]}"
 elif command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
+  echo "Installing ${missing[*]}" >&2
   sudo apt-get update -qq && sudo DEBIAN_FRONTEND=noninteractive apt-get install "${options[@]}" "${missing[@]}"
 else
   line=(sudo apt-get install -y "${options[@]:2}" "${missing[@]}")

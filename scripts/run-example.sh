@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds bxq and starts it in a scratch folder on a copy of a bundled form. When bxq ends the
-# folder is removed, unless something was written there (a copy of the messages, say): then
-# it is kept, and named.
+# Builds bxq, with bxq-check and bxq-print beside it in build/, and starts bxq in a scratch
+# folder on a copy of a bundled form. When bxq ends the folder is removed, unless something
+# was written there (a copy of the messages, say): then it is kept, and named.
 #   scripts/run-example.sh          the sample form, which passes every check
 #   scripts/run-example.sh faulty   a bill with errors of many kinds, over several pages
 set -euo pipefail
@@ -23,13 +23,21 @@ fi
 
 cd "$root"
 scripts/ensure-deps.sh run
-echo "Building bxq in build/ (the first build takes half a minute or so)"
+# The build's lines go to a log, so that the size notice above stays on the screen; a
+# failed build shows its last lines and where the rest is.
+log=build/run-example-build.log
+echo "Building bxq, bxq-check and bxq-print in build/ (a minute or so the first time)"
 # A new build folder is made without the tests, which need packages of their own; one that is
 # there keeps its settings (scripts/build.sh makes it with the tests).
 configure=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 [ -f build/CMakeCache.txt ] || configure+=(-DBXQ_TESTS=OFF)
-cmake -S . -B build "${configure[@]}" >/dev/null
-cmake --build build --target bxq -j"${BXQ_JOBS:-$(nproc)}"
+mkdir -p build
+if ! { cmake -S . -B build "${configure[@]}" &&
+       cmake --build build --target bxq bxq-check bxq-print -j"${BXQ_JOBS:-$(nproc)}"; } >"$log" 2>&1; then
+  tail -n 30 "$log" >&2
+  echo "The build failed; all it said is in $root/$log" >&2
+  exit 1
+fi
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/bxq-example.XXXXXX")
 cp "$form" "$scratch/PX.SAV"

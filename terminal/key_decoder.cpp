@@ -327,20 +327,14 @@ void read_key_byte(KeyDecoder& d, char c, std::deque<std::string>& keys) {
       }
       cut_key(d, keys, false);
       break;
-    case KeyStart::console_function:
-      if (is_final_byte(u)) {
-        d.held.push_back(c);
-        put_sequence(d, keys);
-        return;
-      }
-      cut_key(d, keys, false);
-      break;
     case KeyStart::ss3:
       if ((c >= '0' && c <= '9') || c == ';') {
         d.held.push_back(c);
         d.start = KeyStart::ss3_parameters;
         return;
       }
+      [[fallthrough]];
+    case KeyStart::console_function:
       if (is_final_byte(u)) {
         d.held.push_back(c);
         put_sequence(d, keys);

@@ -143,11 +143,13 @@ TerminalPlatform::TerminalPlatform(std::unique_ptr<NumberedChannels> files)
   arm_crash_restore(tty_fd_, found_modes_, screen_reset_bytes());
   write_all(STDOUT_FILENO, bracketed_paste_on);
   fits_ = LINES >= screen_rows && COLS >= screen_cols;
+  set_wait_hook(this);
 }
 
 TerminalPlatform::~TerminalPlatform() {
   // The channels go first, while the screen is still ours: a print job is given up, a print
-  // command ended.
+  // command ended, with no key read meanwhile.
+  set_wait_hook(nullptr);
   files_.reset();
   speaker_.stop();
   if (!isendwin()) {
@@ -223,7 +225,11 @@ void TerminalPlatform::follow_resize() {
 
 void TerminalPlatform::handle_signals() {
   clear_signal_wakeups();  // before the flags are read, so a later signal wakes the next wait
-  if (termination_requested()) throw ProgramEnd{};
+  if (termination_requested() || std::exchange(notice_esc_, false)) throw ProgramEnd{};
+  follow_signals();
+}
+
+void TerminalPlatform::follow_signals() {
   // Continued after a stop: the modes are set again already; the screen is drawn whole, and
   // what the keyboard held before the stop (a paste cut short) is forgotten.
   bool resumed = take_resume();
@@ -246,6 +252,10 @@ bool TerminalPlatform::wait_for_input(int timeout_ms, bool keys) {
 bool TerminalPlatform::room_for_keys() const { return typed_.size() < type_ahead_limit; }
 
 void TerminalPlatform::read_typed_keys() {
+  if (read_keys() != KeysRead::done) throw ProgramEnd{};
+}
+
+TerminalPlatform::KeysRead TerminalPlatform::read_keys() {
   std::size_t first_new = typed_.size();
   std::size_t bytes_read = 0;
   bool all_read = true;
@@ -257,14 +267,18 @@ void TerminalPlatform::read_typed_keys() {
     pollfd fd{tty_fd_, POLLIN, 0};
     int ready = ::poll(&fd, 1, 0);
     if (ready < 0 && errno == EINTR) {
-      handle_signals();
+      clear_signal_wakeups();
+      if (termination_requested()) return KeysRead::ending;
+      follow_signals();
       continue;
     }
     if (ready <= 0) break;
     char bytes[512];
     ssize_t got = (fd.revents & POLLIN) ? ::read(tty_fd_, bytes, sizeof bytes) : 0;
     if (got < 0 && errno == EINTR) {
-      handle_signals();
+      clear_signal_wakeups();
+      if (termination_requested()) return KeysRead::ending;
+      follow_signals();
       continue;
     }
     if (got <= 0) {
@@ -282,8 +296,9 @@ void TerminalPlatform::read_typed_keys() {
     auto arrived = typed_.begin() + static_cast<std::ptrdiff_t>(first_new);
     bool esc = std::find(arrived, typed_.end(), key::esc) != typed_.end();
     typed_.erase(arrived, typed_.end());
-    if (esc) throw ProgramEnd{};
+    if (esc) return KeysRead::notice_esc;
   }
+  return KeysRead::done;
 }
 
 int TerminalPlatform::escape_delay_left_ms() const {
@@ -351,6 +366,26 @@ void TerminalPlatform::pause(int ms) {
     handle_signals();
     read_typed_keys();
   }
+}
+
+std::size_t TerminalPlatform::watched(std::span<pollfd, wait_hook_room> fds) {
+  std::size_t count = 0;
+  fds[count++] = {signal_wakeup_fd(), POLLIN, 0};
+  if (room_for_keys() && !termination_requested()) fds[count++] = {tty_fd_, POLLIN, 0};
+  return count;
+}
+
+int TerminalPlatform::due_ms() { return termination_requested() ? -1 : escape_delay_left_ms(); }
+
+// A device holds the program: keys typed meanwhile are queued as they come, each with its own
+// time, for the screens that read them afterwards, as a PC keeps its type-ahead; nothing is
+// acted on. A continue after a stop, or a resize, shows the screen whole at once. An Esc
+// while the size notice shows ends the program once the device has let it go.
+void TerminalPlatform::on_wait() noexcept {
+  clear_signal_wakeups();
+  if (termination_requested()) return;  // the wait ends the program itself
+  follow_signals();
+  if (read_keys() == KeysRead::notice_esc) notice_esc_ = true;
 }
 
 void TerminalPlatform::sound(int frequency, int ms) {

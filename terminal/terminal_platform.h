@@ -6,7 +6,8 @@
 // only while the program waits for or polls a key, sounds a tone or waits ticks, is about to
 // open, write or close an output channel (where a device may hold it) or shows its screen
 // before slow work, and only what changed. Keys are decoded from the terminal's bytes by the
-// key decoder.
+// key decoder. While a device holds the program, the keys typed are read as they come and
+// kept for later, and a continue after a stop shows the screen again at once.
 
 #include <array>
 #include <chrono>
@@ -16,6 +17,7 @@
 #include <string>
 #include <termios.h>
 
+#include "platform/device_wait.h"
 #include "platform/numbered_channels.h"
 #include "platform/platform.h"
 #include "platform/screen_model.h"
@@ -23,7 +25,7 @@
 #include "terminal/terminal_colours.h"
 #include "terminal/terminal_speaker.h"
 
-class TerminalPlatform : public Platform {
+class TerminalPlatform : public Platform, private WaitHook {
  public:
   // Takes over the terminal, with `files` for the channels (the program's file channels); the
   // destructor closes them and then gives the terminal back as it was found. Raises
@@ -61,14 +63,20 @@ class TerminalPlatform : public Platform {
   void read_window_size();
   // Reads the window's size after a change and shows everything again.
   void follow_resize();
-  // Acts on the signals that arrived: ProgramEnd for an ending one, a redraw for a resize.
+  // Acts on the signals that arrived: ProgramEnd for an ending one (or for an Esc that came
+  // while the size notice showed during a device wait), a redraw for a resize.
   void handle_signals();
+  // A redraw for a resize or a continue.
+  void follow_signals();
   // Waits for a signal, up to `timeout_ms` (-1: no limit), and for a key too when `keys`;
   // returns whether the keyboard has input.
   bool wait_for_input(int timeout_ms, bool keys);
   // Reads what the keyboard has sent and queues the keys it makes, up to the type-ahead kept;
   // throws ProgramEnd for an Esc while the size notice shows.
   void read_typed_keys();
+  // As read_typed_keys, raising nothing: returns what the program must do about the read.
+  enum class KeysRead { done, notice_esc, ending };
+  KeysRead read_keys();
   // Whether the type-ahead has room for more keys; without it the keyboard is not read.
   bool room_for_keys() const;
   // How long bytes that may begin a longer key still wait for the rest; -1 when none wait
@@ -80,6 +88,10 @@ class TerminalPlatform : public Platform {
   void sound(int frequency, int ms);
   // The next typed key; an extended key as both its characters.
   std::string take_typed_key();
+  // During a device wait: the keyboard and the signals watched, the keys read as they come.
+  std::size_t watched(std::span<pollfd, wait_hook_room> fds) override;
+  int due_ms() override;
+  void on_wait() noexcept override;
 
   int tty_fd_;
   termios found_modes_{};
@@ -96,6 +108,7 @@ class TerminalPlatform : public Platform {
   std::chrono::steady_clock::time_point last_byte_at_{};
   std::deque<std::string> typed_;
   std::string pending_;  // the scan code of an extended key, not yet read
+  bool notice_esc_ = false;  // an Esc came during a device wait while the size notice showed
 };
 
 #endif

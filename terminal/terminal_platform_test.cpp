@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <poll.h>
@@ -169,6 +170,38 @@ std::string hex(const std::string& key) {
 
 bool canonical_with_echo(const termios& t) { return (t.c_lflag & ICANON) && (t.c_lflag & ECHO); }
 
+// PRN leads to `setting`, with the device timeout in seconds; print commands are logged here.
+void set_printer(const std::string& setting, const char* timeout) {
+  std::string here = std::filesystem::current_path();
+  ::setenv("XDG_STATE_HOME", here.c_str(), 1);
+  ::setenv("BXQ_DEVICE_TIMEOUT", timeout, 1);
+  ::setenv("BXQ_PRN", setting.c_str(), 1);
+}
+
+// A print command that takes most of a second: the close waits for it.
+void print_through_a_slow_command(TerminalPlatform& io) {
+  set_printer("|sleep 0.7; cat >/dev/null", "5");
+  io.open_output("PRN", 1);
+  io.write_bytes(1, "x");
+  io.close(1);
+}
+
+// A printer that takes no data: the write waits for it until the device timeout.
+void print_to_a_stalled_printer(TerminalPlatform& io) {
+  std::string printer = std::filesystem::current_path() / "printer";
+  ::mkfifo(printer.c_str(), 0600);
+  int reader = ::open(printer.c_str(), O_RDONLY | O_NONBLOCK);
+  set_printer(printer, "1");
+  io.open_output("PRN", 1);
+  try {
+    io.write_bytes(1, std::string(1 << 20, 'x'));
+  } catch (const Failure& f) {
+    if (f.code != failure_code::device_timeout) throw;
+  }
+  io.cancel(1);
+  ::close(reader);
+}
+
 }  // namespace
 
 TEST(TerminalPlatform, KeysFromTheTerminalArriveAsDosKeys) {
@@ -268,6 +301,30 @@ TEST(TerminalPlatform, InAWindowTooSmallOnlyEscIsActedOnAndItEndsTheProgram) {
   EXPECT_EQ(child.report_line(), "ended by 0");
   EXPECT_EQ(child.wait_exit(), 0);
   EXPECT_TRUE(canonical_with_echo(child.modes()));
+}
+
+TEST(TerminalPlatform, AnEscTypedAtTheSizeNoticeWhileAPrinterHoldsTheProgramEndsItAfterwards) {
+  TempDir folder;
+  TerminalChild child(
+      [](int out) {
+        try {
+          TerminalPlatform io(file_channels());
+          report(out, "ready");
+          print_through_a_slow_command(io);
+          report(out, "printed");
+          report(out, "key " + hex(io.wait_key()));
+        } catch (const ProgramEnd&) {
+          report(out, "ended by " + std::to_string(termination_signal()));
+        }
+      },
+      24);
+  ASSERT_EQ(child.report_line(), "ready");
+  child.type("a");
+  ::usleep(100 * 1000);
+  child.type("\x1b");
+  EXPECT_EQ(child.report_line(), "printed");
+  EXPECT_EQ(child.report_line(), "ended by 0");
+  EXPECT_EQ(child.wait_exit(), 0);
 }
 
 TEST(TerminalPlatform, ATerminalThatCannotPlaceTheCursorIsRefusedUntouched) {
@@ -449,8 +506,8 @@ TEST(TerminalPlatform, EndingSignalIgnoredAtStartStaysIgnored) {
 }
 
 TEST(TerminalPlatform, KeysTypedDuringATimedWaitKeepTheirOwnTimes) {
-  // Esc and then, a fifth of a second later, C, both while a wait runs: Esc and C, as typed,
-  // not Alt+C as they would be if both were read only after the wait.
+  // Esc and then, a fifth of a second later, C, both while a wait or a device runs: Esc and
+  // C, as typed, not Alt+C as they would be if both were read only after the wait.
   struct Wait {
     const char* name;
     void (*run)(TerminalPlatform&);
@@ -459,7 +516,10 @@ TEST(TerminalPlatform, KeysTypedDuringATimedWaitKeepTheirOwnTimes) {
       {"wait_ticks", [](TerminalPlatform& io) { io.wait_ticks(10); }},
       {"tone", [](TerminalPlatform& io) { io.tone(800, 10); }},
       {"standard_beep", [](TerminalPlatform& io) { io.standard_beep(), io.wait_ticks(8); }},
+      {"a print command's end", print_through_a_slow_command},
+      {"a printer that takes no data", print_to_a_stalled_printer},
   };
+  TempDir folder;
   for (const Wait& wait : waits) {
     SCOPED_TRACE(wait.name);
     TerminalChild child([&wait](int out) {

@@ -92,8 +92,8 @@ TEST(Install, TheManualPageOfBxqCheckDescribesEveryOptionOfItsHelp) {
   }
 }
 
-// The help of bxq is complete without the README: every setting its manual page names, the
-// keys of the main menu, and where the manual is; no line wider than the terminal.
+// The help of bxq is complete without the README: every setting its manual page names and
+// the keys of the main menu.
 TEST(Install, TheHelpOfBxqNamesEverySettingOfItsManualPage) {
   Ran help = run("'" + std::string(BXQ_BINARY_DIR) + "/bxq' --help");
   ASSERT_EQ(help.status, 0);
@@ -114,10 +114,20 @@ TEST(Install, TheHelpOfBxqNamesEverySettingOfItsManualPage) {
     }
   }
   EXPECT_GE(named, 10);
-  for (const char* text : {"\n  A ", "\n  C ", "\n  Esc ", "man bxq"})
+  for (const char* text : {"\n  A ", "\n  C ", "\n  Esc "})
     EXPECT_NE(help.out.find(text), std::string::npos) << text;
-  std::istringstream lines(help.out);
-  for (std::string line; std::getline(lines, line);) EXPECT_LT(line.size(), 80u) << line;
+}
+
+// Each program's help fits the terminal and says where its manual is, for the user who has
+// no README.
+TEST(Install, EachHelpFitsTheTerminalAndNamesItsManual) {
+  for (std::string program : {"bxq", "bxq-check"}) {
+    Ran help = run("'" + std::string(BXQ_BINARY_DIR) + "/" + program + "' --help");
+    ASSERT_EQ(help.status, 0) << program;
+    EXPECT_NE(help.out.find("man " + program), std::string::npos) << program;
+    std::istringstream lines(help.out);
+    for (std::string line; std::getline(lines, line);) EXPECT_LT(line.size(), 80u) << program << ": " << line;
+  }
 }
 
 // Every option the help of bxq-print names is described in its manual page.

@@ -2,8 +2,9 @@
 # A newcomer's first run, on a copy of the files git tracks (no build folder, as after a
 # fresh clone), on a machine that seems to have none of the packages: `scripts/run-example.sh
 # faulty` asks for only what building and running need, says that the 80x24 window is too
-# small before it builds, shows the build as it goes, reaches the main menu once the window
-# is 80x25, and a check there shows ERROR messages on more than one viewer page. A copy made
+# small before it builds and keeps that on the screen while it builds (the build's lines go
+# to a log), reaches the main menu once the window is 80x25, with bxq-check and bxq-print
+# built beside bxq, and a check there shows ERROR messages on more than one viewer page. A copy made
 # there keeps the scratch folder, which is named when bxq ends; without one the folder goes.
 # When bxq ends, by Esc or by a signal sent to the process that was started, the exit status
 # is bxq's.
@@ -60,17 +61,21 @@ expect_no_scratch_folder() {
   e2e_fail "$1: scratch folder left: $(scratch_folders)"
 }
 
-# The first run, in a window one row short, says so before it builds; the build's progress
-# shows on the terminal; with the window made large enough meanwhile, the menu comes.
+# The first run, in a window one row short, says so before it builds, and the notice is
+# still on the screen once the build has made progress; with the window made large enough
+# meanwhile, the menu comes.
 notice="The window is 80x24; bxq needs 80x25 or more: enlarge it while bxq is built."
+building="Building bxq, bxq-check and bxq-print in build/"
+build_log="$clone/build/run-example-build.log"
 E2E_ROWS=24 start_example "$fake"
 saw_progress=0
 for i in $(seq 1 1500); do
   screen=$(e2e_screen)
-  if [ "$saw_progress" = 0 ] && grep -qE '^\[ *[0-9]+%\] ' <<<"$screen"; then
+  if [ "$saw_progress" = 0 ] && grep -qE '^\[ *[0-9]+%\] ' "$build_log" 2>/dev/null; then
     saw_progress=1
-    grep -qxF "$notice" <<<"$(sed -n '/^\[ *[0-9]*%\] /q;p' <<<"$screen")" ||
-      { echo "$screen" >&2; e2e_fail "no notice of the window's size before the build"; }
+    grep -qxF "$notice" <<<"$(awk -v b="$building" 'index($0, b) == 1 { exit } { print }' <<<"$screen")" ||
+      { echo "$screen" >&2; e2e_fail "the notice of the window's size is not above the build's line"; }
+    ! grep -qE '^\[ *[0-9]+%\] ' <<<"$screen" || e2e_fail "the build's lines reach the screen"
     e2e_tmux resize-window -t "$E2E_SESSION" -x 80 -y 25
   fi
   grep -qF "$menu" <<<"$screen" && break
@@ -79,7 +84,8 @@ for i in $(seq 1 1500); do
   sleep 0.2
 done
 grep -qF "$menu" <<<"$(e2e_screen)" || { e2e_screen >&2; e2e_fail "the first run never reached the main menu"; }
-[ "$saw_progress" = 1 ] || e2e_fail "the build showed no progress"
+[ "$saw_progress" = 1 ] || e2e_fail "the build logged no progress"
+[ -x "$clone/build/bxq-check" ] && [ -x "$clone/build/bxq-print" ] || e2e_fail "bxq-check and bxq-print were not built"
 [ "$(scratch_folders | wc -l)" = 1 ] || e2e_fail "not one scratch folder while bxq runs"
 cmp -s "$(scratch_folders)/PX.SAV" "$clone/examples/faulty.SAV" || e2e_fail "bxq does not run on the faulty form"
 
@@ -88,6 +94,13 @@ cmp -s "$(scratch_folders)/PX.SAV" "$clone/examples/faulty.SAV" || e2e_fail "bxq
 lists() { "$clone/scripts/ensure-deps.sh" --list "$1" | sort; }
 [ -z "$(lists test | uniq -d)" ] || e2e_fail "a package is in two lists: $(lists test | uniq -d)"
 [ "$(grep -c '^install ' "$E2E_DIR/apt-get.log")" = 1 ] || e2e_fail "not one install: $(cat "$E2E_DIR/apt-get.log")"
+# Without asking, and without what the packages only recommend: with the recommendations the
+# run list would bring in some thousand packages instead of some hundred and fifty.
+options=$(grep '^install ' "$E2E_DIR/apt-get.log" | tr ' ' '\n' | grep '^-' | sort)
+asked_with() { grep -qxF -- "$1" <<<"$options"; }
+asked_with -y || e2e_fail "the install would ask before it installs:" $options
+asked_with --no-install-recommends || e2e_fail "the install takes the recommended packages too:" $options
+! asked_with --install-suggests || e2e_fail "the install takes the suggested packages too:" $options
 asked=$(grep '^install ' "$E2E_DIR/apt-get.log" | tr ' ' '\n' | grep -v '^-' | sed 1d | sort)
 [ "$asked" = "$(lists run)" ] || e2e_fail "the example asked for: $asked"
 [ -z "$(comm -12 <(echo "$asked") <(comm -23 <(lists test) <(lists package)))" ] ||
@@ -121,8 +134,7 @@ folder=$(scratch_folders)
 e2e_keys Escape
 e2e_wait_for "$menu"
 e2e_keys Escape
-e2e_assert_restored "Esc after a copy"
-[ "$(cat "$E2E_DIR/status.txt")" = 0 ] || e2e_fail "Esc: status $(cat "$E2E_DIR/status.txt"), not 0"
+e2e_assert_ended_well "Esc after a copy"
 [ "$(scratch_folders)" = "$folder" ] || e2e_fail "the folder with the copy was not kept"
 [ -s "$folder/MSGS.TXT" ] && cmp -s "$folder/PX.SAV" "$clone/examples/faulty.SAV" ||
   e2e_fail "the kept folder lost its files"
@@ -137,8 +149,7 @@ e2e_stop
 start_example
 e2e_wait_for "$menu" 60
 e2e_keys Escape
-e2e_assert_restored "Esc"
-[ "$(cat "$E2E_DIR/status.txt")" = 0 ] || e2e_fail "Esc: status $(cat "$E2E_DIR/status.txt"), not 0"
+e2e_assert_ended_well "Esc"
 expect_no_scratch_folder "Esc"
 ! e2e_tmux capture-pane -p -J -S -100 -t "$E2E_SESSION" | grep -qF "Kept, since" ||
   e2e_fail "an untouched folder is named as kept"

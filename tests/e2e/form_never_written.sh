@@ -44,16 +44,19 @@ e2e_keys COPY.TXT Enter
 e2e_wait_for "M TO DISPLAY ERROR MESSAGES ON SCREEN"
 e2e_wait_file COPY.TXT
 
-for name in PX.SAV px.sav LINK.TXT; do
+# A copy to `name` is refused as the form's own file (70), and given up at the resume question.
+copy_refused() {
   e2e_keys C
   e2e_wait_for "ENTER THE FILENAME TO SAVE THE ERROR MESSAGES TO"
-  e2e_keys "$name" Enter
+  e2e_keys "$1" Enter
   e2e_wait_for "ERROR CODE IS  70 :"
   e2e_keys x
   e2e_wait_for "PRESS C TO RESUME WRITE, S TO START WRITE OVER, <ESC> FOR OPTION MENU"
   e2e_keys Escape
   e2e_wait_for "M TO DISPLAY ERROR MESSAGES ON SCREEN"
-done
+}
+
+for name in PX.SAV px.sav LINK.TXT; do copy_refused "$name"; done
 
 e2e_keys M
 e2e_wait_for "Pgup/Pgdown Home/End or <ESC> to end error msg display."
@@ -107,14 +110,7 @@ e2e_keys x
 e2e_wait_for "PRESS C TO RESUME WRITE, S TO START WRITE OVER, <ESC> FOR OPTION MENU"
 e2e_keys Escape
 e2e_wait_for "M TO DISPLAY ERROR MESSAGES ON SCREEN"
-e2e_keys C
-e2e_wait_for "ENTER THE FILENAME TO SAVE THE ERROR MESSAGES TO"
-e2e_keys HL.TXT Enter
-e2e_wait_for "ERROR CODE IS  70 :"
-e2e_keys x
-e2e_wait_for "PRESS C TO RESUME WRITE, S TO START WRITE OVER, <ESC> FOR OPTION MENU"
-e2e_keys Escape
-e2e_wait_for "M TO DISPLAY ERROR MESSAGES ON SCREEN"
+copy_refused HL.TXT
 e2e_keys C
 e2e_wait_for "ENTER THE FILENAME TO SAVE THE ERROR MESSAGES TO"
 e2e_keys COPY.TXT Enter

@@ -55,8 +55,7 @@ cp "$E2E_ROOT/examples/PX.SAV" "$E2E_DIR/PX.SAV"
 e2e_check_to_review_menu
 e2e_keys c
 e2e_wait_for "ENTER THE FILENAME TO SAVE THE ERROR MESSAGES TO"
-e2e_tmux set-buffer -b paste $'msgs\e[2J.txt\n'
-e2e_tmux paste-buffer -p -b paste -t "$E2E_SESSION"
+e2e_paste $'msgs\e[2J.txt\n'
 e2e_wait_for "MSGS.TXT"
 sleep 0.3
 screen=$(e2e_screen)
@@ -68,20 +67,17 @@ e2e_wait_for "$review_item"
 e2e_keys Escape
 e2e_wait_for "$main_menu"
 e2e_keys Escape
-e2e_assert_restored "Esc after the keys"
-[ "$(cat "$E2E_DIR/status.txt")" = 0 ] || e2e_fail "status $(cat "$E2E_DIR/status.txt") after Esc"
+e2e_assert_ended_well "Esc after the keys"
 e2e_stop
 
 # A paste that ends in Esc ends all the same: Esc at the main menu then ends bxq.
 e2e_start_bxq PXCNFG=NOBEEP
 e2e_wait_for "$main_menu"
-e2e_tmux set-buffer -b paste $'xyz\e'
-e2e_tmux paste-buffer -p -b paste -t "$E2E_SESSION"
+e2e_paste $'xyz\e'
 sleep 0.3
 alive || e2e_fail "a paste ending in Esc ended the program"
 e2e_keys Escape
-e2e_assert_restored "Esc after a paste ending in Esc"
-[ "$(cat "$E2E_DIR/status.txt")" = 0 ] || e2e_fail "status $(cat "$E2E_DIR/status.txt") after a paste ending in Esc"
+e2e_assert_ended_well "Esc after a paste ending in Esc"
 e2e_stop
 
 # Esc and, at once, a paste of two line ends at the warning-level prompt: the Esc proposes the
@@ -111,8 +107,7 @@ sleep 0.3
 alive || e2e_fail "a key other than Esc ended the program at the notice"
 e2e_screen | grep -qF "Or press Esc to end BXQ." || e2e_fail "a key other than Esc changed the notice"
 e2e_keys Escape
-e2e_assert_restored "Esc at the size notice"
-[ "$(cat "$E2E_DIR/status.txt")" = 0 ] || e2e_fail "status $(cat "$E2E_DIR/status.txt") after Esc at the notice"
+e2e_assert_ended_well "Esc at the size notice"
 e2e_stop
 
 # The smallest window the notice is written for: all of it, wrapped.

@@ -106,6 +106,18 @@ e2e_assert_restored() {
     e2e_fail "$what: colours or attributes not reset"
 }
 
+# The program ended with status 0 and gave the terminal back; `what` names the case.
+e2e_assert_ended_well() {
+  e2e_assert_restored "$1"
+  [ "$(cat "$E2E_DIR/status.txt")" = 0 ] || e2e_fail "$1: status $(cat "$E2E_DIR/status.txt"), not 0"
+}
+
+# Pastes `text` as a terminal does, in paste markers when the program has asked for them.
+e2e_paste() {
+  e2e_tmux set-buffer -b paste "$1"
+  e2e_tmux paste-buffer -p -b paste -t "$E2E_SESSION"
+}
+
 # From the main menu, starts a check of the form in the scratch folder: key C, the math
 # warning, the default warning level; the form is read next.
 e2e_start_check() {

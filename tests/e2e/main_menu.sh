@@ -35,8 +35,7 @@ check_menu() {
     e2e_fail "$term: the menu shown again is not the first one without the notice"
 
   e2e_keys Escape
-  e2e_assert_restored "$term: Esc"
-  [ "$(cat "$E2E_DIR/status.txt")" = 0 ] || e2e_fail "$term: Esc ended with status $(cat "$E2E_DIR/status.txt")"
+  e2e_assert_ended_well "$term: Esc"
   e2e_stop
 }
 
@@ -55,8 +54,7 @@ e2e_wait_for "ERROR CODE IS  68"
 e2e_tmux capture-pane -p -e -t "$E2E_SESSION" | grep -qF "IS${esc}[5m${esc}[97m NOT READY." ||
   e2e_fail "the error heading does not blink in bright white"
 e2e_keys Escape
-e2e_assert_restored "Esc on the error screen"
-[ "$(cat "$E2E_DIR/status.txt")" = 0 ] || e2e_fail "the end after an error: status $(cat "$E2E_DIR/status.txt")"
+e2e_assert_ended_well "Esc on the error screen"
 e2e_stop
 
 # A locale that is not UTF-8: bxq takes C.UTF-8 for its characters and draws the same screen.

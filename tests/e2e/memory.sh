@@ -44,6 +44,5 @@ e2e_wait_for "M TO DISPLAY ERROR MESSAGES ON SCREEN"
 e2e_keys Escape
 e2e_wait_for "PRESS A TO ALIGN FORM, C TO CHECK DATA"
 e2e_keys Escape
-e2e_assert_restored "after the memory ran out"
-[ "$(cat "$E2E_DIR/status.txt")" = 0 ] || e2e_fail "bxq ended with status $(cat "$E2E_DIR/status.txt")"
+e2e_assert_ended_well "after the memory ran out"
 echo "memory: ok"

@@ -50,8 +50,7 @@ sleep 0.2
 e2e_keys Escape
 e2e_wait_for "$menu"
 e2e_keys Escape
-e2e_assert_restored "Esc after the shell"
-[ "$(cat "$E2E_DIR/status.txt")" = 0 ] || e2e_fail "bxq ended with status $(cat "$E2E_DIR/status.txt")"
+e2e_assert_ended_well "Esc after the shell"
 e2e_stop
 
 # Without COMSPEC the user's SHELL is started, with no arguments.

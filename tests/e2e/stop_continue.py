@@ -4,7 +4,9 @@ pseudo-terminal of 80x25 (TERM xterm-256color), in a process group of its own in
 foreground, under a parent in its session that reports its stops (as a shell does). On
 SIGTSTP bxq hands the terminal back as it does at its end (bracketed paste and keypad-transmit
 mode off, its screen left, the modes it found) and stops; on SIGCONT it sets every mode again
-and draws its screen whole, and its keys work: Esc ends it with status 0.
+and draws its screen whole, and its keys work: Esc ends it with status 0. Stopped and
+continued while a slow print command holds it ("WAITING TO PRINT"), it draws its screen whole
+at once, the waiting text on it, while the job still runs.
 
 Usage: stop_continue.py [path/to/bxq]
 """
@@ -23,11 +25,14 @@ import pty_terminal as terminal
 PASTE_ON, PASTE_OFF = b"\x1b[?2004h", b"\x1b[?2004l"
 KEYPAD_ON, KEYPAD_OFF = b"\x1b[?1h\x1b=", b"\x1b[?1l\x1b>"
 SCREEN_ON, SCREEN_OFF = b"\x1b[?1049h", b"\x1b[?1049l"
+WAITING = b"WAITING TO PRINT PRN"
+PICTURE = b"REPEAT ALIGNMENT UNTIL THE FORM IS CORRECTLY"
+PRINT_SECONDS = 6
 
 check = terminal.Checks()
 
 
-def start(bxq, folder):
+def start(bxq, folder, **settings):
     """bxq under a parent that leads the session and reports its child's state on a pipe."""
     master, slave = os.openpty()
     terminal.set_window_size(slave)
@@ -48,7 +53,7 @@ def start(bxq, folder):
                 for n in (0, 1, 2):
                     os.dup2(slave, n)
                 os.chdir(folder)
-                os.execve(bxq, [bxq], terminal.environment())
+                os.execve(bxq, [bxq], terminal.environment(**settings))
             os.write(report_w, f"pid {child}\n".encode())
             while True:
                 _, status = os.waitpid(child, os.WUNTRACED | os.WCONTINUED)
@@ -100,8 +105,7 @@ class Terminal:
         return bool(lflag & termios.ICANON) and bool(lflag & termios.ECHO)
 
 
-def main():
-    bxq = terminal.bxq_path(sys.argv[1:])
+def at_the_main_menu(bxq):
     with tempfile.TemporaryDirectory(prefix="bxq-stop.") as folder:
         parent, master, reports = start(bxq, folder)
         term = Terminal(master, reports)
@@ -141,6 +145,54 @@ def main():
             os.waitpid(parent, 0)
             os.close(master)
             os.close(reports)
+
+
+def during_a_print(bxq):
+    with tempfile.TemporaryDirectory(prefix="bxq-stop.") as folder:
+        done = os.path.join(folder, "done")
+        printer = f"|sleep {PRINT_SECONDS}; cat >/dev/null; touch '{done}'"
+        parent, master, reports = start(bxq, folder, BXQ_LPT1=printer, XDG_STATE_HOME=folder)
+        term = Terminal(master, reports)
+        pid = int(term.report().split()[1])
+        try:
+            check(term.wait_output(terminal.MENU_TEXT), "bxq shows its main menu")
+            os.write(master, b"a")
+            term.wait_output(b"press any key.")
+            os.write(master, b"x")
+            check(term.wait_output(WAITING), '"WAITING TO PRINT PRN" shows while the job runs')
+            time.sleep(0.2)
+            os.kill(pid, signal.SIGTSTP)
+            check(term.report() == f"stopped {signal.SIGTSTP}", "SIGTSTP stops bxq during the job")
+            term.wait_output(SCREEN_OFF)
+            time.sleep(0.3)
+            term.pump(0)
+
+            before = len(term.output)
+            os.kill(pid, signal.SIGCONT)
+            continued_at = time.monotonic()
+            check(term.report() == "continued", "SIGCONT continues bxq")
+            whole = term.wait_output(PICTURE, before, limit=1.5) and term.wait_output(WAITING, before, limit=0.5)
+            drawn_in = time.monotonic() - continued_at
+            check(whole, f"the screen is drawn whole, the waiting text on it (in {drawn_in:.2f} s)")
+            check(not os.path.exists(done), "while the job still runs")
+            check(term.wait_output(b"press any key.", len(term.output), limit=PRINT_SECONDS + 5),
+                  "the job ends and the next try is offered")
+            check(os.path.exists(done), "once the command has printed")
+            os.write(master, b"\x1b")
+            check(term.wait_output(terminal.MENU_TEXT, before), "Esc returns to the main menu")
+            os.write(master, b"\x1b")
+            check(term.report() == "ended 0", "Esc then ends bxq with status 0")
+        finally:
+            terminal.kill(pid)
+            os.waitpid(parent, 0)
+            os.close(master)
+            os.close(reports)
+
+
+def main():
+    bxq = terminal.bxq_path(sys.argv[1:])
+    at_the_main_menu(bxq)
+    during_a_print(bxq)
     return check.status()
 
 

@@ -1,10 +1,16 @@
 #!/usr/bin/env python3
-"""Keys typed during a timed wait keep their own times: the real bxq on a pseudo-terminal of
-80x25 (TERM xterm-256color), beeps on. At the main menu C, then Esc a tenth of a second later
-and C two tenths after that, all while the math warning sounds its beep and waits: the math
-warning, then the main menu (the Esc), then the math warning again (the second C). Read
-together after the wait, Esc and C would be Alt+C, whose two characters go on to the
-warning-level prompt.
+"""Keys typed during a wait keep their own times: the real bxq on a pseudo-terminal of 80x25
+(TERM xterm-256color).
+
+  timed wait   beeps on. At the main menu C, then Esc a tenth of a second later and C two
+               tenths after that, all while the math warning sounds its beep and waits: the
+               math warning, then the main menu (the Esc), then the math warning again (the
+               second C). Read together after the wait, Esc and C would be Alt+C, whose two
+               characters go on to the warning-level prompt.
+  device wait  the printer a print command that takes 3 s. A, a key for a try, then, while
+               "WAITING TO PRINT" shows, Esc and half a second later C: once the job is done,
+               the Esc ends the alignment and the C shows the math warning; one job is printed.
+               Read together after the wait, they would be Alt+C, two keys, two more tries.
 
 Usage: type_ahead.py [path/to/bxq]
 """
@@ -19,11 +25,13 @@ import pty_terminal as terminal
 MATH = b"MATH (F6) SHOULD BE PERFORMED PRIOR TO DATA CHECK"
 PROMPT = b"ENTER THE HOUR VALUE THAT WILL TRIGGER A WARNING."
 
+WAITING = b"WAITING TO PRINT PRN"
+PRINT_SECONDS = 3
+
 check = terminal.Checks()
 
 
-def main():
-    bxq = terminal.bxq_path(sys.argv[1:])
+def during_beep(bxq):
     with tempfile.TemporaryDirectory(prefix="bxq-type-ahead.") as folder:
         pid, fd = terminal.start(bxq, folder)
         try:
@@ -50,6 +58,44 @@ def main():
             check(terminal.MENU_TEXT in out, "Esc at the math warning returns to the main menu")
         finally:
             terminal.stop(pid, fd)
+
+
+def during_print(bxq):
+    with tempfile.TemporaryDirectory(prefix="bxq-type-ahead.") as folder:
+        jobs = os.path.join(folder, "jobs.log")
+        printer = f"|sleep {PRINT_SECONDS}; cat >/dev/null; echo job >>'{jobs}'"
+        pid, fd = terminal.start(bxq, folder, PXCNFG="NOBEEP", BXQ_PRN=printer, XDG_STATE_HOME=folder)
+        try:
+            terminal.read_until_quiet(fd, stop=terminal.MENU_TEXT)
+            os.write(fd, b"a")
+            terminal.read_until_quiet(fd, stop=b"press any key.")
+            os.write(fd, b"x")
+            out = terminal.read_until_quiet(fd, quiet=0.05, stop=WAITING)
+            check(WAITING in out, '"WAITING TO PRINT PRN" shows while the job runs')
+            os.write(fd, b"\x1b")
+            out += terminal.read_until_quiet(fd, quiet=0.5, limit=0.5)
+            os.write(fd, b"c")
+            out += terminal.read_until_quiet(fd, stop=MATH, limit=4 * PRINT_SECONDS)
+            after_wait = out.find(WAITING)
+            menu = out.find(terminal.MENU_TEXT, after_wait + 1)
+            math = out.find(MATH, menu + 1)
+            check(0 <= after_wait < menu, "the Esc typed during the wait ends the alignment once the job is done")
+            check(menu < math, "the C typed after it shows the math warning")
+            time.sleep(0.5)
+            with open(jobs) as log:
+                printed = len(log.readlines())
+            check(printed == 1, f"one job is printed (printed: {printed})")
+            os.write(fd, b"\x1b")
+            out = terminal.read_until_quiet(fd, stop=terminal.MENU_TEXT)
+            check(terminal.MENU_TEXT in out, "Esc at the math warning returns to the main menu")
+        finally:
+            terminal.stop(pid, fd)
+
+
+def main():
+    bxq = terminal.bxq_path(sys.argv[1:])
+    during_beep(bxq)
+    during_print(bxq)
     return check.status()
 
 
