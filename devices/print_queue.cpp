@@ -26,10 +26,11 @@ using Clock = std::chrono::steady_clock;
 
 // How often a job is asked after: soon at first, for the short job that is printed at once,
 // then less often. How long a call to the print system waits at a time before it looks
-// whether the program is to end.
+// whether the program is to end and reads the keys typed meanwhile: less than the time in
+// which an Esc and the key after it become one key.
 constexpr long first_watch_step_ns = 20'000'000;
 constexpr long longest_watch_step_ns = 250'000'000;
-constexpr double call_step_seconds = 0.25;
+constexpr double call_step_seconds = 0.02;
 // A print system learns of a printer's state from the printer now and then, so what it says
 // may be behind (paper out, just after the paper was put in): a failure counts once it has
 // stood this long.
@@ -212,6 +213,8 @@ PrintQueueJob::PrintQueueJob(const std::string& queue, double timeout,
 
 int PrintQueueJob::keep_waiting(http_t*, void* self) {
   auto* job = static_cast<PrintQueueJob*>(self);
+  // As in every wait for a device, the keys typed meanwhile are read as they come.
+  pause_device(0);
   if (termination_requested()) return 0;
   if (++job->idle_steps_ * call_step_seconds < job->call_limit_) return 1;
   job->timed_out_ = true;

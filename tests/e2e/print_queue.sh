@@ -219,6 +219,24 @@ e2e_keys x
 e2e_wait_for "$header"
 e2e_keys Escape
 end_bxq
+# Keys typed meanwhile are read as they come, as during any device's wait: an Esc and a key
+# half a second later stay two keys, and the Esc ends bxq at the error screen. Read together
+# after the wait they would be Alt+X, a key that goes on with a new try. (Only the first
+# second of a request, which libcups waits for the server's "continue" by itself, holds the
+# keys until it has passed.)
+e2e_start_bxq -u PXCNFG -u BXQ_PRN "BXQ_LPT1=cups:" "CUPS_SERVER=$silent_server" BXQ_DEVICE_TIMEOUT=3
+e2e_wait_for "$menu"
+e2e_keys A
+e2e_wait_for "$header"
+e2e_keys x
+sleep 1.5
+e2e_keys Escape
+sleep 0.5
+e2e_keys x
+sleep 2
+e2e_wait_file status.txt || e2e_fail "the Esc typed while the print system did not answer did not end bxq"
+[ "$(cat "$E2E_DIR/status.txt")" = 0 ] || e2e_fail "bxq did not end by Esc: $(cat "$E2E_DIR/status.txt")"
+e2e_stop
 e2e_start_bxq -u PXCNFG -u BXQ_PRN "BXQ_LPT1=cups:bxq-office" "CUPS_SERVER=$silent_server"
 e2e_wait_for "$menu"
 e2e_keys A
