@@ -107,6 +107,10 @@ class PrintQueueJob final : public QueueOutput {
   void write(std::string_view bytes) override { model_.feed(bytes); }
   void finish() override;
   void cancel() noexcept override;
+  QueueJob queue_job() const noexcept override {
+    if (!made_job_) return QueueJob::none;
+    return job_id_ != 0 && !job_ended_ ? QueueJob::held : QueueJob::ended;
+  }
 
  private:
   // Raises the failure of the last call to the print system: ProgramEnd where the program
@@ -144,6 +148,8 @@ class PrintQueueJob final : public QueueOutput {
   bool done_ = false;
   std::string pdf_;
   int job_id_ = 0;
+  bool made_job_ = false;   // the print system was given the job
+  bool job_ended_ = false;  // and says that it has ended
   PrintJobGuard guard_;  // cancels the job should the program end without a word
   int idle_steps_ = 0;
   double call_limit_ = 0;   // seconds
@@ -293,6 +299,8 @@ void PrintQueueJob::send() {
   cupsFreeOptions(count, options);
   if (status > IPP_STATUS_OK_CONFLICTING || id == 0) raise_last_error();
   job_id_ = id;
+  made_job_ = true;
+  job_ended_ = false;
   try {
     guard_ = PrintJobGuard([dest = dest_.get(), id] { cancel_left_job(dest, id); }, guard_cancel_seconds);
   } catch (const Failure&) {
@@ -374,6 +382,7 @@ void PrintQueueJob::watch() {
   for (bool first = true;; first = false) {
     if (termination_requested()) throw ProgramEnd{};
     PrintJobState state = ask_state();
+    job_ended_ = state.job >= job_state::canceled;
     JobVerdict verdict = judge_print_job(state);
     if (verdict.progress == JobProgress::printed) return;
     Clock::time_point now = Clock::now();

@@ -147,11 +147,12 @@ e2e_stop
 [ "$(office_jobs)" = "$office_before" ] || e2e_fail "a job off the sheet was printed"
 
 # bxq-print: a DOS program's printout with printer commands, on the same pages: the commands
-# print nothing, and the text lies where the alignment marks lay.
-printf '\033@\033M\033E\033K\002\000\033X' > "$E2E_DIR/printout.prn"
+# print nothing, and the text lies where the alignment marks lay. It prints where bxq prints:
+# on the queue of the PXCNFG device's setting.
+printf '\033@\033M\033E\033K\002\000\033X\033 \101' > "$E2E_DIR/printout.prn"
 printf 'X%78sX\r\n\r\nNAME: DOE, JOHN\r\n' "" >> "$E2E_DIR/printout.prn"
-CUPS_SERVER="$PD_SOCKET" BXQ_PAGE_LEFT=0.5 BXQ_PAGE_TOP=1 "$bxq_print" --wait -d bxq-other \
-  "$E2E_DIR/printout.prn" || e2e_fail "bxq-print did not print"
+CUPS_SERVER="$PD_SOCKET" PXCNFG=PRINT:LPT2 BXQ_LPT2=cups:bxq-other BXQ_PAGE_LEFT=0.5 BXQ_PAGE_TOP=1 \
+  "$bxq_print" --wait "$E2E_DIR/printout.prn" || e2e_fail "bxq-print did not print"
 job_done other.2
 python3 - "$PD_DIR/other.2" <<'PY' || e2e_fail "bxq-print's page"
 import re, subprocess, sys
@@ -384,5 +385,18 @@ e2e_wait_file status.txt || e2e_fail "SIGTERM did not end bxq while it waited fo
 e2e_stop
 expect_states bxq-stalled "canceled" "SIGTERM while the job is watched"
 pd_queue_empty bxq-stalled || e2e_fail "SIGTERM left a job in the queue"
+
+# bxq-print waits for the same job as bxq does, and a signal ends it the same way: by the
+# signal, with its job cancelled.
+CUPS_SERVER="$PD_SOCKET" "$bxq_print" --wait -d bxq-stalled "$E2E_DIR/printout.prn" 2> "$E2E_DIR/print.err" &
+printing=$!
+for i in $(seq 1 100); do [ "$(states bxq-stalled)" = "canceled processing" ] && break; sleep 0.1; done
+[ "$(states bxq-stalled)" = "canceled processing" ] || e2e_fail "bxq-print's job never reached the printer: $(states bxq-stalled)"
+kill -TERM "$printing"
+status=0
+wait "$printing" || status=$?
+[ "$status" = 143 ] || e2e_fail "bxq-print did not end by SIGTERM: status $status, $(cat "$E2E_DIR/print.err")"
+expect_states bxq-stalled "canceled canceled" "SIGTERM while bxq-print waits"
+pd_queue_empty bxq-stalled || e2e_fail "SIGTERM to bxq-print left a job in the queue"
 
 echo "print queues: ok"
