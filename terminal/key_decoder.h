@@ -20,9 +20,11 @@
 
 // The longest control sequence kept; no key of any terminal comes near it.
 constexpr std::size_t longest_sequence = 256;
-// The characters of one paste that are typed, more than any entry field takes; the rest of
-// the paste is dropped.
-constexpr std::size_t paste_limit = 4096;
+// The characters of one paste that are typed: as many as the longest entry field (a copy's
+// file name) holds. The rest of the paste is dropped, so that a paste on a screen that takes
+// no text, where each character is a key not offered and has its beep, holds the keyboard
+// seconds, not minutes.
+constexpr std::size_t paste_limit = 69;
 
 // What the bytes held so far begin.
 enum class KeyStart : std::uint8_t {

@@ -259,6 +259,11 @@ TEST(KeyDecoder, AMegabyteFloodIsDecodedInLinearWorkAndFlatMemory) {
   std::string paste = "\x1b[200~";
   while (paste.size() < megabyte) paste += "text \x1b[1;5A\r\n\x1b[2";
   paste += "\x1b[201~\x1b";
+  // The characters the paste types: the escape sequences, controls and line ends go, and each
+  // "ESC [ 2" takes the "t" after it as its final byte.
+  std::string typed = "text ";
+  while (typed.size() < paste_limit) typed += "ext ";
+  const Keys paste_end = {std::string(1, typed[paste_limit - 1]), "\x1b"};
   std::string sequence = "\x1b[" + std::string(megabyte, '1') + "~x";
   struct Case {
     const char* what;
@@ -267,7 +272,7 @@ TEST(KeyDecoder, AMegabyteFloodIsDecodedInLinearWorkAndFlatMemory) {
     std::size_t key_bound;
   };
   const Case cases[] = {
-      {"a paste", paste, {"t", "\x1b"}, paste_limit + 1},
+      {"a paste", paste, paste_end, paste_limit + 1},
       {"a control sequence", sequence, {unknown, "x"}, 2},
   };
   for (const Case& c : cases) {

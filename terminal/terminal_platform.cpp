@@ -48,9 +48,9 @@ constexpr int standard_beep_hz = 800;
 constexpr int standard_beep_ms = 250;
 // How long a poll that finds no key waits for one.
 constexpr int poll_wait_ms = 10;
-// Keys typed ahead that are kept: one paste's worth. Beyond it the terminal's bytes wait in
-// the system until the program has taken keys, so that no flood grows the memory.
-constexpr std::size_t type_ahead_limit = paste_limit;
+// Keys typed ahead that are kept. Beyond them the terminal's bytes wait in the system until
+// the program has taken keys, so that no flood grows the memory.
+constexpr std::size_t type_ahead_limit = 4096;
 // What one read of the keyboard takes at most, so that a flood of bytes that give no key
 // (the end of a long paste) still lets signals be seen between reads.
 constexpr std::size_t bytes_per_read = 64 * 1024;

@@ -11,6 +11,10 @@
                "WAITING TO PRINT" shows, Esc and half a second later C: once the job is done,
                the Esc ends the alignment and the C shows the math warning; one job is printed.
                Read together after the wait, they would be Alt+C, two keys, two more tries.
+  long paste   beeps on. A paste of 500 characters at the main menu, where each is a key not
+               offered and beeps, then Esc: bxq ends after no more beeps than the longest
+               entry field holds characters (69), the rest of the paste dropped, not after
+               500 beeps.
 
 Usage: type_ahead.py [path/to/bxq]
 """
@@ -27,6 +31,8 @@ PROMPT = b"ENTER THE HOUR VALUE THAT WILL TRIGGER A WARNING."
 
 WAITING = b"WAITING TO PRINT PRN"
 PRINT_SECONDS = 3
+# The characters of one paste that are typed: the room of the longest entry field.
+PASTE_LIMIT = 69
 
 check = terminal.Checks()
 
@@ -92,10 +98,33 @@ def during_print(bxq):
             terminal.stop(pid, fd)
 
 
+def long_paste(bxq):
+    with tempfile.TemporaryDirectory(prefix="bxq-type-ahead.") as folder:
+        pid, fd = terminal.start(bxq, folder)
+        try:
+            before = terminal.read_until_quiet(fd, stop=terminal.MENU_TEXT).count(b"\a")
+            os.write(fd, b"\x1b[200~" + b"x" * 500 + b"\x1b[201~")
+            time.sleep(0.3)
+            os.write(fd, b"\x1b")
+            out, ended = b"", False
+            end = time.monotonic() + 120
+            while not ended and time.monotonic() < end:
+                out += terminal.read_until_quiet(fd, quiet=0.1, limit=1.0)
+                ended = os.waitpid(pid, os.WNOHANG)[0] != 0
+            if ended:
+                pid = None
+            bells = out.count(b"\a") - before
+            check(ended, "Esc after the paste ends bxq")
+            check(0 < bells <= PASTE_LIMIT, f"the paste beeps at most {PASTE_LIMIT} times (beeped: {bells})")
+        finally:
+            terminal.stop(pid, fd)
+
+
 def main():
     bxq = terminal.bxq_path(sys.argv[1:])
     during_beep(bxq)
     during_print(bxq)
+    long_paste(bxq)
     return check.status()
 
 
