@@ -13,6 +13,7 @@
 #include "platform/child_process.h"
 #include "platform/environment.h"
 #include "platform/failure.h"
+#include "platform/termination.h"
 #include "screens/shell_state.h"
 #include "shell/main_menu.h"
 #include "terminal/terminal_platform.h"
@@ -103,6 +104,9 @@ int main(int argc, char** argv) {
   // Now that the terminal is the user's again: where a failed print command's words are.
   if (std::string notice = take_print_command_notice(); !notice.empty())
     std::fprintf(stderr, "bxq: %s\n", notice.c_str());
+  // And why a print job was refused with code 5, which the error screen could not say.
+  if (std::string notice = take_print_queue_notice(); !notice.empty())
+    std::fprintf(stderr, "bxq: a print job was not sent (error code 5): %s\n", notice.c_str());
   // A program told to end by a signal ends by it, now that the terminal is restored.
   end_by_requested_signal();
   if (!fault.empty()) {

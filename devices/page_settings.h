@@ -38,10 +38,12 @@ struct PageSettings {
   const PaperSize* paper = nullptr;  // null: the printer's default paper
   std::optional<double> left_in;     // inches from the sheet's left edge to the first column
   std::optional<double> top_in;      // inches from the sheet's top edge to the first line
+  std::string left_text, top_text;   // the two offsets as the settings spell them
 };
 
 // Reads the three settings through `environment`. A bad value leaves `problem` saying so, as
-// "BXQ_NAME=VALUE: what is accepted", and the setting unset.
+// "BXQ_NAME=VALUE: what is accepted", and the setting unset; so does an offset that puts the
+// cells off the paper that BXQ_PAGE_SIZE names (page_fit_problem).
 PageSettings read_page_settings(const std::function<std::string(const std::string&)>& environment,
                                 std::string* problem = nullptr);
 // The refusal of the first bad page setting in this process's environment, as above; empty
@@ -60,5 +62,11 @@ struct PageLayout {
 // centred across the sheet and the first line half an inch from its top, as a laser printer
 // sets plain text. A sheet holds the lines that end above the printer's bottom margin, one at least.
 PageLayout lay_out_page(const PageSettings& settings, double width_pt, double height_pt, double bottom_margin_pt);
+// Whether the cells lie on a paper of that size: column 80 inside the sheet's right edge, and
+// line 1 above the printer's bottom margin. Empty when they do, else what puts them off and the
+// most the setting may be on `paper` (its name as a notice says it, "letter paper"), as
+// "BXQ_PAGE_LEFT=0.6: must be at most 0.5 inches on letter paper, so that column 80 lies on the sheet".
+std::string page_fit_problem(const PageSettings& settings, double width_pt, double height_pt, double bottom_margin_pt,
+                             std::string_view paper);
 
 #endif

@@ -73,3 +73,40 @@ TEST(PageSettings, LayoutCentresTheLineAndFillsTheSheetDownToThePrintersMargin) 
   given.top_in = 10;
   EXPECT_EQ(lay_out_page(given, 612, 792, 100).lines_per_sheet, 1);  // at least one line
 }
+
+TEST(PageSettings, OffsetsThatPutColumn80OrLine1OffTheSheetAreRefused) {
+  // At start, on the paper that BXQ_PAGE_SIZE names.
+  const std::vector<std::pair<std::map<std::string, std::string>, std::string>> named = {
+      {{{"BXQ_PAGE_SIZE", "letter"}, {"BXQ_PAGE_LEFT", "0.5"}}, ""},
+      {{{"BXQ_PAGE_SIZE", "letter"}, {"BXQ_PAGE_LEFT", "0.51"}},
+       "BXQ_PAGE_LEFT=0.51: must be at most 0.5 inches on letter paper, so that column 80 lies on the sheet"},
+      {{{"BXQ_PAGE_SIZE", "A4"}, {"BXQ_PAGE_LEFT", "0.3"}},
+       "BXQ_PAGE_LEFT=0.3: must be at most 0.26 inches on a4 paper, so that column 80 lies on the sheet"},
+      {{{"BXQ_PAGE_SIZE", "legal"}, {"BXQ_PAGE_LEFT", "0.5"}, {"BXQ_PAGE_TOP", "10"}}, ""},
+      {{{"BXQ_PAGE_LEFT", "3"}}, ""},  // the printer's paper is known only when a job is made
+  };
+  for (const auto& [values, expected] : named) {
+    SCOPED_TRACE(expected);
+    std::string problem;
+    read_page_settings(environment_of(values), &problem);
+    EXPECT_EQ(problem, expected);
+  }
+
+  // When a job is made, on the printer's own paper and above its bottom margin.
+  PageSettings settings;
+  const std::string statement = "statement paper";  // 5.5 x 8.5 inches
+  EXPECT_EQ(page_fit_problem(settings, 612, 792, 18, "letter paper"), "");
+  EXPECT_EQ(page_fit_problem(settings, 396, 612, 0, statement),
+            "the 80 columns of a line, 8 inches, are wider than the sheet on statement paper");
+  settings.top_in = 10;
+  settings.top_text = "10";
+  EXPECT_EQ(page_fit_problem(settings, 612, 792, 36, "letter paper"), "");
+  EXPECT_EQ(page_fit_problem(settings, 612, 756, 36, "the printer's paper"),
+            "BXQ_PAGE_TOP=10: must be at most 9.83 inches on the printer's paper, so that a line lies on the sheet "
+            "above the printer's bottom margin");
+  settings.top_in.reset();
+  EXPECT_EQ(page_fit_problem(settings, 612, 40, 0, "a label"),
+            "not one line fits half an inch below the sheet's top edge on a label");
+  EXPECT_EQ(page_fit_problem(settings, 612, 40, 30, "a label"),
+            "not one line fits above the printer's bottom margin on a label");
+}

@@ -19,6 +19,7 @@ struct PrintJobState {
   int job = 0;  // job-state
   std::vector<std::string> job_reasons;
   int impressions_completed = 0;
+  bool impressions_reported = false;  // the print system counts the job's impressions
   int sheets_completed = 0;
   int octets_processed = 0;  // in kilobytes
   int printer = 0;           // printer-state
@@ -33,11 +34,16 @@ struct JobVerdict {
   int code = 0;  // the failure's code
 };
 
-// A completed job is printed. Otherwise the printer's state reasons, whatever their
-// severity, come first: media-empty and media-needed are 27 (out of paper); media-jam,
-// door-open, offline and any other reason of the severity "error" are 25 (a device fault), as
-// are a job that is held, stopped, cancelled or aborted and a printer that is stopped.
-// Anything else is a job still on its way.
+// A completed job is printed, unless it completed with errors: a job state reason of an error
+// (job-completed-with-errors, errors-detected, document-format-error or any other "-error"),
+// or not one impression where the print system counts them (a raw queue on a printer that
+// refused the document); that is 25 (a device fault). Otherwise the printer's state reasons
+// of an error come first: a reason with the suffix "-report" or "-warning" says how the
+// printer is while it goes on printing (an empty second tray, low toner), and is none.
+// media-empty and media-needed, with the suffix "-error" or none (which IPP reads as an
+// error), are 27 (out of paper); media-jam, door-open and offline likewise, and any other
+// reason with "-error", are 25 (a device fault), as are a job that is held, stopped,
+// cancelled or aborted and a printer that is stopped. Anything else is a job still on its way.
 JobVerdict judge_print_job(const PrintJobState& state);
 
 #endif

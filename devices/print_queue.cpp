@@ -1,16 +1,20 @@
 #include "devices/print_queue.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <ctime>
 #include <cups/cups.h>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "devices/page_model.h"
 #include "devices/page_settings.h"
 #include "devices/pdf_pages.h"
+#include "devices/print_job_guard.h"
 #include "devices/print_job_state.h"
 #include "platform/device_wait.h"
 #include "platform/failure.h"
@@ -22,16 +26,19 @@ using Clock = std::chrono::steady_clock;
 
 // How often a job is asked after: soon at first, for the short job that is printed at once,
 // then less often. How long a call to the print system waits at a time before it looks
-// whether the program is to end.
+// whether the program is to end and reads the keys typed meanwhile: less than the time in
+// which an Esc and the key after it become one key.
 constexpr long first_watch_step_ns = 20'000'000;
 constexpr long longest_watch_step_ns = 250'000'000;
-constexpr double call_step_seconds = 0.25;
+constexpr double call_step_seconds = 0.02;
 // A print system learns of a printer's state from the printer now and then, so what it says
 // may be behind (paper out, just after the paper was put in): a failure counts once it has
 // stood this long.
 constexpr double settle_seconds = 3;
-// The longest a job's cancelling may hold the program, also on its way out.
+// The longest a job's cancelling may hold the program; on its way out the job's guard cancels it.
 constexpr double longest_cancel_seconds = 5;
+// How long a job's guard tries to cancel a job that the program left.
+constexpr double guard_cancel_seconds = 30;
 constexpr double hundredths_of_mm_per_point = 2540.0 / 72;
 constexpr const char* job_title = "bxq";
 
@@ -76,6 +83,19 @@ struct InfoFree {
   void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
 };
 
+// Why the last job was refused before it was made, for the program's last words.
+std::string refusal;
+
+// In a job's guard, once the program is gone: the job cancelled over a connection of its own.
+void cancel_left_job(cups_dest_t* dest, int id) {
+  http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                              static_cast<int>(guard_cancel_seconds * 1000), nullptr);
+  if (!http) return;
+  httpSetTimeout(http, guard_cancel_seconds, nullptr, nullptr);
+  cupsCancelDestJob(http, dest, id);
+  httpClose(http);
+}
+
 class PrintQueueJob final : public QueueOutput {
  public:
   PrintQueueJob(const std::string& queue, double timeout,
@@ -87,19 +107,30 @@ class PrintQueueJob final : public QueueOutput {
   void write(std::string_view bytes) override { model_.feed(bytes); }
   void finish() override;
   void cancel() noexcept override;
+  QueueJob queue_job() const noexcept override {
+    if (!made_job_) return QueueJob::none;
+    return job_id_ != 0 && !job_ended_ ? QueueJob::held : QueueJob::ended;
+  }
 
  private:
   // Raises the failure of the last call to the print system: ProgramEnd where the program
   // is to end, 24 where the call waited out the device timeout, else the code of the print
   // system's answer; `otherwise` stands for an answer that says no more than a failure.
   [[noreturn]] void raise_last_error(int otherwise = failure_code::device_fault) const;
-  // Lets each call wait no longer than the device timeout, and not at all once the program
-  // is to end.
-  void start_call() {
+  // Lets each call wait no longer than the device timeout (or `limit` seconds), and not at
+  // all once the program is to end.
+  void start_call() { start_call(timeout_); }
+  void start_call(double limit) {
     idle_steps_ = 0;
+    call_limit_ = limit;
     timed_out_ = false;
   }
   static int keep_waiting(http_t*, void* self);
+  // Connects to the print system; raises 68 where it is not there, 24 where it does not take
+  // the connection within the device timeout.
+  void connect();
+  // Finds the queue of that name, or the default destination for an empty name.
+  void find_destination(const std::string& queue);
   void send();
   void watch();
   PrintJobState ask_state();
@@ -117,8 +148,12 @@ class PrintQueueJob final : public QueueOutput {
   bool done_ = false;
   std::string pdf_;
   int job_id_ = 0;
+  bool made_job_ = false;   // the print system was given the job
+  bool job_ended_ = false;  // and says that it has ended
+  PrintJobGuard guard_;  // cancels the job should the program end without a word
   int idle_steps_ = 0;
-  bool timed_out_ = false;  // the last call waited out the device timeout
+  double call_limit_ = 0;   // seconds
+  bool timed_out_ = false;  // the last call waited out its time
 };
 
 PrintQueueJob::PrintQueueJob(const std::string& queue, double timeout,
@@ -126,22 +161,18 @@ PrintQueueJob::PrintQueueJob(const std::string& queue, double timeout,
     : timeout_(timeout), watched_(watched) {
   std::string problem;
   PageSettings settings = read_page_settings(environment, &problem);
-  if (!problem.empty()) throw Failure{failure_code::illegal_function_call};
+  if (!problem.empty()) {
+    refusal = problem;
+    throw Failure{failure_code::illegal_function_call};
+  }
   require_page_font();
   cupsSetPasswordCB2(no_password, nullptr);
 
-  // No destination: no print system, no such queue, or no default printer.
-  dest_.reset(cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.empty() ? nullptr : queue.c_str(), nullptr));
-  if (!dest_) raise_last_error(failure_code::device_unavailable);
+  connect();
+  find_destination(queue);
   if (const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest_->num_options, dest_->options);
       accepting && std::strcmp(accepting, "false") == 0)
     throw Failure{failure_code::device_fault};
-  // A connection of our own to the print system, the server of its destinations, so that
-  // no call waits longer than the device timeout.
-  http_.reset(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                           static_cast<int>(timeout_ * 1000), nullptr));
-  if (!http_) throw Failure{failure_code::device_unavailable};
-  httpSetTimeout(http_.get(), call_step_seconds, keep_waiting, this);
   start_call();
   info_.reset(cupsCopyDestInfo(http_.get(), dest_.get()));
   if (!info_) raise_last_error(failure_code::device_unavailable);
@@ -174,16 +205,62 @@ PrintQueueJob::PrintQueueJob(const std::string& queue, double timeout,
       media_ = size.media;
     }
   }
+  // Marks printed off the sheet are no alignment: such a job is refused, and the program's
+  // last words say why.
+  std::string paper = settings.paper ? std::string(settings.paper->setting) + " paper"
+                                     : "the printer's paper (" + (media_.empty() ? "letter" : media_) + ")";
+  if (std::string misfit = page_fit_problem(settings, width, height, bottom, paper); !misfit.empty()) {
+    refusal = misfit;
+    throw Failure{failure_code::illegal_function_call};
+  }
   layout_ = lay_out_page(settings, width, height, bottom);
   model_ = PageModel(layout_.lines_per_sheet);
 }
 
 int PrintQueueJob::keep_waiting(http_t*, void* self) {
   auto* job = static_cast<PrintQueueJob*>(self);
+  // As in every wait for a device, the keys typed meanwhile are read as they come.
+  pause_device(0);
   if (termination_requested()) return 0;
-  if (++job->idle_steps_ * call_step_seconds < job->timeout_) return 1;
+  if (++job->idle_steps_ * call_step_seconds < job->call_limit_) return 1;
   job->timed_out_ = true;
   return 0;
+}
+
+void PrintQueueJob::connect() {
+  // A connection of our own to the print system, the server of its destinations, made
+  // before any call: libcups' default connection would wait a minute at a time, deaf to a
+  // request to end. The connecting itself gives up at the device timeout, or at once when
+  // the program is to end.
+  http_.reset(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 0, nullptr));
+  if (!http_) throw Failure{failure_code::device_unavailable};  // a server name that leads nowhere
+  httpSetTimeout(http_.get(), call_step_seconds, keep_waiting, this);
+  if (httpReconnect2(http_.get(), static_cast<int>(std::ceil(timeout_ * 1000)), termination_cancel_flag()) == 0) return;
+  if (termination_requested()) throw ProgramEnd{};
+  throw Failure{httpError(http_.get()) == ETIMEDOUT ? failure_code::device_timeout : failure_code::device_unavailable};
+}
+
+void PrintQueueJob::find_destination(const std::string& queue) {
+  if (!queue.empty()) {
+    // Asked first on our connection: for a name it does not know, cupsGetNamedDest looks on
+    // the network as well, through libcups' default connection.
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
+                     queue.c_str());
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
+    start_call();
+    ipp_t* printer = cupsDoRequest(http_.get(), request, "/");
+    bool found = printer && cupsLastError() <= IPP_STATUS_OK_CONFLICTING;
+    ippDelete(printer);
+    if (!found) raise_last_error(failure_code::device_unavailable);
+  }
+  // No destination: no such queue, or no default printer.
+  start_call();
+  dest_.reset(cupsGetNamedDest(http_.get(), queue.empty() ? nullptr : queue.c_str(), nullptr));
+  if (!dest_) raise_last_error(failure_code::device_unavailable);
 }
 
 void PrintQueueJob::raise_last_error(int otherwise) const {
@@ -206,6 +283,7 @@ void PrintQueueJob::finish() {
   }
   if (job_id_ == 0) send();
   if (watched_) watch();
+  guard_.release();
   job_id_ = 0;
   done_ = true;
 }
@@ -221,6 +299,14 @@ void PrintQueueJob::send() {
   cupsFreeOptions(count, options);
   if (status > IPP_STATUS_OK_CONFLICTING || id == 0) raise_last_error();
   job_id_ = id;
+  made_job_ = true;
+  job_ended_ = false;
+  try {
+    guard_ = PrintJobGuard([dest = dest_.get(), id] { cancel_left_job(dest, id); }, guard_cancel_seconds);
+  } catch (const Failure&) {
+    cancel();
+    throw;
+  }
   start_call();
   bool sent = cupsStartDestDocument(http_.get(), dest_.get(), info_.get(), id, job_title, CUPS_FORMAT_PDF, 0,
                                     nullptr, 1) == HTTP_STATUS_CONTINUE;
@@ -262,6 +348,7 @@ PrintJobState PrintQueueJob::ask_state() {
   state.job = number(job, "job-state", IPP_TAG_ENUM);
   state.job_reasons = keywords(job, "job-state-reasons");
   state.impressions_completed = number(job, "job-impressions-completed", IPP_TAG_INTEGER);
+  state.impressions_reported = ippFindAttribute(job, "job-impressions-completed", IPP_TAG_INTEGER) != nullptr;
   state.sheets_completed = number(job, "job-media-sheets-completed", IPP_TAG_INTEGER);
   state.octets_processed = number(job, "job-k-octets-processed", IPP_TAG_INTEGER);
   ippDelete(job);
@@ -295,6 +382,7 @@ void PrintQueueJob::watch() {
   for (bool first = true;; first = false) {
     if (termination_requested()) throw ProgramEnd{};
     PrintJobState state = ask_state();
+    job_ended_ = state.job >= job_state::canceled;
     JobVerdict verdict = judge_print_job(state);
     if (verdict.progress == JobProgress::printed) return;
     Clock::time_point now = Clock::now();
@@ -321,11 +409,15 @@ void PrintQueueJob::cancel() noexcept {
   if (job_id_ == 0) return;
   int id = job_id_;
   job_id_ = 0;
-  start_call();
-  // Even while the program ends: a job of ours is never left in the queue.
-  httpSetTimeout(http_.get(), std::min(timeout_, longest_cancel_seconds), nullptr, nullptr);
-  cupsCancelDestJob(http_.get(), dest_.get(), id);
-  httpSetTimeout(http_.get(), call_step_seconds, keep_waiting, this);
+  // While the program ends, its way out waits for nothing: the guard cancels the job, over a
+  // connection of its own. So it does where the print system did not answer here in time.
+  if (!termination_requested()) {
+    start_call(std::min(timeout_, longest_cancel_seconds));
+    ipp_status_t status = cupsCancelDestJob(http_.get(), dest_.get(), id);
+    // A job that has ended meanwhile cannot be cancelled, and need not be.
+    if (status <= IPP_STATUS_OK_CONFLICTING || status == IPP_STATUS_ERROR_NOT_POSSIBLE) guard_.release();
+  }
+  guard_.leave();
 }
 
 }  // namespace
@@ -334,6 +426,8 @@ std::unique_ptr<QueueOutput> open_print_queue(const std::string& queue, double t
                                               const std::function<std::string(const std::string&)>& environment) {
   return std::make_unique<PrintQueueJob>(queue, timeout, environment, true);
 }
+
+std::string take_print_queue_notice() { return std::exchange(refusal, std::string()); }
 
 std::unique_ptr<QueueOutput> open_print_queue_unwatched(const std::string& queue, double timeout,
                                                         const std::function<std::string(const std::string&)>& environment) {

@@ -10,6 +10,11 @@
 #include <string>
 #include <string_view>
 
+// What the print system holds of an output's job: none (it was never given one), a job held
+// (not ended: cancel() gives it up), or one that has ended (printed, cancelled, or ended
+// by the print system itself).
+enum class QueueJob { none, held, ended };
+
 class QueueOutput {
  public:
   virtual ~QueueOutput() = default;
@@ -21,6 +26,8 @@ class QueueOutput {
   virtual void finish() = 0;
   // Gives the job up: cancelled where it has been sent, forgotten where not. Raises nothing.
   virtual void cancel() noexcept = 0;
+  // What the print system holds of the job now.
+  virtual QueueJob queue_job() const noexcept = 0;
 };
 
 // Opens a queue by its name, or the print system's default destination for an empty name;

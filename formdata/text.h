@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos_text.h"  // for the trims and the upper case, which the settings share
+
 // The number a text begins with. Skips leading spaces, tabs and line feeds; reads the
 // ampersand radix forms (&H hex, &O/&Q or &digits octal, &B binary) or a signed decimal with
 // at most one point and an exponent letter E or D; stops at the first character that cannot
@@ -28,15 +30,6 @@ inline double text_to_number(std::string_view text) {
 
 // A box is checked when its text is neither empty nor a single space.
 bool is_checked(std::string_view text);
-
-// Removes leading spaces (character 32 only), keeping trailing ones.
-std::string left_trim(std::string_view text);
-// Removes trailing spaces (character 32 only), keeping leading ones.
-std::string right_trim(std::string_view text);
-
-// Upper case: a to z, and the code page 437 letters with capitals (132, 148, 129, 130, 164, 134, 135).
-std::string to_upper_cp437(std::string_view text);
-char to_upper_cp437(char c);
 
 // A set of characters, looked up with one test per character; built at compile time from a
 // constant text of its characters.

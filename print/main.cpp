@@ -8,19 +8,19 @@
 #include "platform/child_process.h"
 #include "platform/environment.h"
 #include "platform/failure.h"
+#include "platform/termination.h"
 #include "print/print_command.h"
-#include "terminal/terminal_signals.h"
 
 int main(int argc, char** argv) {
   take_start_signal_dispositions();
   // A signal that ends the program while it waits for the job ends the wait, and the job
   // is cancelled on the way out.
-  install_signal_handlers();
+  install_termination_handlers();
   std::vector<std::string_view> arguments(argv + 1, argv + argc);
   StandardStreams out;
   int status = print_exit_failed;
   try {
-    status = bxq_print(arguments, out, environment_value, {open_print_queue, open_print_queue_unwatched}, BXQ_VERSION);
+    status = bxq_print(arguments, out, environment_value, {open_print_queue, open_print_queue_unwatched, take_print_queue_notice}, BXQ_VERSION);
   } catch (const ProgramEnd&) {
     // Asked to end by a signal: the job was cancelled as the program left its wait.
   }

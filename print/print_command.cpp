@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "devices/device_timeout.h"
+#include "devices/devices.h"
+#include "devices/output_config.h"
+#include "devices/output_target.h"
 #include "devices/page_model.h"
 #include "devices/page_settings.h"
 #include "devices/pdf_pages.h"
@@ -18,11 +21,12 @@ const char* const print_usage =
     "                 [FILE]\n"
     "Prints a printer's byte stream (FILE, or standard input) on pages as a line\n"
     "printer of 10 characters and 6 lines to the inch prints it: through the print\n"
-    "system on the default printer, or on QUEUE; or writes the PDF to FILE.pdf. The\n"
+    "system where bxq prints, or on QUEUE; or writes the PDF to FILE.pdf. The\n"
     "commands of ESC/P and PCL are left out. BXQ_PAGE_SIZE, BXQ_PAGE_LEFT and\n"
     "BXQ_PAGE_TOP set the paper and where the first line and column lie, as for bxq.\n"
-    "  -d, --destination QUEUE  the print queue (default: the default printer, as lp\n"
-    "                           chooses it)\n"
+    "  -d, --destination QUEUE  the print queue (default: where bxq prints, the queue\n"
+    "                           of a cups: setting of the PXCNFG device, else the\n"
+    "                           default printer, as lp chooses it)\n"
     "  -o, --output FILE.pdf    write the PDF to a file (- for standard output) and\n"
     "                           print nothing\n"
     "  --language LANGUAGE      the printer language of the stream: auto (the\n"
@@ -56,20 +60,47 @@ std::string shown_command(const std::string& command) {
   return text;
 }
 
-// What a failure of the print job means, for a notice.
-std::string failure_text(const Failure& f, const PrintOptions& options, double timeout) {
+// A number of seconds as a notice says it.
+std::string seconds_text(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", seconds);
+  return std::string(text) + (seconds == 1 ? " second" : " seconds");
+}
+
+// Where bxq itself prints: the queue that a "cups:" setting of the device in PXCNFG names
+// (empty for the default destination), else the print system's default destination.
+std::string bxq_queue(const std::function<std::string(const std::string&)>& environment) {
+  std::string device, options, label;
+  parse_output_config(environment("PXCNFG"), device, options, label);
+  if (!find_device(device)) return "";
+  try {
+    OutputTarget target = resolve_output_target(device, environment);
+    if (target.kind == OutputTarget::Kind::queue) return target.path;
+  } catch (const Failure&) {
+    // A setting that leads nowhere, such as a bar without a command, is no queue either.
+  }
+  return "";
+}
+
+// What a failure of the print job means, for a notice; `job` says whether the print system
+// was given a job, which then did not get on.
+std::string failure_text(const Failure& f, const std::string& queue, double timeout, const PrintSystem& system,
+                         bool job) {
   using namespace failure_code;
   switch (f.code) {
-    case device_unavailable:
-      return options.queue.empty() ? "no default printer, or no print system (name a queue with -d)"
-                                   : "no print queue " + options.queue + ", or no print system";
-    case device_fault: return "the print queue does not accept jobs, or the printer reports a fault";
-    case out_of_paper: return "the printer is out of paper";
-    case device_timeout: {
-      char seconds[32];
-      std::snprintf(seconds, sizeof seconds, "%g", timeout);
-      return std::string("the job did not get on for ") + seconds + " seconds";
+    case illegal_function_call: {
+      std::string refusal = system.refusal ? system.refusal() : std::string();
+      return refusal.empty() ? "the page settings put the page off the printer's paper" : refusal;
     }
+    case device_unavailable:
+      return queue.empty() ? "no default printer, or no print system (name a queue with -d)"
+                           : "no print queue " + queue + ", or no print system";
+    case device_fault:
+      return job ? "the printer reports a fault, or did not print the job (a raw queue takes no PDF)"
+                 : "the print queue does not accept jobs, or the printer reports a fault";
+    case out_of_paper: return "the printer is out of paper";
+    case device_timeout:
+      return (job ? "the job did not get on for " : "the print system did not answer for ") + seconds_text(timeout);
     case permission_denied: return "the print system refused the job: permission denied";
     case file_not_found: return std::string("the font ") + page_font_file + " is missing (package fonts-dejavu-core)";
     case out_of_memory: return "out of memory";
@@ -172,6 +203,10 @@ int bxq_print(std::span<const std::string_view> arguments, StandardStreams& out,
   std::optional<double> timeout = device_timeout_seconds(timeout_setting);
   if (bad_setting.empty() && !timeout)
     bad_setting = std::string(device_timeout_variable) + "=" + timeout_setting + ": " + std::string(device_timeout_accepted);
+  // The PDF is drawn on the named paper, else on letter, where the cells must lie too.
+  if (bad_setting.empty() && !options.pdf_file.empty() && !settings.paper)
+    bad_setting = page_fit_problem(settings, fallback_paper.width_pt, fallback_paper.height_pt, 0,
+                                   std::string(fallback_paper.setting) + " paper");
   if (!bad_setting.empty()) {
     say(bad_setting);
     return print_exit_failed;
@@ -185,6 +220,7 @@ int bxq_print(std::span<const std::string_view> arguments, StandardStreams& out,
     return print_exit_failed;
   }
   PrinterText printed = strip_printer_commands(stream, options.language);
+  std::string queue = options.queue.empty() ? bxq_queue(environment) : options.queue;
   if (!printed.unknown.empty()) {
     std::string names;
     for (std::size_t i = 0; i < printed.unknown.size() && i < named_unknown_commands; ++i)
@@ -198,7 +234,14 @@ int bxq_print(std::span<const std::string_view> arguments, StandardStreams& out,
   PageModel probe(std::numeric_limits<int>::max());
   probe.feed(printed.text);
   if (probe.finish().empty()) {
-    say("nothing to print");
+    say("nothing to print" + (options.pdf_file.empty() ? std::string() : ": no PDF is written"));
+    try {
+      // A PDF of an earlier run is not left to be taken for this one's.
+      if (!options.pdf_file.empty()) remove_whole_file(options.pdf_file);
+    } catch (const Failure& f) {
+      say(out.shown_name(options.pdf_file, false) + ": " + file_failure_text(f));
+      return print_exit_failed;
+    }
     return print_exit_printed;
   }
 
@@ -217,13 +260,19 @@ int bxq_print(std::span<const std::string_view> arguments, StandardStreams& out,
     return print_exit_printed;
   }
 
+  std::unique_ptr<QueueOutput> job;
   try {
     const QueueOpener& open = options.wait ? system.watched : system.unwatched;
-    std::unique_ptr<QueueOutput> job = open(options.queue, *timeout, environment);
+    job = open(queue, *timeout, environment);
     job->write(printed.text);
     job->finish();
   } catch (const Failure& f) {
-    say(failure_text(f, options, *timeout) + (options.wait ? "; the job is cancelled" : ""));
+    // A job that the print system holds, waited for in vain, is given up; one it never got, or
+    // one that has ended, is nothing to cancel.
+    QueueJob given = job ? job->queue_job() : QueueJob::none;
+    if (given == QueueJob::held) job->cancel();
+    say(failure_text(f, queue, *timeout, system, given != QueueJob::none) +
+        (given == QueueJob::held ? "; the job is cancelled" : ""));
     return print_exit_failed;
   }
   return print_exit_printed;

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <map>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -25,6 +30,7 @@ struct PrintRun {
   TempDir dir;
   std::map<std::string, std::string> env;
   FakePrintSystem watched, unwatched;
+  std::function<std::string()> refusal = [] { return std::string(); };
 
   Outcome run(std::vector<std::string> args) {
     int out_fd = ::open((dir.path() + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -37,7 +43,7 @@ struct PrintRun {
         auto it = env.find(name);
         return it == env.end() ? std::string() : it->second;
       };
-      ran.status = bxq_print(views, streams, environment, {watched.opener(), unwatched.opener()}, "1.0");
+      ran.status = bxq_print(views, streams, environment, {watched.opener(), unwatched.opener(), refusal}, "1.0");
     }
     ::close(out_fd);
     ::close(err_fd);
@@ -76,6 +82,8 @@ TEST(PrintCommand, WhatStopsTheJobIsSaidAndTheStatusIsOne) {
     std::vector<std::string> args;
     int open_failure, finish_failure;
     std::string message;
+    std::map<std::string, std::string> env = {};
+    bool job_ends = false;  // the failed job has ended: there is nothing to cancel
   };
   const std::vector<Case> cases = {
       {"no such queue", {"-d", "nope"}, failure_code::device_unavailable, 0,
@@ -88,13 +96,21 @@ TEST(PrintCommand, WhatStopsTheJobIsSaidAndTheStatusIsOne) {
        "bxq-print: the printer is out of paper; the job is cancelled\n"},
       {"no progress while waited for", {"--wait"}, 0, failure_code::device_timeout,
        "bxq-print: the job did not get on for 30 seconds; the job is cancelled\n"},
+      {"one second without progress", {"--wait"}, 0, failure_code::device_timeout,
+       "bxq-print: the job did not get on for 1 second; the job is cancelled\n", {{"BXQ_DEVICE_TIMEOUT", "1"}}},
+      {"a print system that does not answer: no job to cancel", {"--wait"}, failure_code::device_timeout, 0,
+       "bxq-print: the print system did not answer for 0.5 seconds\n", {{"BXQ_DEVICE_TIMEOUT", "0.5"}}},
+      {"a job that ended unprinted: nothing to cancel", {"--wait"}, 0, failure_code::device_fault,
+       "bxq-print: the printer reports a fault, or did not print the job (a raw queue takes no PDF)\n", {}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PrintRun p;
+    p.env = c.env;
     p.dir.write("job.prn", "TEXT\r\n");
     for (FakePrintSystem* s : {&p.watched, &p.unwatched}) {
       s->open_failure = c.open_failure;
+      s->failed_jobs_end = c.job_ends;
       if (c.finish_failure) s->finish_failures = {c.finish_failure};
     }
     std::vector<std::string> args = c.args;
@@ -102,7 +118,48 @@ TEST(PrintCommand, WhatStopsTheJobIsSaidAndTheStatusIsOne) {
     Outcome ran = p.run(args);
     EXPECT_EQ(ran.status, print_exit_failed);
     EXPECT_EQ(ran.err, c.message);
+    for (const FakePrintSystem::Job& job : p.watched.jobs) EXPECT_EQ(job.cancelled, !c.job_ends);
   }
+}
+
+TEST(PrintCommand, TheDefaultDestinationIsWhereBxqPrints) {
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> env;
+    std::vector<std::string> args;
+    std::string queue;  // empty: the print system's default destination
+  };
+  const std::vector<Case> cases = {
+      {"nothing set", {}, {}, ""},
+      {"PRN, which is LPT1, on a queue", {{"BXQ_LPT1", "cups:front"}}, {}, "front"},
+      {"the device of PXCNFG on a queue", {{"PXCNFG", "print:lpt2,nobeep"}, {"BXQ_LPT2", "cups:back"}}, {}, "back"},
+      {"that device on the default destination", {{"PXCNFG", "PRINT:LPT2"}, {"BXQ_LPT2", "cups:"}}, {}, ""},
+      {"a device that is a path or a command", {{"BXQ_PRN", "|lp -d raw"}, {"BXQ_LPT1", "cups:front"}}, {}, ""},
+      {"a name that is no device", {{"PXCNFG", "PRINT:LPT1:"}, {"BXQ_LPT1", "cups:front"}}, {}, ""},
+      {"a bar without a command", {{"BXQ_PRN", "|"}}, {}, ""},
+      {"-d before all", {{"BXQ_LPT1", "cups:front"}}, {"-d", "side"}, "side"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrintRun p;
+    p.env = c.env;
+    p.dir.write("job.prn", "TEXT\r\n");
+    std::vector<std::string> args = c.args;
+    args.push_back("job.prn");
+    EXPECT_EQ(p.run(args).status, print_exit_printed);
+    ASSERT_EQ(p.unwatched.jobs.size(), 1u);
+    EXPECT_EQ(p.unwatched.jobs[0].queue, c.queue);
+  }
+}
+
+TEST(PrintCommand, AJobThatThePrintersPaperCannotHoldIsRefusedAndSaysWhy) {
+  PrintRun p;
+  p.dir.write("job.prn", "TEXT\r\n");
+  p.unwatched.open_failure = failure_code::illegal_function_call;
+  p.refusal = [] { return std::string("BXQ_PAGE_TOP=9: must be at most 5.08 inches on the printer's paper"); };
+  Outcome ran = p.run({"job.prn"});
+  EXPECT_EQ(ran.status, print_exit_failed);
+  EXPECT_EQ(ran.err, "bxq-print: BXQ_PAGE_TOP=9: must be at most 5.08 inches on the printer's paper\n");
 }
 
 TEST(PrintCommand, OutputToAFileIsThePdfOfThePages) {
@@ -117,6 +174,49 @@ TEST(PrintCommand, OutputToAFileIsThePdfOfThePages) {
   EXPECT_NE(pdf.find("/MediaBox [ 0 0 612 1008 ]"), std::string::npos);  // legal paper
   EXPECT_TRUE(p.watched.jobs.empty());
   EXPECT_TRUE(p.unwatched.jobs.empty());
+}
+
+TEST(PrintCommand, APdfFileIsWholeOrAsItWas) {
+  PrintRun p;
+  p.dir.write("job.prn", "FORM\r\n");
+  p.dir.write("empty.prn", "\r\n\x1b@");
+  // Nothing to print: the PDF of an earlier run is not left to be taken for this one's.
+  p.dir.write("form.pdf", "an earlier PDF");
+  Outcome ran = p.run({"-o", "form.pdf", "empty.prn"});
+  EXPECT_EQ(ran.status, print_exit_printed);
+  EXPECT_EQ(ran.err, "bxq-print: nothing to print: no PDF is written\n");
+  EXPECT_NE(::access("form.pdf", F_OK), 0);
+
+  // A write that fails half way (here past the file-size limit) leaves the file as it was,
+  // and nothing beside it.
+  p.dir.write("form.pdf", "an earlier PDF");
+  ::chmod("form.pdf", 0640);
+  rlimit was{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &was), 0);
+  rlimit small = was;
+  small.rlim_cur = 4096;
+  struct sigaction ignore {}, kept {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGXFSZ, &ignore, &kept);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  ran = p.run({"-o", "form.pdf", "job.prn"});
+  ::setrlimit(RLIMIT_FSIZE, &was);
+  ::sigaction(SIGXFSZ, &kept, nullptr);
+  EXPECT_EQ(ran.status, print_exit_failed);
+  EXPECT_EQ(ran.err, "bxq-print: form.pdf: File too large\n");
+  EXPECT_EQ(p.dir.read("form.pdf"), "an earlier PDF");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(p.dir.path())) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"empty.prn", "err", "form.pdf", "job.prn", "out"}));
+
+  // Whole, it takes the old one's place and keeps its permissions.
+  ran = p.run({"-o", "form.pdf", "job.prn"});
+  EXPECT_EQ(ran.status, print_exit_printed);
+  EXPECT_TRUE(p.dir.read("form.pdf").starts_with("%PDF-"));
+  struct stat st {};
+  ASSERT_EQ(::stat("form.pdf", &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
 TEST(PrintCommand, BadInputSettingsAndArgumentsAreSaid) {
@@ -137,7 +237,15 @@ TEST(PrintCommand, BadInputSettingsAndArgumentsAreSaid) {
        "decimal mark"},
       {"a bad page setting", {"job.prn"}, {{"BXQ_PAGE_LEFT", "1,5"}}, print_exit_failed,
        "bxq-print: BXQ_PAGE_LEFT=1,5: must be a number of inches from 0 to 10, with a point as the decimal mark"},
+      {"column 80 off the named paper", {"job.prn"}, {{"BXQ_PAGE_SIZE", "a4"}, {"BXQ_PAGE_LEFT", "0.5"}},
+       print_exit_failed,
+       "bxq-print: BXQ_PAGE_LEFT=0.5: must be at most 0.26 inches on a4 paper, so that column 80 lies on the sheet"},
+      {"column 80 off the PDF's letter paper", {"-o", "x.pdf", "job.prn"}, {{"BXQ_PAGE_LEFT", "0.6"}},
+       print_exit_failed,
+       "bxq-print: BXQ_PAGE_LEFT=0.6: must be at most 0.5 inches on letter paper, so that column 80 lies on the sheet"},
       {"nothing printable", {"empty.prn"}, {}, print_exit_printed, "bxq-print: nothing to print"},
+      {"nothing printable for a PDF", {"-o", "x.pdf", "empty.prn"}, {}, print_exit_printed,
+       "bxq-print: nothing to print: no PDF is written"},
       {"an unknown option", {"--colour"}, {}, print_exit_usage, "bxq-print: unknown option --colour"},
       {"a queue and a file", {"-d", "q", "-o", "x.pdf"}, {}, print_exit_usage,
        "bxq-print: -d and -o do not go together: a job is printed or written to a file"},

@@ -77,8 +77,9 @@ constexpr std::array<EscpCommand, 128> escp_commands = [] {
   fixed("@EFGH45MPg012OT89<67#=>\x0e\x0f\x12\x14", 0);
   // Master select, underline, double width and height, quality, typeface, margins, skip,
   // line spacing and feeds, justification, proportional, style, colour, character tables,
-  // script, one-way printing, vertical tab channel, control codes, half speed, sheet feeder.
-  fixed("!-WwxklQN3A+JjapqrtRSU/Ism%i\x19h", 1);
+  // script, one-way printing, vertical tab channel, control codes, half speed, sheet feeder,
+  // space between characters.
+  fixed("!-WwxklQN3A+JjapqrtRSU/Ism%i\x19h ", 1);
   // Absolute and relative position, motion index, tabs by increments, skips, dot spacing.
   fixed("$\\cef?", 2);
   fixed("X:", 3);

@@ -33,6 +33,8 @@ TEST(PrinterCommands, CommandsAreLeftOutWholeAndTheTextStays) {
       {"reset, bold, pitch and line spacing", esc + "@" + esc + "E" + esc + "M" + esc + "2HI\r\n", escp, "HI\r\n"},
       {"commands with parameter bytes that look like text",
        esc + "-1" + esc + "W1" + esc + "l" + "\x05" + esc + "3" + "\x24" + esc + "$" + bytes({0x10, 0}) + "X", escp, "X"},
+      {"space between characters, whose amount could be a letter", esc + " A" + "HI" + esc + " " + bytes({0}) + "!",
+       escp, "HI!"},
       {"page length in lines and in inches", esc + "C" + "\x42" + "A" + esc + "C" + bytes({0, 11}) + "B", escp, "AB"},
       {"a bit image: its data, which holds an ESC, is left out",
        esc + "*" + bytes({39, 2, 0}) + "\x1b\x40\x41XYZ" + "after", escp, "after"},

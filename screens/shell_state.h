@@ -7,13 +7,11 @@
 #include <string_view>
 
 #include "devices/devices.h"
+#include "devices/output_config.h"
 #include "formdata/builtin_tables.h"
 #include "formdata/form_data.h"
 #include "formdata/message_list.h"
 #include "platform/channels.h"
-
-// The output option, as the setting spells it, that silences every sound.
-constexpr std::string_view nobeep_option = "NOBEEP";
 
 // The device or file operation under way, which tells the error trap where the program goes
 // on after a failure. The stage names of the error trap's table are in the comments.

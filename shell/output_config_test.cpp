@@ -5,17 +5,6 @@
 #include "screens/shell_state.h"
 #include "tests/support/scripted_platform.h"
 
-TEST(OutputConfig, TextOperations) {
-  EXPECT_EQ(part_before("LPT1,NOBEEP", ","), "LPT1");
-  EXPECT_EQ(part_before("LPT1", ","), "LPT1");
-  EXPECT_EQ(part_before("LPT1", ""), "LPT1");
-  EXPECT_EQ(strip_leading("ABABC", "AB"), "C");
-  EXPECT_EQ(strip_leading("ABAB", "AB"), "");
-  EXPECT_EQ(strip_leading("AB", "ABC"), "AB");
-  EXPECT_EQ(strip_leading("", "AB"), "");
-  EXPECT_EQ(strip_leading("ABC", ""), "ABC");
-}
-
 TEST(OutputConfig, ParsesTheSetting) {
   struct Case {
     const char* setting;  // nullptr: PXCNFG not set

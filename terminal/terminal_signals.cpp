@@ -14,9 +14,6 @@
 
 namespace {
 
-// Signals whose default action ends the program quietly; they end it through its normal way out.
-constexpr std::array ending_signals = {SIGTERM, SIGHUP,    SIGINT,  SIGQUIT, SIGALRM,  SIGUSR1,
-                                       SIGUSR2, SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR, SIGSTKFLT};
 // Signals of a fault; nothing but restoring the terminal is safe after them. SIGXFSZ is not
 // one: it is ignored, so that a write past the file-size limit fails as a full disk.
 constexpr std::array crash_signals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS, SIGXCPU};
@@ -64,20 +61,6 @@ void restore_terminal_now() {
   restore_armed = 0;
   write_now(restore_bytes, restore_length);
   ::tcsetattr(restore_fd, TCSANOW, &restore_modes);
-}
-
-// Ends the process by `signo` with its default action.
-[[noreturn]] void raise_default(int signo) {
-  struct sigaction dfl {};
-  dfl.sa_handler = SIG_DFL;
-  sigemptyset(&dfl.sa_mask);
-  ::sigaction(signo, &dfl, nullptr);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, signo);
-  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  ::raise(signo);
-  ::_exit(128 + signo);  // for a signal that a default action did not end
 }
 
 void on_ending_signal(int signo) {
@@ -223,11 +206,6 @@ bool take_resume() {
 }
 
 void set_crash_speaker(int fd) { speaker_fd = fd; }
-
-void end_by_requested_signal() {
-  int signo = termination_signal();
-  if (signo != 0) raise_default(signo);
-}
 
 ChildSignalScope::ChildSignalScope() {
   struct sigaction ignore {};

@@ -37,10 +37,6 @@ bool take_resume();
 // The console whose speaker a crash switches off; -1 for none.
 void set_crash_speaker(int fd);
 
-// Ends the program by the signal that asked for the end, with its default action, once the
-// terminal has been given back; returns when no signal asked.
-void end_by_requested_signal();
-
 // While a child program owns the terminal, a Ctrl-C or Ctrl-\ typed there is the child's:
 // SIGINT and SIGQUIT are ignored here for the lifetime of the scope.
 class ChildSignalScope {

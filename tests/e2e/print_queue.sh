@@ -4,8 +4,9 @@
 # on a driverless printer played by ippeveprinter. The real bxq prints in tmux with
 # cups:QUEUE, with cups: and with nothing set; the PDFs that reach the printers are read back
 # for where their characters lie. A refusing queue, an unknown one and no print system at
-# all; a printer out of paper, resumed, restarted and given up; a job that does not move;
-# and the ways out, which leave no job of ours in a queue.
+# all; a tray empty while the printer prints from another; a printer out of paper, resumed,
+# restarted and given up; a job that does not move; and the ways out, which leave no job of
+# ours in a queue.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/print_daemon.inc"
@@ -121,12 +122,37 @@ else
   echo "print queues: a printer node is there; the default printer without a setting is not tried"
 fi
 
+# Offsets that put column 80 off the sheet: on a paper that BXQ_PAGE_SIZE names, refused at
+# start; on the printer's own paper, each job is refused with code 5 (no page is clipped), and
+# bxq says why once it has ended.
+e2e_start_bxq -u PXCNFG BXQ_LPT1=cups:bxq-office BXQ_PAGE_SIZE=letter BXQ_PAGE_LEFT=0.6
+e2e_wait_file status.txt
+[ "$(cat "$E2E_DIR/status.txt")" = 1 ] || e2e_fail "an offset off the named paper: status $(cat "$E2E_DIR/status.txt")"
+e2e_tmux capture-pane -p -J -t "$E2E_SESSION" | grep -qxF "bxq: BXQ_PAGE_LEFT=0.6: must be at most 0.5 inches on \
+letter paper, so that column 80 lies on the sheet" || e2e_fail "an offset off the named paper: $(e2e_screen)"
+e2e_stop
+office_jobs() { ls "$PD_DIR" | grep -c '^office\.[0-9]*$'; }
+office_before=$(office_jobs)
+start_bxq BXQ_LPT1=cups:bxq-office BXQ_PAGE_LEFT=0.6
+e2e_keys A
+e2e_wait_for "$header"
+e2e_keys x
+e2e_wait_for "ERROR CODE IS  5 :   ILLEGAL FUNCTION CALL"
+e2e_keys Escape
+e2e_wait_file status.txt || e2e_fail "Esc on the error screen did not end bxq"
+e2e_tmux capture-pane -p -J -t "$E2E_SESSION" | grep -qxF "bxq: a print job was not sent (error code 5): \
+BXQ_PAGE_LEFT=0.6: must be at most 0.5 inches on the printer's paper (letter), so that column 80 lies on the \
+sheet" || e2e_fail "bxq did not say why the job was refused: $(e2e_tmux capture-pane -p -J -t "$E2E_SESSION")"
+e2e_stop
+[ "$(office_jobs)" = "$office_before" ] || e2e_fail "a job off the sheet was printed"
+
 # bxq-print: a DOS program's printout with printer commands, on the same pages: the commands
-# print nothing, and the text lies where the alignment marks lay.
-printf '\033@\033M\033E\033K\002\000\033X' > "$E2E_DIR/printout.prn"
+# print nothing, and the text lies where the alignment marks lay. It prints where bxq prints:
+# on the queue of the PXCNFG device's setting.
+printf '\033@\033M\033E\033K\002\000\033X\033 \101' > "$E2E_DIR/printout.prn"
 printf 'X%78sX\r\n\r\nNAME: DOE, JOHN\r\n' "" >> "$E2E_DIR/printout.prn"
-CUPS_SERVER="$PD_SOCKET" BXQ_PAGE_LEFT=0.5 BXQ_PAGE_TOP=1 "$bxq_print" --wait -d bxq-other \
-  "$E2E_DIR/printout.prn" || e2e_fail "bxq-print did not print"
+CUPS_SERVER="$PD_SOCKET" PXCNFG=PRINT:LPT2 BXQ_LPT2=cups:bxq-other BXQ_PAGE_LEFT=0.5 BXQ_PAGE_TOP=1 \
+  "$bxq_print" --wait "$E2E_DIR/printout.prn" || e2e_fail "bxq-print did not print"
 job_done other.2
 python3 - "$PD_DIR/other.2" <<'PY' || e2e_fail "bxq-print's page"
 import re, subprocess, sys
@@ -177,22 +203,92 @@ e2e_wait_for "$header"
 e2e_keys Escape
 end_bxq
 
-# The driverless printer takes the job and completes it.
-pd_driverless_printer
+# A print system that takes the connection and then never answers: no call waits longer
+# than the device timeout, and a signal ends the wait at once.
+pd_listener silent stalled
+silent_server="127.0.0.1:$PD_PORT"
+e2e_start_bxq -u PXCNFG -u BXQ_PRN "BXQ_LPT1=cups:" "CUPS_SERVER=$silent_server" BXQ_DEVICE_TIMEOUT=1
+e2e_wait_for "$menu"
+e2e_keys A
+e2e_wait_for "$header"
+started=$(date +%s%N)
+e2e_keys x
+e2e_wait_for "ERROR CODE IS  24 :        DEVICE TIMEOUT" 10
+elapsed=$((($(date +%s%N) - started) / 1000000))
+[ "$elapsed" -lt 4000 ] || e2e_fail "a print system that does not answer took $elapsed ms, not the device timeout of 1 s"
+e2e_keys x
+e2e_wait_for "$header"
+e2e_keys Escape
+end_bxq
+# Keys typed meanwhile are read as they come, as during any device's wait: an Esc and a key
+# half a second later stay two keys, and the Esc ends bxq at the error screen. Read together
+# after the wait they would be Alt+X, a key that goes on with a new try. (Only the first
+# second of a request, which libcups waits for the server's "continue" by itself, holds the
+# keys until it has passed.)
+e2e_start_bxq -u PXCNFG -u BXQ_PRN "BXQ_LPT1=cups:" "CUPS_SERVER=$silent_server" BXQ_DEVICE_TIMEOUT=3
+e2e_wait_for "$menu"
+e2e_keys A
+e2e_wait_for "$header"
+e2e_keys x
+sleep 1.5
+e2e_keys Escape
+sleep 0.5
+e2e_keys x
+sleep 2
+e2e_wait_file status.txt || e2e_fail "the Esc typed while the print system did not answer did not end bxq"
+[ "$(cat "$E2E_DIR/status.txt")" = 0 ] || e2e_fail "bxq did not end by Esc: $(cat "$E2E_DIR/status.txt")"
+e2e_stop
+e2e_start_bxq -u PXCNFG -u BXQ_PRN "BXQ_LPT1=cups:bxq-office" "CUPS_SERVER=$silent_server"
+e2e_wait_for "$menu"
+e2e_keys A
+e2e_wait_for "$header"
+e2e_keys x
+sleep 1
+kill -TERM "$(e2e_bxq_pid)"
+e2e_wait_file status.txt || e2e_fail "SIGTERM did not end bxq while the print system did not answer"
+[ "$(cat "$E2E_DIR/status.txt")" = 143 ] || e2e_fail "bxq did not end by SIGTERM: $(cat "$E2E_DIR/status.txt")"
+e2e_stop
+
+# The driverless printer takes the job and completes it. A tray that it says is empty while it
+# prints from another (a warning, not an error) stops nothing: the listing is printed.
+pd_driverless_printer bxq-eve
 eve_port=$PD_PORT
 lpadmin -h "$PD_SOCKET" -p bxq-eve -E -v "ipp://localhost:$eve_port/ipp/print" -m everywhere ||
   e2e_fail "cannot make the driverless queue"
-eve_job() { pd_wait_file "$PD_DIR/eve-out/$1.pdf" || e2e_fail "the driverless printer did not print document $1"; }
+eve_job() { pd_wait_file "$PD_DIR/bxq-eve-out/$1" || e2e_fail "the driverless printer did not print document $1"; }
 start_bxq BXQ_LPT1=cups:bxq-eve
 e2e_check_to_review_menu
 print_listing
 e2e_wait_for "$review" 20
 eve_job 1
-python3 "$check_pdf" listing "$PD_DIR/eve-out/1.pdf" "$court_code" || e2e_fail "the driverless printer's listing"
+python3 "$check_pdf" listing "$PD_DIR/bxq-eve-out/1" "$court_code" || e2e_fail "the driverless printer's listing"
 expect_states bxq-eve "completed" "the driverless printer"
+touch "$PD_DIR/bxq-eve-tray-empty"
+print_listing
+for i in $(seq 1 100); do
+  pd_queue_reasons bxq-eve | grep -q "media-empty-warning" && break
+  sleep 0.1
+done
+pd_queue_reasons bxq-eve | grep -q "media-empty-warning" || e2e_fail "the queue never said that a tray is empty"
+e2e_wait_for "$review" 20
+eve_job 2
+expect_states bxq-eve "completed completed" "a tray empty while the printer prints from another"
+rm "$PD_DIR/bxq-eve-tray-empty"
+e2e_keys Escape
+end_bxq
+
+# A raw queue on a printer that takes no PDF: the print system calls the job completed, but
+# the printer refused it and printed not one page. That is 25, not a success.
+pd_driverless_printer bxq-raster image/pwg-raster
+lpadmin -h "$PD_SOCKET" -p bxq-raster -E -v "ipp://localhost:$PD_PORT/ipp/print" || e2e_fail "cannot make the raw queue"
+expect_failure cups:bxq-raster 25
+expect_states bxq-raster "completed" "a raw queue on a printer that takes no PDF"
+[ -z "$(ls "$PD_DIR/bxq-raster-out")" ] || e2e_fail "the printer that takes no PDF printed something"
 
 # Out of paper while printing: 27. C then waits on for the same job, which the printer
 # finishes once it has paper.
+pd_paper_printer bxq-tray
+tray_job() { pd_wait_file "$PD_DIR/bxq-tray-out/$1" || e2e_fail "the printer did not print document $1"; }
 out_of_paper() {
   rm -f "$PD_DIR/paper"
   print_listing
@@ -201,35 +297,38 @@ out_of_paper() {
   e2e_keys x
   e2e_wait_for "DATA MAY BE CORRUPT"
 }
+start_bxq BXQ_LPT1=cups:bxq-tray
+e2e_check_to_review_menu
 out_of_paper
 touch "$PD_DIR/paper"
-pd_wait_paper_known "$eve_port"
+pd_wait_paper_known bxq-tray
 e2e_keys c
 e2e_wait_for "$review" 20
-eve_job 2
-expect_states bxq-eve "completed completed" "C after paper out"
+tray_job 1
+python3 "$check_pdf" listing "$PD_DIR/bxq-tray-out/1" "$court_code" || e2e_fail "the listing after paper out"
+expect_states bxq-tray "completed" "C after paper out"
 
 # S cancels the job and sends the whole listing again.
 out_of_paper
 e2e_keys s
 e2e_wait_for "$paper_prompt"
 touch "$PD_DIR/paper"
-pd_wait_paper_known "$eve_port"
+pd_wait_paper_known bxq-tray
 e2e_keys x
 e2e_wait_for "$review" 20
-expect_states bxq-eve "completed completed canceled completed" "S after paper out"
+expect_states bxq-tray "completed canceled completed" "S after paper out"
 
 # Esc at the resume question cancels it.
 out_of_paper
 e2e_keys Escape
 e2e_wait_for "$review"
-expect_states bxq-eve "completed completed canceled completed canceled" "Esc after paper out"
-pd_queue_empty bxq-eve || e2e_fail "Esc left a job in the queue"
+expect_states bxq-tray "completed canceled completed canceled" "Esc after paper out"
+pd_queue_empty bxq-tray || e2e_fail "Esc left a job in the queue"
 e2e_keys Escape
 end_bxq
 
 # A signal while the error screen holds a failed job: bxq ends by it, and the job is cancelled.
-start_bxq BXQ_LPT1=cups:bxq-eve
+start_bxq BXQ_LPT1=cups:bxq-tray
 e2e_check_to_review_menu
 out_of_paper
 kill -TERM "$(e2e_bxq_pid)"
@@ -237,11 +336,23 @@ e2e_wait_file status.txt || e2e_fail "SIGTERM did not end bxq"
 [ "$(cat "$E2E_DIR/status.txt")" = 143 ] || e2e_fail "bxq did not end by SIGTERM: $(cat "$E2E_DIR/status.txt")"
 e2e_stop
 touch "$PD_DIR/paper"
-expect_states bxq-eve "completed completed canceled completed canceled canceled" "SIGTERM after paper out"
-pd_queue_empty bxq-eve || e2e_fail "SIGTERM left a job in the queue"
+expect_states bxq-tray "completed canceled completed canceled canceled" "SIGTERM after paper out"
+pd_queue_empty bxq-tray || e2e_fail "SIGTERM left a job in the queue"
+
+# SIGKILL, which bxq cannot catch, while the error screen holds a failed job: the job's guard
+# cancels it once bxq is gone.
+start_bxq BXQ_LPT1=cups:bxq-tray
+e2e_check_to_review_menu
+out_of_paper
+kill -KILL "$(e2e_bxq_pid)"
+e2e_wait_file status.txt || e2e_fail "SIGKILL did not end bxq"
+e2e_stop
+touch "$PD_DIR/paper"
+expect_states bxq-tray "completed canceled completed canceled canceled canceled" "SIGKILL after paper out"
+pd_queue_empty bxq-tray || e2e_fail "SIGKILL left a job in the queue"
 
 # Esc on the error screen ends bxq, and the job it held is cancelled.
-start_bxq BXQ_LPT1=cups:bxq-eve
+start_bxq BXQ_LPT1=cups:bxq-tray
 e2e_check_to_review_menu
 rm -f "$PD_DIR/paper"
 print_listing
@@ -251,8 +362,8 @@ e2e_wait_file status.txt || e2e_fail "Esc on the error screen did not end bxq"
 [ "$(cat "$E2E_DIR/status.txt")" = 0 ] || e2e_fail "bxq did not end by Esc: $(cat "$E2E_DIR/status.txt")"
 e2e_stop
 touch "$PD_DIR/paper"
-expect_states bxq-eve "completed completed canceled completed canceled canceled canceled" "Esc on the error screen"
-pd_queue_empty bxq-eve || e2e_fail "Esc on the error screen left a job in the queue"
+expect_states bxq-tray "completed canceled completed canceled canceled canceled canceled" "Esc on the error screen"
+pd_queue_empty bxq-tray || e2e_fail "Esc on the error screen left a job in the queue"
 
 # A printer that takes no data: the job does not move, and after the device timeout that is
 # 24, with the waiting text up meanwhile; C waits on for it, and a signal during that wait
@@ -274,5 +385,18 @@ e2e_wait_file status.txt || e2e_fail "SIGTERM did not end bxq while it waited fo
 e2e_stop
 expect_states bxq-stalled "canceled" "SIGTERM while the job is watched"
 pd_queue_empty bxq-stalled || e2e_fail "SIGTERM left a job in the queue"
+
+# bxq-print waits for the same job as bxq does, and a signal ends it the same way: by the
+# signal, with its job cancelled.
+CUPS_SERVER="$PD_SOCKET" "$bxq_print" --wait -d bxq-stalled "$E2E_DIR/printout.prn" 2> "$E2E_DIR/print.err" &
+printing=$!
+for i in $(seq 1 100); do [ "$(states bxq-stalled)" = "canceled processing" ] && break; sleep 0.1; done
+[ "$(states bxq-stalled)" = "canceled processing" ] || e2e_fail "bxq-print's job never reached the printer: $(states bxq-stalled)"
+kill -TERM "$printing"
+status=0
+wait "$printing" || status=$?
+[ "$status" = 143 ] || e2e_fail "bxq-print did not end by SIGTERM: status $status, $(cat "$E2E_DIR/print.err")"
+expect_states bxq-stalled "canceled canceled" "SIGTERM while bxq-print waits"
+pd_queue_empty bxq-stalled || e2e_fail "SIGTERM to bxq-print left a job in the queue"
 
 echo "print queues: ok"

@@ -17,11 +17,14 @@ struct FakePrintSystem {
     int finishes = 0;
     bool printed = false;
     bool cancelled = false;
+    bool ended = false;  // ended by the print system itself
     std::size_t cancelled_after_keys = 0;  // how many keys the program had read by then
   };
   std::vector<Job> jobs;
   // The codes that the finishes to come raise, one each, in order; then they print.
   std::deque<int> finish_failures;
+  // Whether a finish that fails leaves a job that has ended (completed with errors).
+  bool failed_jobs_end = false;
   // When set, the next opening raises this code.
   int open_failure = 0;
   // Called at each finish, before it succeeds or fails: what the program shows meanwhile.
