@@ -57,6 +57,13 @@ bool completed_with_errors(const PrintJobState& state) {
 
 }  // namespace
 
+int stalled_job_code(const PrintJobState& state) {
+  for (const std::string& text : state.printer_reasons)
+    for (std::string_view keyword : paper_reasons)
+      if (reason_of(text).keyword == keyword) return failure_code::out_of_paper;
+  return failure_code::device_timeout;
+}
+
 JobVerdict judge_print_job(const PrintJobState& state) {
   using namespace failure_code;
   if (state.job == job_state::completed)

@@ -46,4 +46,9 @@ struct JobVerdict {
 // cancelled or aborted and a printer that is stopped. Anything else is a job still on its way.
 JobVerdict judge_print_job(const PrintJobState& state);
 
+// The code for a job that has not got on for the device timeout: 27 (out of paper) where the
+// printer says it lacks paper, even only as a report or a warning (a driverless printer
+// may, while it holds the job for paper), else 24 (a device timeout).
+int stalled_job_code(const PrintJobState& state);
+
 #endif

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 TEST(PrintJobState, ReasonsAndStatesGiveTheCodesOfTheErrorScreen) {
@@ -94,5 +95,22 @@ TEST(PrintJobState, AJobThatCompletedWithErrorsWasNotPrinted) {
     JobVerdict verdict = judge_print_job(state);
     EXPECT_EQ(verdict.progress, c.progress);
     EXPECT_EQ(verdict.code, c.progress == failed ? 25 : 0);
+  }
+}
+
+TEST(PrintJobState, AJobThatDoesNotGetOnWithPaperWantedIsOutOfPaper) {
+  const std::pair<std::vector<std::string>, int> cases[] = {
+      {{"none"}, 24},
+      {{"toner-low-warning"}, 24},
+      {{"media-empty-warning"}, 27},
+      {{"connecting-to-device", "media-needed-report"}, 27},
+      {{"media-jam-warning"}, 24},
+  };
+  for (const auto& [reasons, code] : cases) {
+    PrintJobState state;
+    state.job = job_state::processing;
+    state.printer = printer_state::processing;
+    state.printer_reasons = reasons;
+    EXPECT_EQ(stalled_job_code(state), code) << reasons.back();
   }
 }

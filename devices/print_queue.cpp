@@ -398,7 +398,7 @@ void PrintQueueJob::watch() {
       last = state;
       deadline = now + seconds(timeout_);
     } else if (now >= deadline) {
-      throw Failure{failure_code::device_timeout};
+      throw Failure{stalled_job_code(state)};
     }
     pause_device(static_cast<int>(step_ns / 1'000'000));
     step_ns = std::min(step_ns * 2, longest_watch_step_ns);

@@ -4,9 +4,9 @@
 # on a driverless printer played by ippeveprinter. The real bxq prints in tmux with
 # cups:QUEUE, with cups: and with nothing set; the PDFs that reach the printers are read back
 # for where their characters lie. A refusing queue, an unknown one and no print system at
-# all; a tray empty while the printer prints from another; a printer out of paper, resumed,
-# restarted and given up; a job that does not move; and the ways out, which leave no job of
-# ours in a queue.
+# all; a tray empty while the printer prints from another, and one out of paper that says so
+# only as a warning; a printer out of paper, resumed, restarted and given up; a job that does
+# not move; and the ways out, which leave no job of ours in a queue.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/print_daemon.inc"
@@ -274,6 +274,24 @@ e2e_wait_for "$review" 20
 eve_job 2
 expect_states bxq-eve "completed completed" "a tray empty while the printer prints from another"
 rm "$PD_DIR/bxq-eve-tray-empty"
+e2e_keys Escape
+end_bxq
+
+# Out of paper on the driverless printer, which says so only as a warning while it holds the
+# job: once the job has not got on for the device timeout, that is 27, not 24; C waits on for
+# the same job, printed once there is paper.
+touch "$PD_DIR/bxq-eve-no-paper"
+start_bxq BXQ_LPT1=cups:bxq-eve BXQ_DEVICE_TIMEOUT=2
+e2e_check_to_review_menu
+print_listing
+e2e_wait_for "ERROR CODE IS  27 :            OUT OF PAPER" 20
+e2e_keys x
+e2e_wait_for "DATA MAY BE CORRUPT"
+rm "$PD_DIR/bxq-eve-no-paper"
+e2e_keys c
+e2e_wait_for "$review" 20
+eve_job 3
+expect_states bxq-eve "completed completed completed" "C after the driverless printer had no paper"
 e2e_keys Escape
 end_bxq
 
