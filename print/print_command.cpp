@@ -24,9 +24,9 @@ const char* const print_usage =
     "system where bxq prints, or on QUEUE; or writes the PDF to FILE.pdf. The\n"
     "commands of ESC/P and PCL are left out. BXQ_PAGE_SIZE, BXQ_PAGE_LEFT and\n"
     "BXQ_PAGE_TOP set the paper and where the first line and column lie, as for bxq.\n"
-    "  -d, --destination QUEUE  the print queue (default: where bxq prints, the queue\n"
-    "                           of a cups: setting of the PXCNFG device, else the\n"
-    "                           default printer, as lp chooses it)\n"
+    "  -d, --destination QUEUE  the print queue (default: where bxq prints, the\n"
+    "                           queue of a cups: setting of the PXCNFG device,\n"
+    "                           else the default printer, as lp chooses it)\n"
     "  -o, --output FILE.pdf    write the PDF to a file (- for standard output) and\n"
     "                           print nothing\n"
     "  --language LANGUAGE      the printer language of the stream: auto (the\n"
@@ -35,7 +35,8 @@ const char* const print_usage =
     "                           stops it (BXQ_DEVICE_TIMEOUT: how long a job may not\n"
     "                           get on, default 30 seconds)\n"
     "  -h, --help               show this help\n"
-    "  --version                show the version\n";
+    "  --version                show the version\n"
+    "The manual: man bxq-print\n";
 
 namespace {
 

@@ -121,7 +121,7 @@ TEST(Install, TheHelpOfBxqNamesEverySettingOfItsManualPage) {
 // Each program's help fits the terminal and says where its manual is, for the user who has
 // no README.
 TEST(Install, EachHelpFitsTheTerminalAndNamesItsManual) {
-  for (std::string program : {"bxq", "bxq-check"}) {
+  for (std::string program : {"bxq", "bxq-check", "bxq-print"}) {
     Ran help = run("'" + std::string(BXQ_BINARY_DIR) + "/" + program + "' --help");
     ASSERT_EQ(help.status, 0) << program;
     EXPECT_NE(help.out.find("man " + program), std::string::npos) << program;
