@@ -112,6 +112,18 @@ e2e_assert_ended_well() {
   [ "$(cat "$E2E_DIR/status.txt")" = 0 ] || e2e_fail "$1: status $(cat "$E2E_DIR/status.txt"), not 0"
 }
 
+# From the error screen of a failed write: a key, the resume question given up by Esc, the
+# review menu and the main menu left by Esc, which ends bxq.
+e2e_give_up_write() {
+  e2e_keys Space
+  e2e_wait_for "DATA MAY BE CORRUPT"
+  e2e_keys Escape
+  e2e_wait_for "M TO DISPLAY ERROR MESSAGES ON SCREEN"
+  e2e_keys Escape
+  e2e_wait_for "PRESS A TO ALIGN FORM, C TO CHECK DATA"
+  e2e_keys Escape
+}
+
 # Pastes `text` as a terminal does, in paste markers when the program has asked for them.
 e2e_paste() {
   e2e_tmux set-buffer -b paste "$1"

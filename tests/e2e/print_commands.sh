@@ -49,8 +49,7 @@ leave_from_review_menu() {
   e2e_keys Escape
   e2e_wait_for "$menu"
   e2e_keys Escape
-  e2e_assert_restored "$1"
-  [ "$(cat "$E2E_DIR/status.txt")" = 0 ] || e2e_fail "$1: status $(cat "$E2E_DIR/status.txt")"
+  e2e_assert_ended_well "$1"
   e2e_stop
 }
 
@@ -66,10 +65,9 @@ for command in 'sleep 0.5' 'read -r x; exit 0' 'dd bs=1 count=1 of=/dev/null 2>/
   print_messages
   e2e_wait_for "DEVICE/FILE LPT1 IS NOT READY."
   e2e_screen | grep -qF "ERROR CODE IS  25 :        DEVICE FAULT" || e2e_fail "|$command: not a device fault"
-  e2e_keys Space
-  e2e_wait_for "DATA MAY BE CORRUPT"
-  e2e_keys Escape
-  leave_from_review_menu "|$command"
+  e2e_give_up_write
+  e2e_assert_ended_well "|$command"
+  e2e_stop
 done
 
 # A command that succeeds and leaves a process running in its group: the job is printed, and
@@ -96,13 +94,7 @@ e2e_wait_for "DEVICE/FILE PRN IS NOT READY."
 screen=$(e2e_screen)
 grep -qF "ERROR CODE IS  25 :        DEVICE FAULT" <<<"$screen" || e2e_fail "the failed command is not a device fault"
 grep -qE "printer or class|on-the-terminal" <<<"$screen" && e2e_fail "the command's words reached the screen"
-e2e_keys Space
-e2e_wait_for "DATA MAY BE CORRUPT"
-e2e_keys Escape
-e2e_wait_for "$review"
-e2e_keys Escape
-e2e_wait_for "$menu"
-e2e_keys Escape
+e2e_give_up_write
 e2e_assert_restored "a failed command with words of its own"
 grep -qF "lp: The printer or class does not exist." "$state/bxq/print.log" || e2e_fail "the log lacks the words"
 [ "$(stat -c %a "$state/bxq")" = 700 ] || e2e_fail "the log's folder is open to others"
@@ -178,10 +170,9 @@ e2e_wait_for MSGS.TXT
 e2e_keys Enter
 e2e_wait_for "DEVICE/FILE MSGS.TXT IS NOT READY."
 e2e_screen | grep -qF "ERROR CODE IS  61 :         DISK FULL" || e2e_fail "the file-size limit is not a full disk"
-e2e_keys Space
-e2e_wait_for "DATA MAY BE CORRUPT"
-e2e_keys Escape
-leave_from_review_menu "ulimit -f"
+e2e_give_up_write
+e2e_assert_ended_well "ulimit -f"
+e2e_stop
 [ "$(stat -c %s "$E2E_DIR/MSGS.TXT")" = 1024 ] || e2e_fail "the copy did not reach the limit"
 
 # bxq-check: the listing on standard output reaches the limit; status 2, not SIGXFSZ.

@@ -345,29 +345,25 @@ pd_queue_empty bxq-tray || e2e_fail "Esc left a job in the queue"
 e2e_keys Escape
 end_bxq
 
-# A signal while the error screen holds a failed job: bxq ends by it, and the job is cancelled.
-start_bxq BXQ_LPT1=cups:bxq-tray
-e2e_check_to_review_menu
-out_of_paper
-kill -TERM "$(e2e_bxq_pid)"
-e2e_wait_file status.txt || e2e_fail "SIGTERM did not end bxq"
-[ "$(cat "$E2E_DIR/status.txt")" = 143 ] || e2e_fail "bxq did not end by SIGTERM: $(cat "$E2E_DIR/status.txt")"
-e2e_stop
-touch "$PD_DIR/paper"
-expect_states bxq-tray "completed canceled completed canceled canceled" "SIGTERM after paper out"
-pd_queue_empty bxq-tray || e2e_fail "SIGTERM left a job in the queue"
-
-# SIGKILL, which bxq cannot catch, while the error screen holds a failed job: the job's guard
-# cancels it once bxq is gone.
-start_bxq BXQ_LPT1=cups:bxq-tray
-e2e_check_to_review_menu
-out_of_paper
-kill -KILL "$(e2e_bxq_pid)"
-e2e_wait_file status.txt || e2e_fail "SIGKILL did not end bxq"
-e2e_stop
-touch "$PD_DIR/paper"
-expect_states bxq-tray "completed canceled completed canceled canceled canceled" "SIGKILL after paper out"
-pd_queue_empty bxq-tray || e2e_fail "SIGKILL left a job in the queue"
+# A signal while the error screen holds a failed job: bxq ends by it (status 128 + the
+# signal's number), and the job is cancelled, the last of STATES; for SIGKILL, which bxq
+# cannot catch, by the job's guard once bxq is gone.
+ended_by_signal() {
+  local signal=$1 states=$2
+  start_bxq BXQ_LPT1=cups:bxq-tray
+  e2e_check_to_review_menu
+  out_of_paper
+  kill -"$signal" "$(e2e_bxq_pid)"
+  e2e_wait_file status.txt || e2e_fail "SIG$signal did not end bxq"
+  [ "$(cat "$E2E_DIR/status.txt")" = $((128 + $(kill -l "$signal"))) ] ||
+    e2e_fail "bxq did not end by SIG$signal: $(cat "$E2E_DIR/status.txt")"
+  e2e_stop
+  touch "$PD_DIR/paper"
+  expect_states bxq-tray "$states" "SIG$signal after paper out"
+  pd_queue_empty bxq-tray || e2e_fail "SIG$signal left a job in the queue"
+}
+ended_by_signal TERM "completed canceled completed canceled canceled"
+ended_by_signal KILL "completed canceled completed canceled canceled canceled"
 
 # Esc on the error screen ends bxq, and the job it held is cancelled.
 start_bxq BXQ_LPT1=cups:bxq-tray

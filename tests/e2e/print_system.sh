@@ -159,13 +159,7 @@ for destination in "$queue" bxq-no-such-queue; do
   e2e_keys x
   e2e_wait_for "DEVICE/FILE PRN IS NOT READY."
   e2e_screen | grep -qF "ERROR CODE IS  25 :        DEVICE FAULT" || e2e_fail "$destination: not a device fault"
-  e2e_keys x
-  e2e_wait_for "DATA MAY BE CORRUPT"
-  e2e_keys Escape
-  e2e_wait_for "$review"
-  e2e_keys Escape
-  e2e_wait_for "$menu"
-  e2e_keys Escape
+  e2e_give_up_write
   e2e_wait_exit
   e2e_stop
 done
