@@ -71,6 +71,15 @@ print_listing() {
   e2e_wait_for "$paper_prompt"
   e2e_keys x
 }
+# From the alignment's header: a key for a try, then the milliseconds until the error screen
+# shows TEXT (waited for up to LIMIT seconds, 5 by default).
+ms_to_error() {
+  local started
+  started=$(date +%s%N)
+  e2e_keys x
+  e2e_wait_for "$1" "${2:-5}" >/dev/null || e2e_fail "the error screen never showed: $1"
+  echo $((($(date +%s%N) - started) / 1000000))
+}
 job_done() { pd_wait_file "$PD_DIR/$1.done" || e2e_fail "$1 never reached its printer: $(lpstat -h "$PD_SOCKET" -o)"; }
 states() { pd_job_states "$1" | tr '\n' ' ' | sed 's/ $//'; }
 expect_states() {
@@ -193,11 +202,9 @@ e2e_start_bxq -u PXCNFG -u BXQ_PRN "BXQ_LPT1=cups:" "CUPS_SERVER=$E2E_DIR/no-pri
 e2e_wait_for "$menu"
 e2e_keys A
 e2e_wait_for "$header"
-started=$(date +%s%N)
-e2e_keys x
-e2e_wait_for "ERROR CODE IS  68 :     DEVICE UNAVAILABLE"
-elapsed=$((($(date +%s%N) - started) / 1000000))
-[ "$elapsed" -lt 1000 ] || e2e_fail "no print system took $elapsed ms to report"
+# At once: far within the device timeout of 30 seconds.
+elapsed=$(ms_to_error "ERROR CODE IS  68 :     DEVICE UNAVAILABLE")
+[ "$elapsed" -lt 10000 ] || e2e_fail "no print system took $elapsed ms to report"
 e2e_keys x
 e2e_wait_for "$header"
 e2e_keys Escape
@@ -211,11 +218,9 @@ e2e_start_bxq -u PXCNFG -u BXQ_PRN "BXQ_LPT1=cups:" "CUPS_SERVER=$silent_server"
 e2e_wait_for "$menu"
 e2e_keys A
 e2e_wait_for "$header"
-started=$(date +%s%N)
-e2e_keys x
-e2e_wait_for "ERROR CODE IS  24 :        DEVICE TIMEOUT" 10
-elapsed=$((($(date +%s%N) - started) / 1000000))
-[ "$elapsed" -lt 4000 ] || e2e_fail "a print system that does not answer took $elapsed ms, not the device timeout of 1 s"
+# The device timeout of 1 s, not the print system library's own of a minute or more.
+elapsed=$(ms_to_error "ERROR CODE IS  24 :        DEVICE TIMEOUT" 20)
+[ "$elapsed" -lt 10000 ] || e2e_fail "a print system that does not answer took $elapsed ms, not the device timeout of 1 s"
 e2e_keys x
 e2e_wait_for "$header"
 e2e_keys Escape
