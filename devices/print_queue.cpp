@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 #include <cups/cups.h>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -82,6 +83,17 @@ struct HttpClose {
 struct InfoFree {
   void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
 };
+struct IppDelete {
+  void operator()(ipp_t* ipp) const { ippDelete(ipp); }
+};
+using IppResponse = std::unique_ptr<ipp_t, IppDelete>;
+
+// The address of the queue `name` on the print system that the program talks to.
+std::string queue_uri(const char* name) {
+  char uri[HTTP_MAX_URI];
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s", name);
+  return uri;
+}
 
 // Why the last job was refused before it was made, for the program's last words.
 std::string refusal;
@@ -134,6 +146,10 @@ class PrintQueueJob final : public QueueOutput {
   void send();
   void watch();
   PrintJobState ask_state();
+  // The attributes `names` of the queue at `uri`, or of its job `job` where that is not 0;
+  // raises as raise_last_error does where the request fails.
+  IppResponse ask_attributes(const std::string& uri, int job, std::span<const char* const> names,
+                             int otherwise = failure_code::device_fault);
 
   double timeout_;
   bool watched_;  // the close waits until the job has been printed
@@ -177,12 +193,7 @@ PrintQueueJob::PrintQueueJob(const std::string& queue, double timeout,
   info_.reset(cupsCopyDestInfo(http_.get(), dest_.get()));
   if (!info_) raise_last_error(failure_code::device_unavailable);
   if (const char* uri = cupsGetOption("printer-uri-supported", dest_->num_options, dest_->options)) printer_uri_ = uri;
-  if (printer_uri_.empty()) {
-    char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
-                     dest_->name);
-    printer_uri_ = uri;
-  }
+  if (printer_uri_.empty()) printer_uri_ = queue_uri(dest_->name);
 
   // The sheet is the paper asked for, else the printer's default; the printer's bottom margin
   // is where its lines end.
@@ -244,18 +255,8 @@ void PrintQueueJob::find_destination(const std::string& queue) {
   if (!queue.empty()) {
     // Asked first on our connection: for a name it does not know, cupsGetNamedDest looks on
     // the network as well, through libcups' default connection.
-    char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
-                     queue.c_str());
-    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
-    start_call();
-    ipp_t* printer = cupsDoRequest(http_.get(), request, "/");
-    bool found = printer && cupsLastError() <= IPP_STATUS_OK_CONFLICTING;
-    ippDelete(printer);
-    if (!found) raise_last_error(failure_code::device_unavailable);
+    static const char* const names[] = {"printer-name"};
+    ask_attributes(queue_uri(queue.c_str()), 0, names, failure_code::device_unavailable);
   }
   // No destination: no such queue, or no default printer.
   start_call();
@@ -333,41 +334,32 @@ PrintJobState PrintQueueJob::ask_state() {
   static const char* const printer_attributes[] = {"printer-state", "printer-state-reasons"};
   PrintJobState state;
 
-  ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printer_uri_.c_str());
-  ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job_id_);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                static_cast<int>(std::size(job_attributes)), nullptr, job_attributes);
-  start_call();
-  ipp_t* job = cupsDoRequest(http_.get(), request, "/");
-  if (!job || cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
-    ippDelete(job);
-    raise_last_error();
-  }
-  state.job = number(job, "job-state", IPP_TAG_ENUM);
-  state.job_reasons = keywords(job, "job-state-reasons");
-  state.impressions_completed = number(job, "job-impressions-completed", IPP_TAG_INTEGER);
-  state.impressions_reported = ippFindAttribute(job, "job-impressions-completed", IPP_TAG_INTEGER) != nullptr;
-  state.sheets_completed = number(job, "job-media-sheets-completed", IPP_TAG_INTEGER);
-  state.octets_processed = number(job, "job-k-octets-processed", IPP_TAG_INTEGER);
-  ippDelete(job);
+  IppResponse job = ask_attributes(printer_uri_, job_id_, job_attributes);
+  state.job = number(job.get(), "job-state", IPP_TAG_ENUM);
+  state.job_reasons = keywords(job.get(), "job-state-reasons");
+  state.impressions_completed = number(job.get(), "job-impressions-completed", IPP_TAG_INTEGER);
+  state.impressions_reported = ippFindAttribute(job.get(), "job-impressions-completed", IPP_TAG_INTEGER) != nullptr;
+  state.sheets_completed = number(job.get(), "job-media-sheets-completed", IPP_TAG_INTEGER);
+  state.octets_processed = number(job.get(), "job-k-octets-processed", IPP_TAG_INTEGER);
 
-  request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printer_uri_.c_str());
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                static_cast<int>(std::size(printer_attributes)), nullptr, printer_attributes);
-  start_call();
-  ipp_t* printer = cupsDoRequest(http_.get(), request, "/");
-  if (!printer || cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
-    ippDelete(printer);
-    raise_last_error();
-  }
-  state.printer = number(printer, "printer-state", IPP_TAG_ENUM);
-  state.printer_reasons = keywords(printer, "printer-state-reasons");
-  ippDelete(printer);
+  IppResponse printer = ask_attributes(printer_uri_, 0, printer_attributes);
+  state.printer = number(printer.get(), "printer-state", IPP_TAG_ENUM);
+  state.printer_reasons = keywords(printer.get(), "printer-state-reasons");
   return state;
+}
+
+IppResponse PrintQueueJob::ask_attributes(const std::string& uri, int job, std::span<const char* const> names,
+                                          int otherwise) {
+  ipp_t* request = ippNewRequest(job != 0 ? IPP_OP_GET_JOB_ATTRIBUTES : IPP_OP_GET_PRINTER_ATTRIBUTES);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
+  if (job != 0) ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", static_cast<int>(names.size()),
+                nullptr, names.data());
+  start_call();
+  IppResponse response(cupsDoRequest(http_.get(), request, "/"));
+  if (!response || cupsLastError() > IPP_STATUS_OK_CONFLICTING) raise_last_error(otherwise);
+  return response;
 }
 
 // Asks after the job until it has been printed. What fails leaves the job as it is.
