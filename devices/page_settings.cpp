@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "devices/path_lookup.h"
 #include "platform/environment.h"
 
 namespace {
@@ -15,11 +16,6 @@ constexpr double default_top_in = 0.5;
 
 // Room for the hair that rounding leaves, so that a line of exactly the sheet's width fits.
 constexpr double fit_tolerance_pt = 1e-6;
-
-bool same_word(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](char x, char y) { return (x >= 'A' && x <= 'Z' ? x + 32 : x) == y; });
-}
 
 // Inches as the setting gives them: a number with a point as the decimal mark in every
 // language, no sign, within the largest offset.
@@ -43,7 +39,7 @@ PageSettings read_page_settings(const std::function<std::string(const std::strin
   PageSettings settings;
   if (std::string size = environment("BXQ_PAGE_SIZE"); !size.empty()) {
     for (const PaperSize& paper : paper_sizes)
-      if (same_word(size, paper.setting)) settings.paper = &paper;
+      if (same_ignoring_case(size, paper.setting)) settings.paper = &paper;
     if (!settings.paper) note(problem, "BXQ_PAGE_SIZE", size, "must be letter, a4 or legal");
   }
   auto offset = [&](const char* name, std::optional<double>& into, std::string& text) {
