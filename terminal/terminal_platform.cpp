@@ -229,6 +229,13 @@ void TerminalPlatform::handle_signals() {
   follow_signals();
 }
 
+bool TerminalPlatform::ending_after_signals() {
+  clear_signal_wakeups();
+  if (termination_requested()) return true;
+  follow_signals();
+  return false;
+}
+
 void TerminalPlatform::follow_signals() {
   // Continued after a stop: the modes are set again already; the screen is drawn whole, and
   // what the keyboard held before the stop (a paste cut short) is forgotten.
@@ -237,16 +244,14 @@ void TerminalPlatform::follow_signals() {
   if (take_resize() || resumed) follow_resize();
 }
 
-bool TerminalPlatform::wait_for_input(int timeout_ms, bool keys) {
+void TerminalPlatform::wait_for_input(int timeout_ms) {
+  bool keys = room_for_keys();
   pollfd fds[2] = {{signal_wakeup_fd(), POLLIN, 0}, {tty_fd_, POLLIN, 0}};
   int ready = ::poll(fds, keys ? 2 : 1, timeout_ms);
-  if (ready <= 0 || !keys) return false;
-  if (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+  if (ready > 0 && keys && (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL))) {
     // The terminal has gone: the program ends as it does when told so by SIGHUP.
     if (!termination_requested()) request_termination(SIGHUP);
-    return false;
   }
-  return (fds[1].revents & POLLIN) != 0;
 }
 
 bool TerminalPlatform::room_for_keys() const { return typed_.size() < type_ahead_limit; }
@@ -260,27 +265,20 @@ TerminalPlatform::KeysRead TerminalPlatform::read_keys() {
   std::size_t bytes_read = 0;
   bool all_read = true;
   for (;;) {
-    if (typed_.size() >= type_ahead_limit || bytes_read >= bytes_per_read) {
+    if (!room_for_keys() || bytes_read >= bytes_per_read) {
       all_read = false;  // more may wait, and may continue what is held
       break;
     }
     pollfd fd{tty_fd_, POLLIN, 0};
     int ready = ::poll(&fd, 1, 0);
-    if (ready < 0 && errno == EINTR) {
-      clear_signal_wakeups();
-      if (termination_requested()) return KeysRead::ending;
-      follow_signals();
+    ssize_t got = 0;
+    char bytes[512];
+    if (ready > 0 && (fd.revents & POLLIN)) got = ::read(tty_fd_, bytes, sizeof bytes);
+    if ((ready < 0 || got < 0) && errno == EINTR) {
+      if (ending_after_signals()) return KeysRead::ending;
       continue;
     }
     if (ready <= 0) break;
-    char bytes[512];
-    ssize_t got = (fd.revents & POLLIN) ? ::read(tty_fd_, bytes, sizeof bytes) : 0;
-    if (got < 0 && errno == EINTR) {
-      clear_signal_wakeups();
-      if (termination_requested()) return KeysRead::ending;
-      follow_signals();
-      continue;
-    }
     if (got <= 0) {
       // The terminal has gone: the program ends as it does when told so by SIGHUP.
       if (!termination_requested()) request_termination(SIGHUP);
@@ -324,7 +322,7 @@ std::string TerminalPlatform::wait_key() {
   read_typed_keys();
   while (typed_.empty()) {
     // Bytes that may begin a longer key are given the escape delay for the rest.
-    wait_for_input(escape_delay_left_ms(), room_for_keys());
+    wait_for_input(escape_delay_left_ms());
     handle_signals();
     read_typed_keys();
   }
@@ -345,7 +343,7 @@ std::string TerminalPlatform::poll_key() {
     // No key yet: a short wait for one, so that a caller polling in a loop does not keep the
     // processor busy, cut short when a key arrives or bytes that may begin a longer key are due.
     int left = escape_delay_left_ms();
-    wait_for_input(left >= 0 ? std::min(left, poll_wait_ms) : poll_wait_ms, room_for_keys());
+    wait_for_input(left >= 0 ? std::min(left, poll_wait_ms) : poll_wait_ms);
     handle_signals();
     read_typed_keys();
   }
@@ -362,7 +360,7 @@ void TerminalPlatform::pause(int ms) {
     // escape delay of one is measured from its arrival and not from the end of the wait.
     int escape_left = escape_delay_left_ms();
     int timeout = escape_left >= 0 ? std::min(static_cast<int>(left), escape_left) : static_cast<int>(left);
-    wait_for_input(timeout, room_for_keys());
+    wait_for_input(timeout);
     handle_signals();
     read_typed_keys();
   }
@@ -382,9 +380,7 @@ int TerminalPlatform::due_ms() { return termination_requested() ? -1 : escape_de
 // acted on. A continue after a stop, or a resize, shows the screen whole at once. An Esc
 // while the size notice shows ends the program once the device has let it go.
 void TerminalPlatform::on_wait() noexcept {
-  clear_signal_wakeups();
-  if (termination_requested()) return;  // the wait ends the program itself
-  follow_signals();
+  if (ending_after_signals()) return;  // the wait ends the program itself
   if (read_keys() == KeysRead::notice_esc) notice_esc_ = true;
 }
 

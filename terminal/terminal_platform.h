@@ -68,9 +68,12 @@ class TerminalPlatform : public Platform, private WaitHook {
   void handle_signals();
   // A redraw for a resize or a continue.
   void follow_signals();
-  // Waits for a signal, up to `timeout_ms` (-1: no limit), and for a key too when `keys`;
-  // returns whether the keyboard has input.
-  bool wait_for_input(int timeout_ms, bool keys);
+  // Acts on the signals that arrived, raising nothing: whether one asks the program to end,
+  // else a redraw for a resize or a continue.
+  bool ending_after_signals();
+  // Waits for a signal, up to `timeout_ms` (-1: no limit), and for a key too while the
+  // type-ahead has room.
+  void wait_for_input(int timeout_ms);
   // Reads what the keyboard has sent and queues the keys it makes, up to the type-ahead kept;
   // throws ProgramEnd for an Esc while the size notice shows.
   void read_typed_keys();
