@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "platform/screen_model.h"
+
 namespace {
 
 // Keeps the numbers of a size on one line ("80 x 25"); a space elsewhere.
@@ -57,12 +59,12 @@ std::vector<std::string> laid_out(const std::vector<std::string>& sentences, int
 
 std::vector<std::string> size_notice_lines(int cols, int rows) {
   if (cols < 1 || rows < 1) return {};
-  bool narrow = cols < 80, short_ = rows < 25;
+  bool narrow = cols < screen_cols, short_ = rows < screen_rows;
   std::string change = narrow && short_ ? "wider and taller" : narrow ? "wider" : "taller";
   std::string size = size_text(cols, rows);
-  const std::vector<std::string> full = {"BXQ needs a window of " + size_text(80, 25) + ".", "This one is " + size + ".",
+  const std::vector<std::string> full = {"BXQ needs a window of " + size_text(screen_cols, screen_rows) + ".", "This one is " + size + ".",
                                          "Please make it " + change + ".", "Or press Esc to end BXQ."};
-  const std::vector<std::string> brief = {"BXQ needs " + size_text(80, 25) + ".", "This one is " + size + ".",
+  const std::vector<std::string> brief = {"BXQ needs " + size_text(screen_cols, screen_rows) + ".", "This one is " + size + ".",
                                           "Make it " + change + ".", "Esc ends BXQ."};
   std::vector<std::string> lines;
   for (const auto* wording : {&full, &brief})
