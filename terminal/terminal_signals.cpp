@@ -52,15 +52,21 @@ void write_now(const char* bytes, std::size_t length) {
   }
 }
 
+// The speaker silent and the terminal as it was found, with async-signal-safe calls only;
+// `disarm` where the program will not take the terminal again.
+void hand_back_terminal(bool disarm) {
+  if (speaker_fd >= 0) ::ioctl(speaker_fd, KIOCSOUND, 0);
+  if (!restore_armed) return;
+  if (disarm) restore_armed = 0;
+  write_now(restore_bytes, restore_length);
+  ::tcsetattr(restore_fd, TCSANOW, &restore_modes);
+}
+
 // Puts the terminal back as it was found and ends the print commands that run, with
 // async-signal-safe calls only.
 void restore_terminal_now() {
   kill_running_groups_now();
-  if (speaker_fd >= 0) ::ioctl(speaker_fd, KIOCSOUND, 0);
-  if (!restore_armed) return;
-  restore_armed = 0;
-  write_now(restore_bytes, restore_length);
-  ::tcsetattr(restore_fd, TCSANOW, &restore_modes);
+  hand_back_terminal(true);
 }
 
 void on_ending_signal(int signo) {
@@ -101,11 +107,7 @@ void on_continue(int) {
 // stop itself, by the default action; the handler returns once the program is continued.
 void on_stop(int signo) {
   int saved_errno = errno;
-  if (speaker_fd >= 0) ::ioctl(speaker_fd, KIOCSOUND, 0);
-  if (restore_armed) {
-    write_now(restore_bytes, restore_length);
-    ::tcsetattr(restore_fd, TCSANOW, &restore_modes);
-  }
+  hand_back_terminal(false);
   struct sigaction dfl {}, ours {};
   dfl.sa_handler = SIG_DFL;
   sigemptyset(&dfl.sa_mask);
