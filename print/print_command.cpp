@@ -200,10 +200,9 @@ int bxq_print(std::span<const std::string_view> arguments, StandardStreams& out,
   // The settings are read as bxq reads them, and a bad one refused the same way.
   std::string bad_setting;
   PageSettings settings = read_page_settings(environment, &bad_setting);
-  std::string timeout_setting = environment(device_timeout_variable);
-  std::optional<double> timeout = device_timeout_seconds(timeout_setting);
-  if (bad_setting.empty() && !timeout)
-    bad_setting = std::string(device_timeout_variable) + "=" + timeout_setting + ": " + std::string(device_timeout_accepted);
+  if (bad_setting.empty()) bad_setting = device_timeout_setting_problem(environment);
+  // Good now, or refused above.
+  double timeout = device_timeout_seconds(environment(device_timeout_variable)).value_or(default_device_timeout);
   // The PDF is drawn on the named paper, else on letter, where the cells must lie too.
   if (bad_setting.empty() && !options.pdf_file.empty() && !settings.paper)
     bad_setting = page_fit_problem(settings, fallback_paper.width_pt, fallback_paper.height_pt, 0,
@@ -221,7 +220,6 @@ int bxq_print(std::span<const std::string_view> arguments, StandardStreams& out,
     return print_exit_failed;
   }
   PrinterText printed = strip_printer_commands(stream, options.language);
-  std::string queue = options.queue.empty() ? bxq_queue(environment) : options.queue;
   if (!printed.unknown.empty()) {
     std::string names;
     for (std::size_t i = 0; i < printed.unknown.size() && i < named_unknown_commands; ++i)
@@ -261,10 +259,11 @@ int bxq_print(std::span<const std::string_view> arguments, StandardStreams& out,
     return print_exit_printed;
   }
 
+  std::string queue = options.queue.empty() ? bxq_queue(environment) : options.queue;
   std::unique_ptr<QueueOutput> job;
   try {
     const QueueOpener& open = options.wait ? system.watched : system.unwatched;
-    job = open(queue, *timeout, environment);
+    job = open(queue, timeout, environment);
     job->write(printed.text);
     job->finish();
   } catch (const Failure& f) {
@@ -272,7 +271,7 @@ int bxq_print(std::span<const std::string_view> arguments, StandardStreams& out,
     // one that has ended, is nothing to cancel.
     QueueJob given = job ? job->queue_job() : QueueJob::none;
     if (given == QueueJob::held) job->cancel();
-    say(failure_text(f, queue, *timeout, system, given != QueueJob::none) +
+    say(failure_text(f, queue, timeout, system, given != QueueJob::none) +
         (given == QueueJob::held ? "; the job is cancelled" : ""));
     return print_exit_failed;
   }
