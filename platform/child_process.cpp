@@ -68,12 +68,7 @@ int start_child(const ChildStart& how, pid_t& pid) {
   short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
   posix_spawnattr_setsigdefault(&setup.attr, &defaults);
   posix_spawnattr_setsigmask(&setup.attr, &none);
-  if (how.own_session) {
-    flags |= POSIX_SPAWN_SETSID;
-  } else if (how.own_group) {
-    posix_spawnattr_setpgroup(&setup.attr, 0);
-    flags |= POSIX_SPAWN_SETPGROUP;
-  }
+  if (how.own_session) flags |= POSIX_SPAWN_SETSID;
   posix_spawnattr_setflags(&setup.attr, flags);
   if (how.input >= 0) posix_spawn_file_actions_adddup2(&setup.actions, how.input, STDIN_FILENO);
   if (how.quiet) posix_spawn_file_actions_addopen(&setup.actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);

@@ -22,7 +22,6 @@ struct ChildStart {
   int input = -1;                 // becomes the child's standard input; -1 keeps ours
   bool quiet = false;             // standard output and error go to /dev/null
   int error_output = -1;          // becomes the child's standard error, quiet or not; -1: as above
-  bool own_group = false;         // the child leads a process group of its own
   bool own_session = false;       // the child leads a session and group of its own, without a terminal
 };
 // Starts the program; returns the system's error number, 0 when it started.

@@ -1,6 +1,5 @@
 #include "platform/termination.h"
 
-#include <cerrno>
 #include <type_traits>
 #include <unistd.h>
 
