@@ -46,9 +46,7 @@ struct ReportRun {
 
 struct ReportFormat {
   std::string_view name;
-  void (*begin)(StandardStreams& out, ReportRun& run);
   void (*file)(StandardStreams& out, ReportRun& run, const FileReport& report);
-  void (*end)(StandardStreams& out, ReportRun& run);
 };
 
 // The format of that name; nullptr when there is none.

@@ -216,7 +216,6 @@ int run_batch_check(NumberedChannels& files, StandardStreams& out, const BatchOp
                     run.file_count > 1 && out.diagnostics_on_terminal() && !out.output_on_diagnostics_terminal()};
   int status = exit_clean;
   try {
-    format.begin(out, run);
     std::string name;  // the file's name for the load, its room kept from file to file
     for (std::size_t i = 0; i < options.files.size(); ++i) {
       name = options.files[i];
@@ -229,7 +228,6 @@ int run_batch_check(NumberedChannels& files, StandardStreams& out, const BatchOp
       status = std::max(status, result.status);
       show_progress(out, progress, static_cast<int>(i) + 1);
     }
-    format.end(out, run);
     out.flush_output();
   } catch (const Failure& f) {
     // Standard output failed: nothing more can be reported there.

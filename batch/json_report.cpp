@@ -175,16 +175,12 @@ void append_json_file_report(std::string& out, const FileReport& report, Fixed w
   out += "}\n";
 }
 
-void json_begin(StandardStreams&, ReportRun&) {}
-
 void json_file(StandardStreams& out, ReportRun& run, const FileReport& report) {
   run.text.clear();
   append_json_file_report(run.text, report, run.warning_level);
   out.write_output(run.text);
   ++run.files_reported;
 }
-
-void json_end(StandardStreams&, ReportRun&) {}
 
 }  // namespace
 
@@ -201,4 +197,4 @@ std::string json_file_report(const FileReport& report, Fixed warning_level) {
   return out;
 }
 
-const ReportFormat json_report_format{"json", json_begin, json_file, json_end};
+const ReportFormat json_report_format{"json", json_file};

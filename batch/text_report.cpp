@@ -7,8 +7,6 @@
 
 namespace {
 
-void text_begin(StandardStreams&, ReportRun&) {}
-
 void text_file(StandardStreams& out, ReportRun& run, const FileReport& report) {
   // A file without messages is named on standard error alone.
   if (report.outcome != CheckOutcome::checked && report.outcome != CheckOutcome::overflowed) return;
@@ -23,8 +21,6 @@ void text_file(StandardStreams& out, ReportRun& run, const FileReport& report) {
   ++run.files_reported;
 }
 
-void text_end(StandardStreams&, ReportRun&) {}
-
 }  // namespace
 
-const ReportFormat text_report_format{"text", text_begin, text_file, text_end};
+const ReportFormat text_report_format{"text", text_file};
