@@ -1,8 +1,22 @@
 #ifndef DEVICES_DESCRIPTOR_H
 #define DEVICES_DESCRIPTOR_H
-// A file descriptor that is closed when its owner goes.
+// A file descriptor that is closed when its owner goes, and the writing of all of a text to one.
 
+#include <cerrno>
+#include <string_view>
 #include <unistd.h>
+
+// Writes all bytes, again after a signal; returns 0, or the error number of the write that
+// failed (ENOSPC for one that wrote nothing).
+inline int write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t put = ::write(fd, bytes.data(), bytes.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return put < 0 ? errno : ENOSPC;
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
+  return 0;
+}
 
 class Descriptor {
  public:

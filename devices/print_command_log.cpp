@@ -93,13 +93,7 @@ std::string append_entry(const std::string& folder, const std::string& entry) {
     file = open_log_file(dir.get(), print_log_file_name, path, problem);
     if (!file.valid()) return problem;
   }
-  std::string_view left = entry;
-  while (!left.empty()) {
-    ssize_t put = ::write(file.get(), left.data(), left.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return reason(path, put < 0 ? errno : ENOSPC);
-    left.remove_prefix(static_cast<std::size_t>(put));
-  }
+  if (int err = write_all(file.get(), entry)) return reason(path, err);
   if (::close(file.release()) != 0 && errno != EINTR) return reason(path, errno);
   return "";
 }

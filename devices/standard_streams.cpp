@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "devices/descriptor.h"
 #include "platform/cp437.h"
 #include "platform/os_error.h"
 
@@ -12,19 +13,6 @@ namespace {
 
 // Standard output is passed on in blocks of about this size.
 constexpr std::size_t output_block = 1 << 16;
-
-// Writes all bytes; returns 0 or the error number of the failed write.
-int write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t put = ::write(fd, bytes.data(), bytes.size());
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(put));
-  }
-  return 0;
-}
 
 }  // namespace
 

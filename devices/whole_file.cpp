@@ -47,13 +47,8 @@ std::string read_whole_input(const std::string& name) {
 
 namespace {
 
-void write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t put = ::write(fd, bytes.data(), bytes.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) raise_os_error(errno, Access::create);
-    bytes.remove_prefix(static_cast<std::size_t>(put));
-  }
+void write_whole(int fd, std::string_view bytes) {
+  if (int err = write_all(fd, bytes)) raise_os_error(err, Access::create);
 }
 
 // The file a path leads to, through its links; the path itself where it leads nowhere yet.
@@ -64,7 +59,7 @@ std::string final_file(const std::string& path) {
 
 // Writes a device, a FIFO or standard output as it is.
 void write_in_place(int fd, std::string_view bytes) {
-  write_all(fd, bytes);
+  write_whole(fd, bytes);
   struct stat st;
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::fsync(fd) != 0) raise_os_error(errno, Access::create);
 }
@@ -101,7 +96,7 @@ void write_whole_file(const std::string& path, std::string_view bytes) {
       mode = 0666 & ~mask;
     }
     if (::fchmod(file.get(), mode) != 0) raise_os_error(errno, Access::create);
-    write_all(file.get(), bytes);
+    write_whole(file.get(), bytes);
     if (::fsync(file.get()) != 0) raise_os_error(errno, Access::create);
     if (::close(file.release()) != 0 && errno != EINTR) raise_os_error(errno, Access::create);
     if (::rename(temporary.c_str(), target.c_str()) != 0) raise_os_error(errno, Access::create);
