@@ -120,9 +120,7 @@ void end_group(PrintCommand& command) {
     wait_a_step(command);
   }
   ::kill(-group, SIGKILL);
-  int status = 0;
-  while (::waitpid(group, &status, 0) < 0 && errno == EINTR) {
-  }
+  int status = wait_for_child(group);
   if (!command.ended) {
     command.ended = true;
     command.status = status;

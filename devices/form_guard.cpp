@@ -5,7 +5,7 @@
 #include <optional>
 #include <unistd.h>
 
-#include "devices/descriptor.h"
+#include "platform/descriptor.h"
 #include "platform/channels.h"
 #include "platform/failure.h"
 

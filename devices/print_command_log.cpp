@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "devices/descriptor.h"
+#include "platform/descriptor.h"
 #include "devices/path_lookup.h"
 #include "platform/local_date.h"
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <utility>
 
+#include "platform/child_process.h"
 #include "platform/failure.h"
 
 namespace {
@@ -84,10 +85,7 @@ PrintJobGuard::PrintJobGuard(const std::function<void()>& abandon, double limit)
   }
   int err = errno;
   ::close(ends[0]);
-  int status = 0;
-  if (first > 0)
-    while (::waitpid(first, &status, 0) < 0 && errno == EINTR) {
-    }
+  int status = first > 0 ? wait_for_child(first) : 0;
   if (first < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     ::close(ends[1]);
     throw Failure{failure_code::out_of_memory, first < 0 ? err : EAGAIN};

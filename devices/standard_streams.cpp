@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "devices/descriptor.h"
+#include "platform/descriptor.h"
 #include "platform/cp437.h"
 #include "platform/os_error.h"
 

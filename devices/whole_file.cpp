@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "devices/descriptor.h"
+#include "platform/descriptor.h"
 #include "platform/failure.h"
 #include "platform/os_error.h"
 

@@ -1,8 +1,10 @@
 #include "platform/child_process.h"
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 extern char** environ;
@@ -81,4 +83,11 @@ int start_child(const ChildStart& how, pid_t& pid) {
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   return posix_spawnp(&pid, argv[0], &setup.actions, &setup.attr, argv.data(), environ);
+}
+
+int wait_for_child(pid_t pid) {
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return status;
 }

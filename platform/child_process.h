@@ -26,5 +26,8 @@ struct ChildStart {
 };
 // Starts the program; returns the system's error number, 0 when it started.
 int start_child(const ChildStart& how, pid_t& pid);
+// Waits until a child has ended, again after a signal, and collects it. Returns how it ended,
+// as waitpid reports it; 0 when there is no such child to wait for (it was collected already).
+int wait_for_child(pid_t pid);
 
 #endif

@@ -24,6 +24,7 @@
 #include <ncurses.h>
 
 #include "platform/child_process.h"
+#include "platform/descriptor.h"
 #include "platform/environment.h"
 #include "platform/failure.h"
 #include "platform/keys.h"
@@ -69,15 +70,6 @@ void choose_locale() {
   throw std::runtime_error(
       "the terminal needs a UTF-8 locale, and neither the current one nor C.UTF-8 is; "
       "set LANG to a UTF-8 locale that `locale -a` lists, for example LANG=en_US.UTF-8");
-}
-
-void write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t put = ::write(fd, bytes.data(), bytes.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return;  // a terminal that is gone takes nothing more
-    bytes.remove_prefix(static_cast<std::size_t>(put));
-  }
 }
 
 // Makes our process group the terminal's foreground again, should a shell have kept it.
@@ -476,11 +468,7 @@ void TerminalPlatform::run_shell() {
   {
     ChildSignalScope child_owns_the_keyboard;
     err = spawn_interpreter(interpreter, pid);
-    if (err == 0) {
-      int status;
-      while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-      }
-    }
+    if (err == 0) wait_for_child(pid);
   }
 
   // Taken back: our modes again at once, so nothing typed now is echoed; the whole model is

@@ -1,5 +1,5 @@
-#ifndef DEVICES_DESCRIPTOR_H
-#define DEVICES_DESCRIPTOR_H
+#ifndef PLATFORM_DESCRIPTOR_H
+#define PLATFORM_DESCRIPTOR_H
 // A file descriptor that is closed when its owner goes, and the writing of all of a text to one.
 
 #include <cerrno>
@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 // Writes all bytes, again after a signal; returns 0, or the error number of the write that
-// failed (ENOSPC for one that wrote nothing).
+// failed (ENOSPC for one that wrote nothing). Safe to call from a signal handler.
 inline int write_all(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t put = ::write(fd, bytes.data(), bytes.size());
