@@ -1,7 +1,6 @@
 // bxq: checks the saved bill form and aligns the paper form in the printer.
 
 #include <cstdio>
-#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -90,10 +89,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string fault;
+  // Names typed in the program are matched as DOS matches them; a device may lead to a print queue.
+  FileChannels files(environment_value, LetterCase::ignored, InputKinds::files, open_print_queue);
   try {
-    // Names typed in the program are matched as DOS matches them; a device may lead to a print queue.
-    TerminalPlatform io(std::make_unique<FileChannels>(environment_value, LetterCase::ignored, InputKinds::files,
-                                                       open_print_queue));
+    TerminalPlatform io(files);
     ShellState state;
     run_program(state, io);
   } catch (const ProgramEnd&) {

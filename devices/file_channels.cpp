@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <utility>
 
+#include "platform/device_wait.h"
 #include "platform/failure.h"
 
 namespace {
@@ -67,6 +68,7 @@ void FileChannels::read_lines(int channel, ReadText& text, std::span<std::string
 }
 
 void FileChannels::open_output(const std::string& name, int channel) {
+  begin_device_work();
   check_number(channel);
   if (is_open(channel)) throw Failure{failure_code::illegal_function_call};
   OutputTarget target = resolve_output_target(name, environment_);
@@ -74,11 +76,18 @@ void FileChannels::open_output(const std::string& name, int channel) {
   channels_[channel] = open_output_channel(target, device_timeout(), environment_, queues_, files_read());
 }
 
-void FileChannels::write_bytes(int channel, std::string_view bytes) { write_output(output_channel(channel), bytes); }
+void FileChannels::write_bytes(int channel, std::string_view bytes) {
+  begin_device_work();
+  write_output(output_channel(channel), bytes);
+}
 
-void FileChannels::write_line_end(int channel) { write_bytes(channel, "\r\n"); }
+void FileChannels::write_line_end(int channel) {
+  begin_device_work();
+  write_output(output_channel(channel), "\r\n");
+}
 
 void FileChannels::close(int channel) {
+  begin_device_work();
   check_number(channel);
   Channel& open = channels_[channel];
   if (InputChannel* input = std::get_if<InputChannel>(&open)) {
@@ -113,12 +122,6 @@ void FileChannels::cancel(int channel) {
   if (InputChannel* input = std::get_if<InputChannel>(&open)) ::close(input->fd);
   if (OutputChannel* output = std::get_if<OutputChannel>(&open)) cancel_output(*output);
   open = std::monostate{};
-}
-
-void FileChannels::cancel_failed_job(int channel) {
-  check_number(channel);
-  OutputChannel* output = std::get_if<OutputChannel>(&channels_[channel]);
-  if (output && output->job_failed) cancel(channel);
 }
 
 void FileChannels::close_all() noexcept {

@@ -1,9 +1,10 @@
 #ifndef DEVICES_FILE_CHANNELS_H
 #define DEVICES_FILE_CHANNELS_H
-// Numbered channels over real files, devices, print commands and print queues, shared by
-// every platform: the inputs read in input_channel.h, the outputs written in output_channel.h.
+// Numbered channels over real files, devices, print commands and print queues, which every
+// platform holds: the inputs read in input_channel.h, the outputs written in output_channel.h.
 // No write waits for ever: a device that takes no data for the device timeout fails, and a
 // request to end the program (a signal) cuts any wait for a device short with ProgramEnd.
+// The hook of the device waits is told before each open for output, write and close.
 
 #include <array>
 #include <functional>
@@ -63,9 +64,7 @@ class FileChannels : public NumberedChannels {
   // Closes a channel without completing it: a print queue's job is cancelled, a print
   // command ended. Raises nothing.
   void cancel(int channel) override;
-  void cancel_failed_job(int channel) override;
-  // Closes every channel without raising; for the way out of the program.
-  void close_all() noexcept;
+  void close_all() noexcept override;
 
  private:
   // What is open on a channel: nothing, an input or an output.

@@ -197,12 +197,7 @@ void write_output(OutputChannel& c, std::string_view bytes) {
 void finish_output(OutputChannel& c) {
   switch (c.kind) {
     case OutputTarget::Kind::queue:
-      try {
-        c.queue->finish();
-      } catch (const Failure&) {
-        c.job_failed = true;
-        throw;
-      }
+      c.queue->finish();
       return;
     case OutputTarget::Kind::command:
       // A command that ended before taking every byte has been reported once already.

@@ -29,7 +29,6 @@ struct OutputChannel {
   PrintCommand print;          // a print command
   bool command_gone = false;   // it ended before taking every byte, and that was raised
   std::unique_ptr<QueueOutput> queue;  // a print queue's job; no descriptor then
-  bool job_failed = false;             // the close raised a failure of the job
 };
 
 // Opens the target for output: creates or empties a file, opens a device path, starts a print

@@ -65,18 +65,6 @@ TEST_F(QueueChannels, AFailedJobStaysOpenForTheNextCloseToWaitOn) {
   EXPECT_FALSE(files.is_open(1));
 }
 
-TEST_F(QueueChannels, OnlyAJobThatFailedIsCancelledAsFailed) {
-  files.open_output("LPT1", 1);
-  files.write_bytes(1, "X");
-  files.cancel_failed_job(1);  // nothing failed: the job goes on being written
-  EXPECT_TRUE(files.is_open(1));
-  queues.finish_failures = {27};
-  EXPECT_EQ(failure_code_of([&] { files.close(1); }), failure_code::out_of_paper);
-  files.cancel_failed_job(1);
-  EXPECT_FALSE(files.is_open(1));
-  EXPECT_TRUE(queues.jobs[0].cancelled);
-}
-
 TEST_F(QueueChannels, NoJobIsLeftInTheQueueOnAnyWayOut) {
   struct Way {
     const char* what;

@@ -93,9 +93,7 @@ int spawn_interpreter(const std::string& interpreter, pid_t& pid) {
 
 }  // namespace
 
-TerminalPlatform::TerminalPlatform(std::unique_ptr<NumberedChannels> files)
-    : tty_fd_(STDIN_FILENO), files_(std::move(files)), speaker_(STDIN_FILENO) {
-  assert(files_);
+TerminalPlatform::TerminalPlatform(NumberedChannels& files) : Platform(files), tty_fd_(STDIN_FILENO), speaker_(STDIN_FILENO) {
   choose_locale();
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
     throw std::runtime_error("needs a terminal for its screen and keyboard; start it in a terminal window");
@@ -142,7 +140,7 @@ TerminalPlatform::~TerminalPlatform() {
   // The channels go first, while the screen is still ours: a print job is given up, a print
   // command ended, with no key read meanwhile.
   set_wait_hook(nullptr);
-  files_.reset();
+  channels.close_all();
   speaker_.stop();
   if (!isendwin()) {
     // The screen is left clean, also on a terminal that has no screen of its own to go back to.
@@ -376,6 +374,11 @@ void TerminalPlatform::on_wait() noexcept {
   if (read_keys() == KeysRead::notice_esc) notice_esc_ = true;
 }
 
+// A device may hold the program in an open, a write or a close (a printer that is off line,
+// a print command or a print job being finished), so what the screen says by then ("WAITING
+// TO PRINT") is shown first, as the PC's screen would show it.
+void TerminalPlatform::before_device_work() { show(); }
+
 void TerminalPlatform::sound(int frequency, int ms) {
   if (speaker_.available()) {
     ToneScope playing(speaker_, frequency);
@@ -407,43 +410,6 @@ void TerminalPlatform::wait_ticks(int ticks) {
 void TerminalPlatform::show_screen() {
   show();
 }
-
-void TerminalPlatform::open_input(const std::string& name, int channel) {
-  files_->open_input(name, channel);
-}
-
-void TerminalPlatform::read_lines(int channel, ReadText& text, std::span<std::string_view> lines, int& stored) {
-  files_->read_lines(channel, text, lines, stored);
-}
-
-// A device may hold the program in its open or its writes (a printer that is off line), so
-// what the screen says by then ("WAITING TO PRINT") is shown first, as the PC's screen would.
-void TerminalPlatform::open_output(const std::string& name, int channel) {
-  show();
-  files_->open_output(name, channel);
-}
-
-void TerminalPlatform::write_bytes(int channel, std::string_view bytes) {
-  show();
-  files_->write_bytes(channel, bytes);
-}
-
-void TerminalPlatform::write_line_end(int channel) {
-  show();
-  files_->write_line_end(channel);
-}
-
-// A close waits for a print command or a print job: the waiting text is shown first.
-void TerminalPlatform::close(int channel) {
-  show();
-  files_->close(channel);
-}
-
-bool TerminalPlatform::is_open(int channel) { return files_->is_open(channel); }
-
-void TerminalPlatform::cancel(int channel) { files_->cancel(channel); }
-
-void TerminalPlatform::cancel_failed_job(int channel) { files_->cancel_failed_job(channel); }
 
 std::string TerminalPlatform::get_environment(const std::string& name) { return environment_value(name); }
 

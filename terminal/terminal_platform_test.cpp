@@ -30,9 +30,6 @@ namespace {
 
 using namespace std::string_literals;
 
-// The channels of the terminal, over real files as in the program.
-std::unique_ptr<NumberedChannels> file_channels() { return std::make_unique<FileChannels>(environment_value); }
-
 // A child process on a pseudo-terminal of 80x25 (or `rows` high) of type xterm-256color,
 // running a body that reports lines back through a pipe; the test types keys and reads what
 // the child writes.
@@ -181,9 +178,9 @@ void set_printer(const std::string& setting, const char* timeout) {
 // A print command that takes most of a second: the close waits for it.
 void print_through_a_slow_command(TerminalPlatform& io) {
   set_printer("|sleep 0.7; cat >/dev/null", "5");
-  io.open_output("PRN", 1);
-  io.write_bytes(1, "x");
-  io.close(1);
+  io.channels.open_output("PRN", 1);
+  io.channels.write_bytes(1, "x");
+  io.channels.close(1);
 }
 
 // A printer that takes no data: the write waits for it until the device timeout.
@@ -192,13 +189,13 @@ void print_to_a_stalled_printer(TerminalPlatform& io) {
   ::mkfifo(printer.c_str(), 0600);
   int reader = ::open(printer.c_str(), O_RDONLY | O_NONBLOCK);
   set_printer(printer, "1");
-  io.open_output("PRN", 1);
+  io.channels.open_output("PRN", 1);
   try {
-    io.write_bytes(1, std::string(1 << 20, 'x'));
+    io.channels.write_bytes(1, std::string(1 << 20, 'x'));
   } catch (const Failure& f) {
     if (f.code != failure_code::device_timeout) throw;
   }
-  io.cancel(1);
+  io.channels.cancel(1);
   ::close(reader);
 }
 
@@ -229,7 +226,8 @@ TEST(TerminalPlatform, KeysFromTheTerminalArriveAsDosKeys) {
   for (const Typed& t : typed) keys += static_cast<int>(t.key.size());
 
   TerminalChild child([keys](int out) {
-    TerminalPlatform io(file_channels());
+    FileChannels files(environment_value);
+    TerminalPlatform io(files);
     report(out, "ready");
     std::string got;
     for (int i = 0; i < keys; ++i) got += hex(io.wait_key()) + " ";
@@ -263,7 +261,8 @@ TEST(TerminalPlatform, ModifiedKeysKeypadAndPastesArriveAsOneKeyEach) {
       "\x1b[1;5";                            // cut short: nothing more comes
   const std::string expected = "00 8d 00 2d 31 35 61 00 ff ";
   TerminalChild child([](int out) {
-    TerminalPlatform io(file_channels());
+    FileChannels files(environment_value);
+    TerminalPlatform io(files);
     report(out, "ready");
     std::string got;
     for (int i = 0; i < 9; ++i) got += hex(io.wait_key()) + " ";
@@ -285,7 +284,8 @@ TEST(TerminalPlatform, InAWindowTooSmallOnlyEscIsActedOnAndItEndsTheProgram) {
   TerminalChild child(
       [](int out) {
         try {
-          TerminalPlatform io(file_channels());
+          FileChannels files(environment_value);
+          TerminalPlatform io(files);
           report(out, "ready");
           report(out, "key " + hex(io.wait_key()));
         } catch (const ProgramEnd&) {
@@ -308,7 +308,8 @@ TEST(TerminalPlatform, AnEscTypedAtTheSizeNoticeWhileAPrinterHoldsTheProgramEnds
   TerminalChild child(
       [](int out) {
         try {
-          TerminalPlatform io(file_channels());
+          FileChannels files(environment_value);
+          TerminalPlatform io(files);
           report(out, "ready");
           print_through_a_slow_command(io);
           report(out, "printed");
@@ -331,7 +332,8 @@ TEST(TerminalPlatform, ATerminalThatCannotPlaceTheCursorIsRefusedUntouched) {
   TerminalChild child([](int out) {
     ::setenv("TERM", "dumb", 1);
     try {
-      TerminalPlatform io(file_channels());
+      FileChannels files(environment_value);
+      TerminalPlatform io(files);
       report(out, "accepted");
     } catch (const std::runtime_error& e) {
       report(out, e.what());
@@ -346,7 +348,8 @@ TEST(TerminalPlatform, ATerminalThatCannotPlaceTheCursorIsRefusedUntouched) {
 
 TEST(TerminalPlatform, ShowScreenSendsTheScreenWithoutAWait) {
   TerminalChild child([](int out) {
-    TerminalPlatform io(file_channels());
+    FileChannels files(environment_value);
+    TerminalPlatform io(files);
     io.move_cursor(13, 33);
     io.write_text("CHECKING DATA");
     io.show_screen();
@@ -364,7 +367,8 @@ TEST(TerminalPlatform, ShowScreenSendsTheScreenWithoutAWait) {
 
 TEST(TerminalPlatform, ScreenReachesTheTerminalOnlyWhenTheProgramWaits) {
   TerminalChild child([](int out) {
-    TerminalPlatform io(file_channels());
+    FileChannels files(environment_value);
+    TerminalPlatform io(files);
     io.move_cursor(3, 10);
     io.write_text("FIRST SCREEN");
     report(out, "written");
@@ -393,7 +397,8 @@ TEST(TerminalPlatform, ScreenReachesTheTerminalOnlyWhenTheProgramWaits) {
 TEST(TerminalPlatform, EndingSignalEndsTheKeyWaitAndTheTerminalIsRestored) {
   TerminalChild child([](int out) {
     try {
-      TerminalPlatform io(file_channels());
+      FileChannels files(environment_value);
+      TerminalPlatform io(files);
       report(out, "ready");
       io.wait_key();
       report(out, "wait_key returned");
@@ -424,7 +429,8 @@ TEST(TerminalPlatform, SecondEndingSignalOrACrashEndsAtOnceWithTheTerminalRestor
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
     TerminalChild child([&way](int out) {
-      TerminalPlatform io(file_channels());
+      FileChannels files(environment_value);
+      TerminalPlatform io(files);
       report(out, "ready");
       way.end();
       report(out, "still running");
@@ -446,7 +452,8 @@ TEST(TerminalPlatform, ShellGetsTheTerminalAndItsCtrlCAndTheScreenComesBack) {
   ::chmod(shell.c_str(), 0755);
   TerminalChild child([&shell](int out) {
     ::setenv("COMSPEC", shell.c_str(), 1);
-    TerminalPlatform io(file_channels());
+    FileChannels files(environment_value);
+    TerminalPlatform io(files);
     io.write_text("Type EXIT to return to BXQ FORM");
     io.move_cursor(10, 1);
     io.write_text("REVIEW MENU");
@@ -478,7 +485,8 @@ TEST(TerminalPlatform, ShellGetsTheTerminalAndItsCtrlCAndTheScreenComesBack) {
 TEST(TerminalPlatform, ShellThatCannotStartRaisesAFailureWithTheTerminalTakenBack) {
   TerminalChild child([](int out) {
     ::setenv("COMSPEC", "/nonexistent/command-interpreter", 1);
-    TerminalPlatform io(file_channels());
+    FileChannels files(environment_value);
+    TerminalPlatform io(files);
     try {
       io.run_shell();
       report(out, "started");
@@ -497,7 +505,8 @@ TEST(TerminalPlatform, EndingSignalIgnoredAtStartStaysIgnored) {
   TerminalChild child([](int out) {
     ::signal(SIGHUP, SIG_IGN);  // as nohup starts a program
     take_start_signal_dispositions();
-    TerminalPlatform io(file_channels());
+    FileChannels files(environment_value);
+    TerminalPlatform io(files);
     ::raise(SIGHUP);
     report(out, termination_requested() ? "asked to end" : "going on");
   });
@@ -523,7 +532,8 @@ TEST(TerminalPlatform, KeysTypedDuringATimedWaitKeepTheirOwnTimes) {
   for (const Wait& wait : waits) {
     SCOPED_TRACE(wait.name);
     TerminalChild child([&wait](int out) {
-      TerminalPlatform io(file_channels());
+      FileChannels files(environment_value);
+      TerminalPlatform io(files);
       report(out, "ready");
       wait.run(io);
       std::string got = hex(io.wait_key());
@@ -549,7 +559,8 @@ TEST(TerminalPlatform, AStopHandsTheTerminalBackAndAContinueTakesItAgain) {
       ::signal(SIGTTOU, SIG_IGN);
       ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
       ::signal(SIGTTOU, SIG_DFL);
-      TerminalPlatform io(file_channels());
+      FileChannels files(environment_value);
+      TerminalPlatform io(files);
       io.move_cursor(5, 10);
       io.write_text("BEFORE THE STOP");
       report(out, "pid " + std::to_string(::getpid()));
@@ -598,7 +609,8 @@ TEST(TerminalPlatform, AStopThatTheSystemDoesNotCarryOutLeavesTheTerminalAsItWas
   // A process group whose parents are all outside its session is never stopped by SIGTSTP:
   // the terminal, handed back for the stop, is taken again at once.
   TerminalChild child([](int out) {
-    TerminalPlatform io(file_channels());
+    FileChannels files(environment_value);
+    TerminalPlatform io(files);
     io.write_text("PROGRAM SCREEN");
     report(out, "ready");
     report(out, "key " + hex(io.wait_key()));
@@ -619,7 +631,8 @@ TEST(TerminalPlatform, AStopThatTheSystemDoesNotCarryOutLeavesTheTerminalAsItWas
 TEST(TerminalPlatform, AfterTheShellTheModesOfStartUpAreSetAgain) {
   TerminalChild child([](int out) {
     ::setenv("COMSPEC", "/bin/true", 1);
-    TerminalPlatform io(file_channels());
+    FileChannels files(environment_value);
+    TerminalPlatform io(files);
     io.write_text("REVIEW MENU");
     report(out, "ready");
     io.wait_key();
