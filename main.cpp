@@ -1,11 +1,13 @@
 // bxq: checks the saved bill form and aligns the paper form in the printer.
 
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "devices/device_timeout.h"
 #include "devices/file_channels.h"
+#include "devices/output_devices.h"
 #include "devices/page_settings.h"
 #include "devices/print_command_log.h"
 #include "devices/print_queue.h"
@@ -90,7 +92,7 @@ int main(int argc, char** argv) {
   }
   std::string fault;
   // Names typed in the program are matched as DOS matches them; a device may lead to a print queue.
-  FileChannels files(environment_value, LetterCase::ignored, InputKinds::files, open_print_queue);
+  FileChannels files(LetterCase::ignored, InputKinds::files, std::make_unique<DeviceOutputs>(environment_value, open_print_queue));
   try {
     TerminalPlatform io(files);
     ShellState state;

@@ -17,7 +17,6 @@
 #include "formdata/message_list.h"
 #include "formdata/text.h"
 #include "platform/channels.h"
-#include "platform/environment.h"
 #include "platform/failure.h"
 #include "platform/local_date.h"
 #include "platform/numbered_channels.h"
@@ -203,7 +202,7 @@ std::string failure_reason(const Failure& f) {
 }
 
 FileChannels batch_file_channels() {
-  return FileChannels(environment_value, LetterCase::exact, InputKinds::streams);
+  return FileChannels(LetterCase::exact, InputKinds::streams);
 }
 
 int run_batch_check(NumberedChannels& files, StandardStreams& out, const BatchOptions& options) {

@@ -14,9 +14,8 @@ void check_number(int channel) {
 
 }  // namespace
 
-FileChannels::FileChannels(std::function<std::string(const std::string&)> environment, LetterCase names,
-                           InputKinds inputs, QueueOpener queues)
-    : environment_(std::move(environment)), names_(names), inputs_(inputs), queues_(std::move(queues)) {}
+FileChannels::FileChannels(LetterCase names, InputKinds inputs, std::unique_ptr<OutputDevices> outputs)
+    : names_(names), inputs_(inputs), outputs_(std::move(outputs)) {}
 
 FileChannels::~FileChannels() { close_all(); }
 
@@ -34,16 +33,11 @@ InputChannel& FileChannels::input_channel(int channel) {
   return *input;
 }
 
-OutputChannel& FileChannels::output_channel(int channel) {
+OutputDevice& FileChannels::output_channel(int channel) {
   check_number(channel);
-  OutputChannel* output = std::get_if<OutputChannel>(&channels_[channel]);
+  auto* output = std::get_if<std::unique_ptr<OutputDevice>>(&channels_[channel]);
   if (!output) throw Failure{failure_code::bad_file_number};
-  return *output;
-}
-
-double FileChannels::device_timeout() const {
-  // A bad setting was refused at start-up; a program that did not check it waits as long as usual.
-  return device_timeout_seconds(environment_(device_timeout_variable)).value_or(default_device_timeout);
+  return **output;
 }
 
 void FileChannels::open_input(const std::string& name, int channel) {
@@ -71,19 +65,18 @@ void FileChannels::open_output(const std::string& name, int channel) {
   begin_device_work();
   check_number(channel);
   if (is_open(channel)) throw Failure{failure_code::illegal_function_call};
-  OutputTarget target = resolve_output_target(name, environment_);
-  if (names_ == LetterCase::exact) target.names = LetterCase::exact;
-  channels_[channel] = open_output_channel(target, device_timeout(), environment_, queues_, files_read());
+  if (!outputs_) throw Failure{failure_code::device_unavailable};
+  channels_[channel] = outputs_->open(name, names_, files_read());
 }
 
 void FileChannels::write_bytes(int channel, std::string_view bytes) {
   begin_device_work();
-  write_output(output_channel(channel), bytes);
+  output_channel(channel).write(bytes);
 }
 
 void FileChannels::write_line_end(int channel) {
   begin_device_work();
-  write_output(output_channel(channel), "\r\n");
+  output_channel(channel).write("\r\n");
 }
 
 void FileChannels::close(int channel) {
@@ -96,19 +89,17 @@ void FileChannels::close(int channel) {
     close_input(closing, input_room_);
     return;
   }
-  OutputChannel* output = std::get_if<OutputChannel>(&open);
+  auto* output = std::get_if<std::unique_ptr<OutputDevice>>(&open);
   if (!output) return;
-  if (output->kind == OutputTarget::Kind::queue) {
-    // A failure leaves the job on the channel; so does the end of the program, whose way out
-    // cancels it.
-    finish_output(*output);
-    open = std::monostate{};
-    return;
-  }
-  // Any other output is closed, whatever its completion raises.
-  OutputChannel closing = std::move(*output);
-  open = std::monostate{};
-  finish_output(closing);
+  // However the finish ends, the channel is emptied, unless the output was left unfinished.
+  struct ClosedUnlessUnfinished {
+    Channel& channel;
+    const OutputDevice& output;
+    ~ClosedUnlessUnfinished() {
+      if (!output.unfinished()) channel = std::monostate{};
+    }
+  } closing{open, **output};
+  (*output)->finish();
 }
 
 bool FileChannels::is_open(int channel) {
@@ -120,7 +111,7 @@ void FileChannels::cancel(int channel) {
   check_number(channel);
   Channel& open = channels_[channel];
   if (InputChannel* input = std::get_if<InputChannel>(&open)) ::close(input->fd);
-  if (OutputChannel* output = std::get_if<OutputChannel>(&open)) cancel_output(*output);
+  if (auto* output = std::get_if<std::unique_ptr<OutputDevice>>(&open)) (*output)->cancel();
   open = std::monostate{};
 }
 

@@ -1,4 +1,5 @@
 #include "devices/file_channels.h"
+#include "devices/output_devices.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,8 @@
 
 namespace {
 
+std::string no_settings(const std::string&) { return ""; }
+
 // Every line of an open input channel, read as a form is, a hundred lines at a time.
 std::vector<std::string> read_all_lines(FileChannels& files, int channel) {
   std::vector<std::string> all;
@@ -53,10 +56,10 @@ std::string all_bytes() {
 struct Channels : ::testing::Test {
   TempDir dir;
   std::map<std::string, std::string> env;
-  FileChannels files{[this](const std::string& name) {
-    auto it = env.find(name);
-    return it == env.end() ? std::string() : it->second;
-  }};
+  FileChannels files{LetterCase::ignored, InputKinds::files, std::make_unique<DeviceOutputs>([this](const std::string& name) {
+                       auto it = env.find(name);
+                       return it == env.end() ? std::string() : it->second;
+                     })};
 
   // Opens, writes and closes channel 1; the code of the first failure, 0 when all went through.
   int copy_to(const std::string& name, std::string_view bytes = "line\r\n") {
@@ -245,10 +248,12 @@ TEST_F(Channels, TooManyOpenFiles) {
     int lowest_free = dup(0);
     close(lowest_free);
     limit.rlim_cur = static_cast<rlim_t>(lowest_free);
-    FileChannels own([](const std::string&) { return std::string(); });
-    // A first call before the limit: the undefined-behaviour checker looks at an object's type
-    // at its first call through a means that itself needs a free descriptor.
+    FileChannels own(LetterCase::ignored, InputKinds::files, std::make_unique<DeviceOutputs>(no_settings));
+    // A first call of the channels and of their outputs before the limit: the undefined-behaviour
+    // checker looks at an object's type at its first call through a means that itself needs a
+    // free descriptor. An empty name fails before anything is opened.
     own.close(1);
+    if (failure_code_of([&] { own.open_output("", 1); }) != failure_code::bad_file_name) return child_could_not_set_up;
     if (setrlimit(RLIMIT_NOFILE, &limit) != 0) return child_could_not_set_up;
     return failure_code_of([&] { own.open_output("OUT.TXT", 1); });
   });
@@ -533,7 +538,7 @@ TEST_F(Channels, TheFormIsFoundInAnyLetterCaseAndTheSameOneEveryTime) {
   }
   // Arguments of the batch checker are Linux paths, taken exactly.
   dir.write("px.sav", "lower\r\n");
-  FileChannels exact([](const std::string&) { return std::string(); }, LetterCase::exact);
+  FileChannels exact(LetterCase::exact);
   EXPECT_EQ(failure_code_of([&] { exact.open_input("PX.SAV", 2); }), failure_code::file_not_found);
 }
 
@@ -676,7 +681,7 @@ TEST_F(Channels, NoNodeIsCreatedInTheDeviceFolderHoweverThePathIsSpelt) {
 TEST_F(Channels, EachFileOfABatchComesInWholeWhateverTheFileBeforeLeftInTheReadAhead) {
   // A channel takes over the read-ahead of the one closed before it: a shorter file after a
   // longer one shows none of the longer one's bytes, and a longer one after it comes in whole.
-  FileChannels batch([](const std::string&) { return std::string(); }, LetterCase::exact, InputKinds::streams);
+  FileChannels batch(LetterCase::exact, InputKinds::streams);
   std::string middle(5000, 'x');
   dir.write("long.sav", "first line\r\n" + middle + "\r\nlast");
   dir.write("short.sav", "ab\r\ncd");

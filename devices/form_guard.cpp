@@ -108,11 +108,11 @@ struct OutputEnd {
   struct stat status{};  // what `file` is
 };
 
-// Walks the target's path and follows each link at its end here, link by link; each step is
-// judged on a path descriptor of the entry itself. Raises 70 for the form.
-OutputEnd output_end(const OutputTarget& target, const SavedForm& form, Access access) {
+// Walks the path and follows each link at its end here, link by link; each step is judged on
+// a path descriptor of the entry itself. Raises 70 for the form.
+OutputEnd output_end(const OutputPath& path, const SavedForm& form, Access access) {
   OutputEnd end;
-  end.place = locate(target.start, target.path, target.names, access);
+  end.place = locate(path.start, path.path, path.names, access);
   for (int links = 0;; ++links) {
     if (form.is_at(end.place)) throw Failure{failure_code::permission_denied};
     end.file = Descriptor(::openat(end.place.folder(), end.place.name().c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
@@ -153,11 +153,11 @@ int reopen_for_output(const OutputEnd& end, int flags) {
 
 }  // namespace
 
-OpenedOutput open_output_target(const OutputTarget& target, const SavedForm& form, int flags) {
+OpenedOutput open_output_path(const OutputPath& path, const SavedForm& form, int flags) {
   for (int attempt = 1;; ++attempt) {
-    OutputEnd end = output_end(target, form, target.creatable ? Access::create : Access::device);
-    bool creatable = target.creatable &&
-                     !(target.kind == OutputTarget::Kind::device && inside_device_folder(end.place.folder()));
+    OutputEnd end = output_end(path, form, path.creation == Creation::never ? Access::device : Access::create);
+    bool creatable = path.creation == Creation::anywhere ||
+                     (path.creation == Creation::outside_device_folder && !inside_device_folder(end.place.folder()));
     OpenedOutput opened;
     opened.access = creatable ? Access::create : Access::device;
     bool again = attempt < creation_attempts;

@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "devices/output_target.h"
 #include "devices/path_lookup.h"
 #include "platform/os_error.h"
 
@@ -31,18 +30,33 @@ struct SavedForm {
 // The form as it stands now, with the files that were read as the form.
 SavedForm saved_form(std::span<const FileId> read = {});
 
+// Where an output path may lead to a file that is not there yet, which is then made.
+enum class Creation {
+  anywhere,               // a copy's file
+  outside_device_folder,  // a device's setting: a file, never a node in the device folder
+  never,                  // a device's default node, which is there or is not
+};
+
+// A path to write to, as its names are matched, and whether what it names may be made.
+struct OutputPath {
+  std::string path;
+  std::string start;  // the folder a relative path begins in, taken exactly; empty: the current directory
+  LetterCase names = LetterCase::exact;
+  Creation creation = Creation::anywhere;
+};
+
 // An output opened, and what kind of access it is, which decides the code of its failures.
 struct OpenedOutput {
   int fd = -1;
   Access access = Access::create;
 };
-// Opens the target for writing with `flags` (O_WRONLY and the rest; no O_CREAT or O_NOFOLLOW,
-// which are its own). What is
-// there is opened through the path descriptor it was judged on, so that no rename between the
-// judging and the open can put another file, the form above all, in its place; the form is
-// never opened for writing. Where nothing is, a file is created when the target allows it,
-// never over one that appeared since. Raises 70 for the form, else the code of the failure.
-OpenedOutput open_output_target(const OutputTarget& target, const SavedForm& form, int flags);
+// Opens the path for writing with `flags` (O_WRONLY and the rest; no O_CREAT or O_NOFOLLOW,
+// which are its own). What is there is opened through the path descriptor it was judged on,
+// so that no rename between the judging and the open can put another file, the form above
+// all, in its place; the form is never opened for writing. Where nothing is, a file is made
+// where the path allows it, never over one that appeared since. Raises 70 for the form, else
+// the code of the failure.
+OpenedOutput open_output_path(const OutputPath& path, const SavedForm& form, int flags);
 
 // Whether a folder is the device folder /dev or lies below it, judged by the folders
 // themselves and not by how the path was spelt. When that cannot be told, it counts as inside.

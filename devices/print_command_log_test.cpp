@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "devices/file_channels.h"
+#include "devices/output_devices.h"
 #include "platform/failure.h"
 #include "tests/support/temp_dir.h"
 
@@ -19,10 +20,10 @@ namespace {
 struct PrintLog : ::testing::Test {
   TempDir dir;
   std::map<std::string, std::string> env{{"XDG_STATE_HOME", dir.path() + "/state"}, {"BXQ_DEVICE_TIMEOUT", "300"}};
-  FileChannels files{[this](const std::string& name) {
-    auto it = env.find(name);
-    return it == env.end() ? std::string() : it->second;
-  }};
+  FileChannels files{LetterCase::ignored, InputKinds::files, std::make_unique<DeviceOutputs>([this](const std::string& name) {
+                       auto it = env.find(name);
+                       return it == env.end() ? std::string() : it->second;
+                     })};
   std::string log = dir.path() + "/state/bxq/print.log";
 
   PrintLog() { take_print_command_notice(); }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "devices/file_channels.h"
+#include "devices/output_devices.h"
 #include "platform/failure.h"
 #include "tests/support/fake_print_queue.h"
 #include "tests/support/failure_code_of.h"
@@ -20,18 +21,19 @@ struct QueueChannels : ::testing::Test {
     auto it = env.find(name);
     return it == env.end() ? std::string() : it->second;
   };
-  FileChannels files{environment, LetterCase::ignored, InputKinds::files, queues.opener()};
+  FileChannels files{LetterCase::ignored, InputKinds::files, std::make_unique<DeviceOutputs>(environment, queues.opener())};
 };
 
 }  // namespace
 
 TEST_F(QueueChannels, EachOpeningIsOneJobTakenWholeAtTheClose) {
   double timeout = 0;
-  FileChannels timed(environment, LetterCase::ignored, InputKinds::files,
-                     [&](const std::string& queue, double seconds, const std::function<std::string(const std::string&)>& e) {
+  FileChannels timed(LetterCase::ignored, InputKinds::files,
+                     std::make_unique<DeviceOutputs>(environment, [&](const std::string& queue, double seconds,
+                                                                      const Environment& e) {
                        timeout = seconds;
                        return queues.opener()(queue, seconds, e);
-                     });
+                     }));
   env["BXQ_DEVICE_TIMEOUT"] = "2.5";
   for (int job = 0; job < 2; ++job) {
     timed.open_output("PRN", 1);  // PRN is LPT1
@@ -97,7 +99,7 @@ TEST_F(QueueChannels, NoJobIsLeftInTheQueueOnAnyWayOut) {
 }
 
 TEST_F(QueueChannels, WithoutAPrintSystemAQueueIsADeviceThatIsNotThere) {
-  FileChannels bare(environment);
+  FileChannels bare(LetterCase::ignored, InputKinds::files, std::make_unique<DeviceOutputs>(environment));
   EXPECT_EQ(failure_code_of([&] { bare.open_output("LPT1", 1); }), failure_code::device_unavailable);
   EXPECT_FALSE(bare.is_open(1));
   queues.open_failure = failure_code::device_fault;

@@ -88,7 +88,7 @@ void expect_lines(const Read& read, const std::string& bytes) {
 }
 
 FileChannels channels(InputKinds inputs) {
-  return FileChannels([](const std::string&) { return std::string(); }, LetterCase::exact, inputs);
+  return FileChannels(LetterCase::exact, inputs);
 }
 
 TEST(ReadLines, RandomFormsReadAsFilesFollowTheLineRules) {

@@ -154,7 +154,6 @@ TEST(FormData, FormKindByLineCount) {
 // Channels whose memory runs out while the third line is read.
 class MemoryRunsOut : public FileChannels {
  public:
-  MemoryRunsOut() : FileChannels([](const std::string&) { return std::string(); }) {}
   void read_lines(int number, ReadText& text, std::span<std::string_view> lines, int& stored) override {
     FileChannels::read_lines(number, text, lines.first(2), stored);
     throw std::bad_alloc();

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "devices/device_timeout.h"
-#include "devices/devices.h"
 #include "devices/output_config.h"
 #include "devices/output_target.h"
 #include "devices/page_model.h"
@@ -73,14 +72,7 @@ std::string seconds_text(double seconds) {
 std::string bxq_queue(const std::function<std::string(const std::string&)>& environment) {
   std::string device, options, label;
   parse_output_config(environment("PXCNFG"), device, options, label);
-  if (!find_device(device)) return "";
-  try {
-    OutputTarget target = resolve_output_target(device, environment);
-    if (target.kind == OutputTarget::Kind::queue) return target.path;
-  } catch (const Failure&) {
-    // A setting that leads nowhere, such as a bar without a command, is no queue either.
-  }
-  return "";
+  return print_queue_of(device, environment).value_or("");
 }
 
 // What a failure of the print job means, for a notice; `job` says whether the print system

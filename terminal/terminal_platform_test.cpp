@@ -20,6 +20,7 @@
 #include <utmp.h>
 
 #include "devices/file_channels.h"
+#include "devices/output_devices.h"
 #include "platform/child_process.h"
 #include "platform/environment.h"
 #include "platform/failure.h"
@@ -29,6 +30,11 @@
 namespace {
 
 using namespace std::string_literals;
+
+// The channels of the terminal, over real files and devices as in the program.
+struct ProgramChannels : FileChannels {
+  ProgramChannels() : FileChannels(LetterCase::ignored, InputKinds::files, std::make_unique<DeviceOutputs>(environment_value)) {}
+};
 
 // A child process on a pseudo-terminal of 80x25 (or `rows` high) of type xterm-256color,
 // running a body that reports lines back through a pipe; the test types keys and reads what
@@ -226,7 +232,7 @@ TEST(TerminalPlatform, KeysFromTheTerminalArriveAsDosKeys) {
   for (const Typed& t : typed) keys += static_cast<int>(t.key.size());
 
   TerminalChild child([keys](int out) {
-    FileChannels files(environment_value);
+    ProgramChannels files;
     TerminalPlatform io(files);
     report(out, "ready");
     std::string got;
@@ -261,7 +267,7 @@ TEST(TerminalPlatform, ModifiedKeysKeypadAndPastesArriveAsOneKeyEach) {
       "\x1b[1;5";                            // cut short: nothing more comes
   const std::string expected = "00 8d 00 2d 31 35 61 00 ff ";
   TerminalChild child([](int out) {
-    FileChannels files(environment_value);
+    ProgramChannels files;
     TerminalPlatform io(files);
     report(out, "ready");
     std::string got;
@@ -284,7 +290,7 @@ TEST(TerminalPlatform, InAWindowTooSmallOnlyEscIsActedOnAndItEndsTheProgram) {
   TerminalChild child(
       [](int out) {
         try {
-          FileChannels files(environment_value);
+          ProgramChannels files;
           TerminalPlatform io(files);
           report(out, "ready");
           report(out, "key " + hex(io.wait_key()));
@@ -308,7 +314,7 @@ TEST(TerminalPlatform, AnEscTypedAtTheSizeNoticeWhileAPrinterHoldsTheProgramEnds
   TerminalChild child(
       [](int out) {
         try {
-          FileChannels files(environment_value);
+          ProgramChannels files;
           TerminalPlatform io(files);
           report(out, "ready");
           print_through_a_slow_command(io);
@@ -332,7 +338,7 @@ TEST(TerminalPlatform, ATerminalThatCannotPlaceTheCursorIsRefusedUntouched) {
   TerminalChild child([](int out) {
     ::setenv("TERM", "dumb", 1);
     try {
-      FileChannels files(environment_value);
+      ProgramChannels files;
       TerminalPlatform io(files);
       report(out, "accepted");
     } catch (const std::runtime_error& e) {
@@ -348,7 +354,7 @@ TEST(TerminalPlatform, ATerminalThatCannotPlaceTheCursorIsRefusedUntouched) {
 
 TEST(TerminalPlatform, ShowScreenSendsTheScreenWithoutAWait) {
   TerminalChild child([](int out) {
-    FileChannels files(environment_value);
+    ProgramChannels files;
     TerminalPlatform io(files);
     io.move_cursor(13, 33);
     io.write_text("CHECKING DATA");
@@ -367,7 +373,7 @@ TEST(TerminalPlatform, ShowScreenSendsTheScreenWithoutAWait) {
 
 TEST(TerminalPlatform, ScreenReachesTheTerminalOnlyWhenTheProgramWaits) {
   TerminalChild child([](int out) {
-    FileChannels files(environment_value);
+    ProgramChannels files;
     TerminalPlatform io(files);
     io.move_cursor(3, 10);
     io.write_text("FIRST SCREEN");
@@ -397,7 +403,7 @@ TEST(TerminalPlatform, ScreenReachesTheTerminalOnlyWhenTheProgramWaits) {
 TEST(TerminalPlatform, EndingSignalEndsTheKeyWaitAndTheTerminalIsRestored) {
   TerminalChild child([](int out) {
     try {
-      FileChannels files(environment_value);
+      ProgramChannels files;
       TerminalPlatform io(files);
       report(out, "ready");
       io.wait_key();
@@ -429,7 +435,7 @@ TEST(TerminalPlatform, SecondEndingSignalOrACrashEndsAtOnceWithTheTerminalRestor
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
     TerminalChild child([&way](int out) {
-      FileChannels files(environment_value);
+      ProgramChannels files;
       TerminalPlatform io(files);
       report(out, "ready");
       way.end();
@@ -452,7 +458,7 @@ TEST(TerminalPlatform, ShellGetsTheTerminalAndItsCtrlCAndTheScreenComesBack) {
   ::chmod(shell.c_str(), 0755);
   TerminalChild child([&shell](int out) {
     ::setenv("COMSPEC", shell.c_str(), 1);
-    FileChannels files(environment_value);
+    ProgramChannels files;
     TerminalPlatform io(files);
     io.write_text("Type EXIT to return to BXQ FORM");
     io.move_cursor(10, 1);
@@ -485,7 +491,7 @@ TEST(TerminalPlatform, ShellGetsTheTerminalAndItsCtrlCAndTheScreenComesBack) {
 TEST(TerminalPlatform, ShellThatCannotStartRaisesAFailureWithTheTerminalTakenBack) {
   TerminalChild child([](int out) {
     ::setenv("COMSPEC", "/nonexistent/command-interpreter", 1);
-    FileChannels files(environment_value);
+    ProgramChannels files;
     TerminalPlatform io(files);
     try {
       io.run_shell();
@@ -505,7 +511,7 @@ TEST(TerminalPlatform, EndingSignalIgnoredAtStartStaysIgnored) {
   TerminalChild child([](int out) {
     ::signal(SIGHUP, SIG_IGN);  // as nohup starts a program
     take_start_signal_dispositions();
-    FileChannels files(environment_value);
+    ProgramChannels files;
     TerminalPlatform io(files);
     ::raise(SIGHUP);
     report(out, termination_requested() ? "asked to end" : "going on");
@@ -532,7 +538,7 @@ TEST(TerminalPlatform, KeysTypedDuringATimedWaitKeepTheirOwnTimes) {
   for (const Wait& wait : waits) {
     SCOPED_TRACE(wait.name);
     TerminalChild child([&wait](int out) {
-      FileChannels files(environment_value);
+      ProgramChannels files;
       TerminalPlatform io(files);
       report(out, "ready");
       wait.run(io);
@@ -559,7 +565,7 @@ TEST(TerminalPlatform, AStopHandsTheTerminalBackAndAContinueTakesItAgain) {
       ::signal(SIGTTOU, SIG_IGN);
       ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
       ::signal(SIGTTOU, SIG_DFL);
-      FileChannels files(environment_value);
+      ProgramChannels files;
       TerminalPlatform io(files);
       io.move_cursor(5, 10);
       io.write_text("BEFORE THE STOP");
@@ -609,7 +615,7 @@ TEST(TerminalPlatform, AStopThatTheSystemDoesNotCarryOutLeavesTheTerminalAsItWas
   // A process group whose parents are all outside its session is never stopped by SIGTSTP:
   // the terminal, handed back for the stop, is taken again at once.
   TerminalChild child([](int out) {
-    FileChannels files(environment_value);
+    ProgramChannels files;
     TerminalPlatform io(files);
     io.write_text("PROGRAM SCREEN");
     report(out, "ready");
@@ -631,7 +637,7 @@ TEST(TerminalPlatform, AStopThatTheSystemDoesNotCarryOutLeavesTheTerminalAsItWas
 TEST(TerminalPlatform, AfterTheShellTheModesOfStartUpAreSetAgain) {
   TerminalChild child([](int out) {
     ::setenv("COMSPEC", "/bin/true", 1);
-    FileChannels files(environment_value);
+    ProgramChannels files;
     TerminalPlatform io(files);
     io.write_text("REVIEW MENU");
     report(out, "ready");

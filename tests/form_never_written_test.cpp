@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "devices/file_channels.h"
+#include "devices/output_devices.h"
 #include "platform/failure.h"
 #include "screens/shell_state.h"
 #include "shell/main_menu.h"
@@ -26,6 +27,8 @@
 #include "tests/support/write_watch.h"
 
 namespace {
+
+std::string no_settings(const std::string&) { return ""; }
 
 const std::string form_text =
     "SMITH, JANE A.\r\n0456789\r\n10\r\n27\r\n2026\r\n\r\n\r\n\r\n\r\n\r\n484\r\n \r\n"
@@ -174,7 +177,7 @@ TEST(FormNeverWritten, AnOrdinaryUserInAFolderThatCannotBeListedCannotReachTheFo
     }
     if (!io.keys.empty()) return int{session_ended_early};
     // A path through the folder above, whose names are looked up one by one.
-    FileChannels files([](const std::string&) { return std::string(); });
+    FileChannels files(LetterCase::ignored, InputKinds::files, std::make_unique<DeviceOutputs>(no_settings));
     try {
       files.open_output("..\\OTHER\\NEW.TXT", output_channel);
       files.write_bytes(output_channel, "beside\r\n");
@@ -205,7 +208,7 @@ TEST(FormNeverWritten, ACopyWhoseNameIsSwappedWithTheFormWhileItOpensNeverOpensT
   }
   int run = run_without_privileges([&] {
     if (::chdir("work") != 0) return 250;
-    FileChannels files([](const std::string&) { return std::string(); });
+    FileChannels files(LetterCase::ignored, InputKinds::files, std::make_unique<DeviceOutputs>(no_settings));
     int refused = 0, written = 0;
     for (int copy = 0; copy < 300; ++copy) {
       try {

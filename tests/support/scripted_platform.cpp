@@ -1,14 +1,18 @@
 #include "tests/support/scripted_platform.h"
 
+#include <memory>
+
+#include "devices/output_devices.h"
 #include "platform/failure.h"
 
 ScriptedChannels::ScriptedChannels(ScriptedPlatform& io)
-    : FileChannels([&io](const std::string& name) { return io.get_environment(name); }, LetterCase::ignored,
-                   InputKinds::files,
-                   [&io](const std::string& queue, double timeout, const std::function<std::string(const std::string&)>& env) {
-                     if (!io.print_queues) throw Failure{failure_code::device_unavailable};
-                     return io.print_queues(queue, timeout, env);
-                   }),
+    : FileChannels(LetterCase::ignored, InputKinds::files,
+                   std::make_unique<DeviceOutputs>(
+                       [&io](const std::string& name) { return io.get_environment(name); },
+                       [&io](const std::string& queue, double timeout, const Environment& env) {
+                         if (!io.print_queues) throw Failure{failure_code::device_unavailable};
+                         return io.print_queues(queue, timeout, env);
+                       })),
       io_(io) {}
 
 void ScriptedChannels::open_output(const std::string& name, int channel) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "devices/file_channels.h"
+#include "devices/queue_output.h"
 #include "platform/platform.h"
 
 // Raised when the program asks for a key after the script has run out, so no test hangs.
