@@ -9,7 +9,6 @@
 #include "devices/file_channels.h"
 #include "devices/output_devices.h"
 #include "devices/page_settings.h"
-#include "devices/print_command_log.h"
 #include "devices/print_queue.h"
 #include "platform/child_process.h"
 #include "platform/environment.h"
@@ -102,12 +101,9 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     fault = e.what();
   }
-  // Now that the terminal is the user's again: where a failed print command's words are.
-  if (std::string notice = take_print_command_notice(); !notice.empty())
-    std::fprintf(stderr, "bxq: %s\n", notice.c_str());
-  // And why a print job was refused with code 5, which the error screen could not say.
-  if (std::string notice = take_print_queue_notice(); !notice.empty())
-    std::fprintf(stderr, "bxq: a print job was not sent (error code 5): %s\n", notice.c_str());
+  // Now that the terminal is the user's again: where a failed print command's words are, and
+  // why a print job was refused, which the error screen could not say.
+  for (const std::string& notice : files.take_notices()) std::fprintf(stderr, "bxq: %s\n", notice.c_str());
   // A program told to end by a signal ends by it, now that the terminal is restored.
   end_by_requested_signal();
   if (!fault.empty()) {

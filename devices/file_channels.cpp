@@ -115,6 +115,11 @@ void FileChannels::cancel(int channel) {
   open = std::monostate{};
 }
 
+std::vector<std::string> FileChannels::take_notices() {
+  if (!outputs_) return {};
+  return outputs_->take_notices();
+}
+
 void FileChannels::close_all() noexcept {
   for (int i = 1; i <= channel_count; ++i) cancel(i);
 }

@@ -57,6 +57,9 @@ class FileChannels : public NumberedChannels {
   // command ended. Raises nothing.
   void cancel(int channel) override;
   void close_all() noexcept override;
+  // What the outputs opened so far leave to be said once the program's screen is gone, a line
+  // each without the program's name; and forgets it.
+  std::vector<std::string> take_notices();
 
  private:
   // What is open on a channel: nothing, an input or an output.

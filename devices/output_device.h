@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "devices/path_lookup.h"
 
@@ -36,6 +37,10 @@ class OutputDevices {
   // files read on the channels): that raises 70. Raises the code of a failure.
   virtual std::unique_ptr<OutputDevice> open(const std::string& name, LetterCase names,
                                              std::span<const FileId> read) = 0;
+  // What the outputs opened so far leave to be said once the program's screen is gone, a
+  // line each without the program's name (print commands that failed, a print job refused
+  // and why); and forgets it.
+  virtual std::vector<std::string> take_notices() = 0;
 };
 
 #endif

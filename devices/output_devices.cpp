@@ -10,6 +10,7 @@
 #include "devices/print_command_log.h"
 #include "devices/print_queue_output.h"
 #include "devices/serial_line_output.h"
+#include "platform/failure.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ namespace {
 struct OpenContext {
   const Environment& environment;
   const QueueOpener& queues;
+  PrintJobRecord& print_jobs;
   LetterCase names;
   std::span<const FileId> read;
   double timeout;
@@ -33,7 +35,7 @@ std::unique_ptr<OutputDevice> open_target(const SerialLineTarget& t, const OpenC
   return std::make_unique<SerialLineOutput>(t, c.read, c.timeout);
 }
 std::unique_ptr<OutputDevice> open_target(const PrintCommandTarget& t, const OpenContext& c) {
-  return std::make_unique<PrintCommandOutput>(t, print_log_folder(c.environment), c.timeout);
+  return std::make_unique<PrintCommandOutput>(t, print_log_folder(c.environment), c.print_jobs, c.timeout);
 }
 std::unique_ptr<OutputDevice> open_target(const PrintQueueTarget& t, const OpenContext& c) {
   return std::make_unique<PrintQueueOutput>(t, c.queues, c.timeout, c.environment);
@@ -49,6 +51,19 @@ std::unique_ptr<OutputDevice> DeviceOutputs::open(const std::string& name, Lette
   OutputTarget target = resolve_output_target(name, environment_);
   // A bad setting was refused at start-up; a program that did not check it waits as long as usual.
   double timeout = device_timeout_seconds(environment_(device_timeout_variable)).value_or(default_device_timeout);
-  OpenContext context{environment_, queues_, names, read, timeout};
-  return std::visit([&](const auto& kind) { return open_target(kind, context); }, target);
+  OpenContext context{environment_, queues_, print_jobs_, names, read, timeout};
+  try {
+    return std::visit([&](const auto& kind) { return open_target(kind, context); }, target);
+  } catch (const Failure& f) {
+    // The error screen shows the code alone; the words are said once the screen is gone.
+    if (!f.cause.empty()) refusal_ = "a print job was not sent (error code " + std::to_string(f.code) + "): " + f.cause;
+    throw;
+  }
+}
+
+std::vector<std::string> DeviceOutputs::take_notices() {
+  std::vector<std::string> notices;
+  if (std::string jobs = print_jobs_.take_notice(); !jobs.empty()) notices.push_back(std::move(jobs));
+  if (!refusal_.empty()) notices.push_back(std::exchange(refusal_, std::string()));
+  return notices;
 }

@@ -1,14 +1,18 @@
 #ifndef DEVICES_OUTPUT_DEVICES_H
 #define DEVICES_OUTPUT_DEVICES_H
 // The outputs that DOS names lead to on this system: each name resolved to its target
-// (output_target.h), and each kind of target opened as the output of its kind.
+// (output_target.h), and each kind of target opened as the output of its kind. What the
+// outputs leave to be said at the end is kept here: the record of the print commands' jobs,
+// and the words of an opening refused.
 
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "devices/output_device.h"
 #include "devices/output_target.h"
+#include "devices/print_command_log.h"
 #include "devices/queue_output.h"
 
 class DeviceOutputs final : public OutputDevices {
@@ -18,10 +22,13 @@ class DeviceOutputs final : public OutputDevices {
   // output to a queue finds no print system (68).
   explicit DeviceOutputs(Environment environment, QueueOpener queues = {});
   std::unique_ptr<OutputDevice> open(const std::string& name, LetterCase names, std::span<const FileId> read) override;
+  std::vector<std::string> take_notices() override;
 
  private:
   Environment environment_;
   QueueOpener queues_;
+  PrintJobRecord print_jobs_;
+  std::string refusal_;  // the last opening refused with words that say why: the code and the words
 };
 
 #endif

@@ -79,8 +79,9 @@ std::string outcome_of(int status) {
 
 }  // namespace
 
-PrintCommandOutput::PrintCommandOutput(const PrintCommandTarget& target, const std::string& log_folder, double timeout)
-    : DescriptorOutput(timeout), log_folder_(log_folder) {
+PrintCommandOutput::PrintCommandOutput(const PrintCommandTarget& target, const std::string& log_folder,
+                                       PrintJobRecord& record, double timeout)
+    : DescriptorOutput(timeout), log_folder_(log_folder), record_(record) {
   std::array<int, 2> ends, errors;
   if (::pipe2(ends.data(), O_CLOEXEC) != 0) raise_os_error(errno, Access::device);
   fd_ = Descriptor(ends[1]);
@@ -182,7 +183,7 @@ void PrintCommandOutput::close_job() noexcept {
   fd_.reset();
   unread_.reset();
   errors_.reset();
-  keep_print_job(log_folder_, job_);
+  record_.keep(log_folder_, job_);
 }
 
 void PrintCommandOutput::check_reader() {

@@ -4,7 +4,8 @@
 // bytes on its standard input. The program keeps a reading end of that pipe of its own, so
 // that the bytes the command never took are still there to be counted once it has ended.
 // What the command writes to its error output is collected while the job runs and kept in the
-// print log (print_command_log.h) when the job ends; nothing of it reaches the terminal.
+// print log (print_command_log.h) when the job ends, and the record of the run's jobs notes it
+// for the program's last words; nothing of it reaches the terminal.
 
 #include <string>
 #include <sys/types.h>
@@ -18,8 +19,9 @@ class PrintCommandOutput final : public DescriptorOutput {
   // Starts the command in a session and process group of its own, without a controlling
   // terminal, with the signal dispositions the program was started with; its output is
   // discarded and its error output collected, so that nothing disturbs the screen. The job is
-  // logged in `log_folder`. Raises the code of a failure.
-  PrintCommandOutput(const PrintCommandTarget& target, const std::string& log_folder, double timeout);
+  // logged in `log_folder` and kept in `record`, which outlives it. Raises the code of a failure.
+  PrintCommandOutput(const PrintCommandTarget& target, const std::string& log_folder, PrintJobRecord& record,
+                     double timeout);
   ~PrintCommandOutput() override { cancel(); }
   PrintCommandOutput(const PrintCommandOutput&) = delete;
   PrintCommandOutput& operator=(const PrintCommandOutput&) = delete;
@@ -60,7 +62,8 @@ class PrintCommandOutput final : public DescriptorOutput {
   int status_ = 0;      // how the shell ended, as waitpid reports it, once ended
   bool gone_ = false;   // it ended before taking every byte, and that was raised
   std::string log_folder_;  // where the job is logged; empty: nowhere
-  PrintJob job_;            // the job as the log will tell it
+  PrintJobRecord& record_;
+  PrintJob job_;  // the job as the log will tell it
 };
 
 #endif

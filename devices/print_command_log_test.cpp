@@ -9,6 +9,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "devices/file_channels.h"
 #include "devices/output_devices.h"
@@ -26,8 +27,12 @@ struct PrintLog : ::testing::Test {
                      })};
   std::string log = dir.path() + "/state/bxq/print.log";
 
-  PrintLog() { take_print_command_notice(); }
-  ~PrintLog() override { take_print_command_notice(); }
+  // The closing line the channels keep about the print commands, and forgets it; empty when none is.
+  std::string take_print_command_notice() {
+    std::vector<std::string> notices = files.take_notices();
+    EXPECT_LE(notices.size(), 1u);
+    return notices.empty() ? "" : notices[0];
+  }
 
   // Prints a short job through the command; the code of its failure, 0 when it printed.
   int print_with(const std::string& command) {

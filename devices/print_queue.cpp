@@ -95,9 +95,6 @@ std::string queue_uri(const char* name) {
   return uri;
 }
 
-// Why the last job was refused before it was made, for the program's last words.
-std::string refusal;
-
 // In a job's guard, once the program is gone: the job cancelled over a connection of its own.
 void cancel_left_job(cups_dest_t* dest, int id) {
   http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
@@ -177,10 +174,7 @@ PrintQueueJob::PrintQueueJob(const std::string& queue, double timeout,
     : timeout_(timeout), watched_(watched) {
   std::string problem;
   PageSettings settings = read_page_settings(environment, &problem);
-  if (!problem.empty()) {
-    refusal = problem;
-    throw Failure{failure_code::illegal_function_call};
-  }
+  if (!problem.empty()) throw Failure{failure_code::illegal_function_call, 0, problem};
   require_page_font();
   cupsSetPasswordCB2(no_password, nullptr);
 
@@ -216,14 +210,11 @@ PrintQueueJob::PrintQueueJob(const std::string& queue, double timeout,
       media_ = size.media;
     }
   }
-  // Marks printed off the sheet are no alignment: such a job is refused, and the program's
-  // last words say why.
+  // Marks printed off the sheet are no alignment: such a job is refused, with the words that say why.
   std::string paper = settings.paper ? std::string(settings.paper->setting) + " paper"
                                      : "the printer's paper (" + (media_.empty() ? "letter" : media_) + ")";
-  if (std::string misfit = page_fit_problem(settings, width, height, bottom, paper); !misfit.empty()) {
-    refusal = misfit;
-    throw Failure{failure_code::illegal_function_call};
-  }
+  if (std::string misfit = page_fit_problem(settings, width, height, bottom, paper); !misfit.empty())
+    throw Failure{failure_code::illegal_function_call, 0, misfit};
   layout_ = lay_out_page(settings, width, height, bottom);
   model_ = PageModel(layout_.lines_per_sheet);
 }
@@ -418,8 +409,6 @@ std::unique_ptr<QueueOutput> open_print_queue(const std::string& queue, double t
                                               const std::function<std::string(const std::string&)>& environment) {
   return std::make_unique<PrintQueueJob>(queue, timeout, environment, true);
 }
-
-std::string take_print_queue_notice() { return std::exchange(refusal, std::string()); }
 
 std::unique_ptr<QueueOutput> open_print_queue_unwatched(const std::string& queue, double timeout,
                                                         const std::function<std::string(const std::string&)>& environment) {

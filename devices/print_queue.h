@@ -13,8 +13,8 @@
 // Opens the queue of that name, or the default destination as lp chooses it (LPDEST,
 // PRINTER, the user's default, the server's) for an empty name. Raises 68 when there is no
 // print system or no such queue, 25 when the queue does not accept jobs, 53 when the pages'
-// font is missing, 5 when the page settings put the cells off the printer's paper (the
-// notice says why), 24 when the print system does not answer for `timeout` seconds: no call
+// font is missing, 5 when the page settings put the cells off the printer's paper (its cause
+// says why), 24 when the print system does not answer for `timeout` seconds: no call
 // to it waits longer. A job once made has a guard, which cancels it should the program end
 // without a word (PrintJobGuard). The job's failures while it is watched: 27 for a printer
 // out of paper, 25 for a fault, a job stopped or one that completed with errors, 24 when
@@ -22,9 +22,6 @@
 // request to end the program ends every wait with ProgramEnd.
 std::unique_ptr<QueueOutput> open_print_queue(const std::string& queue, double timeout,
                                               const std::function<std::string(const std::string&)>& environment);
-// Why the last job was refused before it was made (a page setting that puts the cells off
-// the printer's paper), for the program's last words, and forgets it; empty when none was.
-std::string take_print_queue_notice();
 // As open_print_queue, but the close returns once the print system has taken the job, as lp
 // does: what becomes of it then is the print system's.
 std::unique_ptr<QueueOutput> open_print_queue_unwatched(const std::string& queue, double timeout,

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "devices/file_channels.h"
 #include "devices/output_devices.h"
@@ -105,4 +106,15 @@ TEST_F(QueueChannels, WithoutAPrintSystemAQueueIsADeviceThatIsNotThere) {
   queues.open_failure = failure_code::device_fault;
   EXPECT_EQ(failure_code_of([&] { files.open_output("LPT1", 1); }), failure_code::device_fault);
   EXPECT_FALSE(files.is_open(1));
+}
+
+TEST_F(QueueChannels, TheWordsOfARefusalAreKeptForTheProgramsLastWords) {
+  queues.open_failure = failure_code::illegal_function_call;
+  queues.open_failure_cause = "BXQ_PAGE_LEFT=0.6: must be at most 0.5 inches on letter paper";
+  EXPECT_EQ(failure_code_of([&] { files.open_output("LPT1", 1); }), failure_code::illegal_function_call);
+  queues.open_failure = failure_code::device_unavailable;  // no words: nothing to say at the end
+  EXPECT_EQ(failure_code_of([&] { files.open_output("LPT1", 1); }), failure_code::device_unavailable);
+  EXPECT_EQ(files.take_notices(), std::vector<std::string>{"a print job was not sent (error code 5): "
+                                                           "BXQ_PAGE_LEFT=0.6: must be at most 0.5 inches on letter paper"});
+  EXPECT_TRUE(files.take_notices().empty());
 }

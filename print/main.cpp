@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
   StandardStreams out;
   int status = print_exit_failed;
   try {
-    status = bxq_print(arguments, out, environment_value, {open_print_queue, open_print_queue_unwatched, take_print_queue_notice}, BXQ_VERSION);
+    status = bxq_print(arguments, out, environment_value, {open_print_queue, open_print_queue_unwatched}, BXQ_VERSION);
   } catch (const ProgramEnd&) {
     // Asked to end by a signal: the job was cancelled as the program left its wait.
   }

@@ -77,14 +77,11 @@ std::string bxq_queue(const std::function<std::string(const std::string&)>& envi
 
 // What a failure of the print job means, for a notice; `job` says whether the print system
 // was given a job, which then did not get on.
-std::string failure_text(const Failure& f, const std::string& queue, double timeout, const PrintSystem& system,
-                         bool job) {
+std::string failure_text(const Failure& f, const std::string& queue, double timeout, bool job) {
   using namespace failure_code;
   switch (f.code) {
-    case illegal_function_call: {
-      std::string refusal = system.refusal ? system.refusal() : std::string();
-      return refusal.empty() ? "the page settings put the page off the printer's paper" : refusal;
-    }
+    case illegal_function_call:
+      return f.cause.empty() ? "the page settings put the page off the printer's paper" : f.cause;
     case device_unavailable:
       return queue.empty() ? "no default printer, or no print system (name a queue with -d)"
                            : "no print queue " + queue + ", or no print system";
@@ -263,7 +260,7 @@ int bxq_print(std::span<const std::string_view> arguments, StandardStreams& out,
     // one that has ended, is nothing to cancel.
     QueueJob given = job ? job->queue_job() : QueueJob::none;
     if (given == QueueJob::held) job->cancel();
-    say(failure_text(f, queue, timeout, system, given != QueueJob::none) +
+    say(failure_text(f, queue, timeout, given != QueueJob::none) +
         (given == QueueJob::held ? "; the job is cancelled" : ""));
     return print_exit_failed;
   }

@@ -30,7 +30,6 @@ struct PrintRun {
   TempDir dir;
   std::map<std::string, std::string> env;
   FakePrintSystem watched, unwatched;
-  std::function<std::string()> refusal = [] { return std::string(); };
 
   Outcome run(std::vector<std::string> args) {
     int out_fd = ::open((dir.path() + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -43,7 +42,7 @@ struct PrintRun {
         auto it = env.find(name);
         return it == env.end() ? std::string() : it->second;
       };
-      ran.status = bxq_print(views, streams, environment, {watched.opener(), unwatched.opener(), refusal}, "1.0");
+      ran.status = bxq_print(views, streams, environment, {watched.opener(), unwatched.opener()}, "1.0");
     }
     ::close(out_fd);
     ::close(err_fd);
@@ -156,7 +155,7 @@ TEST(PrintCommand, AJobThatThePrintersPaperCannotHoldIsRefusedAndSaysWhy) {
   PrintRun p;
   p.dir.write("job.prn", "TEXT\r\n");
   p.unwatched.open_failure = failure_code::illegal_function_call;
-  p.refusal = [] { return std::string("BXQ_PAGE_TOP=9: must be at most 5.08 inches on the printer's paper"); };
+  p.unwatched.open_failure_cause = "BXQ_PAGE_TOP=9: must be at most 5.08 inches on the printer's paper";
   Outcome ran = p.run({"job.prn"});
   EXPECT_EQ(ran.status, print_exit_failed);
   EXPECT_EQ(ran.err, "bxq-print: BXQ_PAGE_TOP=9: must be at most 5.08 inches on the printer's paper\n");
