@@ -33,6 +33,8 @@ class StandardStreams {
   void flush_output();
   // Writes a text to standard error at once; a failure there is not reported anywhere.
   void write_diagnostic(std::string_view text);
+  // The descriptor of standard output, for output that is not a report, such as a PDF.
+  int output_descriptor() const { return output_fd_; }
   // Whether standard error is a terminal, where a progress line may be shown.
   bool diagnostics_on_terminal() const;
   // Whether standard output is that same terminal, where a progress line would mix with it.
