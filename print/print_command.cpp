@@ -18,6 +18,7 @@
 #include "devices/whole_file.h"
 #include "platform/channels.h"
 #include "platform/failure.h"
+#include "platform/quoted_text.h"
 
 const char* const print_usage =
     "usage: bxq-print [-d QUEUE | -o FILE.pdf] [--language auto|escp|pcl] [--wait]\n"
@@ -98,7 +99,7 @@ std::string failure_text(const Failure& f, const std::string& queue, double time
     }
     case device_unavailable:
       return queue.empty() ? "no default printer, or no print system (name a queue with -d)"
-                           : "no print queue " + queue + ", or no print system";
+                           : "no print queue " + escaped_controls(queue) + ", or no print system";
     case device_fault:
       return job ? "the printer reports a fault, or did not print the job (a raw queue takes no PDF)"
                  : "the print queue does not accept jobs, or the printer reports a fault";
@@ -198,7 +199,7 @@ int bxq_print(std::span<const std::string_view> arguments, StandardStreams& out,
       out.flush_output();
       return print_exit_printed;
     case PrintAction::usage_error:
-      say(parsed.error);
+      say(escaped_controls(parsed.error));  // it quotes the arguments
       out.write_diagnostic(print_usage);
       return print_exit_usage;
     case PrintAction::print: break;
@@ -229,7 +230,7 @@ int bxq_print(std::span<const std::string_view> arguments, StandardStreams& out,
       if (options.pdf_file == "-" && f.code == failure_code::path_file_access_error)
         say("a PDF is not written to a terminal: name a file with -o, or send standard output to a file or a pipe");
       else
-        say(out.shown_name(options.pdf_file, false) + ": " + file_failure_text(f));
+        say(escaped_controls(options.pdf_file) + ": " + file_failure_text(f));
       return print_exit_failed;
     }
   }
@@ -238,7 +239,7 @@ int bxq_print(std::span<const std::string_view> arguments, StandardStreams& out,
   try {
     stream = read_whole_input(options.input);
   } catch (const Failure& f) {
-    say(out.shown_name(options.input, false) + ": " + file_failure_text(f));
+    say(escaped_controls(options.input) + ": " + file_failure_text(f));
     return print_exit_failed;
   }
   PrinterText printed = strip_printer_commands(stream, options.language);
@@ -270,7 +271,7 @@ int bxq_print(std::span<const std::string_view> arguments, StandardStreams& out,
       pdf->write(draw_pdf(sheets, layout));
       pdf->commit();
     } catch (const Failure& f) {
-      say(out.shown_name(options.pdf_file, false) + ": " + file_failure_text(f));
+      say(escaped_controls(options.pdf_file) + ": " + file_failure_text(f));
       return print_exit_failed;
     }
     return print_exit_printed;

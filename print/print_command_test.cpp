@@ -92,6 +92,8 @@ TEST(PrintCommand, WhatStopsTheJobIsSaidAndTheStatusIsOne) {
   const std::vector<Case> cases = {
       {"no such queue", {"-d", "nope"}, failure_code::device_unavailable, 0,
        "bxq-print: no print queue nope, or no print system\n"},
+      {"no such queue, its name with a control character", {"-d", "no\x1b[2J"}, failure_code::device_unavailable, 0,
+       "bxq-print: no print queue no\\x1b[2J, or no print system\n"},
       {"no default printer", {}, failure_code::device_unavailable, 0,
        "bxq-print: no default printer, or no print system (name a queue with -d)\n"},
       {"a queue that refuses", {}, failure_code::device_fault, 0,
@@ -338,6 +340,21 @@ TEST(PrintCommand, BadInputSettingsAndArgumentsAreSaid) {
       {"two inputs", {"a", "b"}, {}, print_exit_usage, "bxq-print: only one FILE is printed at a time"},
       {"a bad language", {"--language=postscript"}, {}, print_exit_usage,
        "bxq-print: --language is auto, escp or pcl, not postscript"},
+      {"hundreds of digits that say next to nothing", {"-o", "x.pdf", "job.prn"},
+       {{"BXQ_PAGE_LEFT", "0." + std::string(330, '0') + "1"}}, print_exit_printed, ""},
+      // No control character of a name, a setting or an argument reaches the terminal as it is.
+      {"a name with control characters", {"gone\x1b[2J.prn"}, {}, print_exit_failed,
+       "bxq-print: gone\\x1b[2J.prn: No such file or directory"},
+      {"a PDF's name with control characters", {"-o", "none/\x1b[2J.pdf", "job.prn"}, {}, print_exit_failed,
+       "bxq-print: none/\\x1b[2J.pdf: No such file or directory"},
+      {"a setting with control characters", {"job.prn"}, {{"BXQ_PAGE_LEFT", "\x1b[?1049h\x1b="}}, print_exit_failed,
+       "bxq-print: BXQ_PAGE_LEFT=\\x1b[?1049h\\x1b=: must be a number of inches from 0 to 10, with a point as the "
+       "decimal mark"},
+      {"a timeout with control characters", {"job.prn"}, {{"BXQ_DEVICE_TIMEOUT", "\x9b" "2J"}}, print_exit_failed,
+       "bxq-print: BXQ_DEVICE_TIMEOUT=\\x9b2J: must be a number of seconds from 0.001 to 86400, with a point as the "
+       "decimal mark"},
+      {"an argument with control characters", {"--language=\x1b]2;x\x07"}, {}, print_exit_usage,
+       "bxq-print: --language is auto, escp or pcl, not \\x1b]2;x\\x07"},
       {"an unknown printer command is named", {"unknown.prn"}, {}, print_exit_printed,
        "bxq-print: 1 printer command(s) not known were left out (ESC z); what followed them may print as text"},
   };
