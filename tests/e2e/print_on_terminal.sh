@@ -15,5 +15,6 @@ e2e_screen | grep -qF "bxq-print: a PDF is not written to a terminal" ||
 e2e_stop
 
 # Through a pipe it is written.
-"$print" -o - "$E2E_DIR/job.prn" | head -c 5 | grep -qx -- '%PDF-' || e2e_fail "no PDF through a pipe"
+"$print" -o - "$E2E_DIR/job.prn" | cat > "$E2E_DIR/piped.pdf" || e2e_fail "bxq-print failed on a pipe"
+[ "$(head -c 5 "$E2E_DIR/piped.pdf")" = '%PDF-' ] || e2e_fail "no PDF through a pipe"
 echo "print on a terminal: ok"
