@@ -281,6 +281,29 @@ TEST(TerminalPlatform, ModifiedKeysKeypadAndPastesArriveAsOneKeyEach) {
   EXPECT_TRUE(canonical_with_echo(child.modes()));
 }
 
+TEST(TerminalPlatform, APasteWhoseEndNeverComesIsOverAfterASecondWithNoByte) {
+  TerminalChild child([](int out) {
+    TerminalPlatform io(file_channels());
+    report(out, "ready");
+    std::string got;
+    for (int i = 0; i < 6; ++i) got += hex(io.wait_key()) + " ";
+    report(out, got);
+  });
+  ASSERT_EQ(child.report_line(), "ready");
+  // A pause inside a paste, far beyond the escape delay: the paste goes on, its Esc and its
+  // line end are no keys, and its end marker ends it.
+  child.type("\x1b[200~a");
+  ::usleep(300 * 1000);
+  child.type("\x1b\rb\x1b[201~");
+  // A paste cut off after an Esc: once a second has passed with no byte, the Esc typed is
+  // the Esc key.
+  child.type("\x1b[200~xyz\x1b");
+  ::usleep(1200 * 1000);
+  child.type("\x1b");
+  EXPECT_EQ(child.report_line(), "61 62 78 79 7a 1b ");
+  EXPECT_EQ(child.wait_exit(), 0);
+}
+
 TEST(TerminalPlatform, InAWindowTooSmallOnlyEscIsActedOnAndItEndsTheProgram) {
   TerminalChild child(
       [](int out) {
