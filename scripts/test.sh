@@ -33,13 +33,28 @@ echo "== unit tests with the address and undefined-behaviour checkers"
 echo "== fuzz targets, ${fuzz_seconds}s each"
 scripts/fuzz.sh "$fuzz_seconds"
 
+# A terminal test, with an empty home of its own and none of the user's other folders; the home
+# must be empty still when it ends, so that no test reads or writes that of whoever runs them.
+run_in_empty_home() {
+  local home status=0
+  home=$(mktemp -d "${TMPDIR:-/tmp}/bxq-e2e-home.XXXXXX")
+  env -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_DATA_HOME -u XDG_STATE_HOME HOME="$home" bash "$1" || status=$?
+  if [ ! -d "$home" ] || [ -n "$(ls -A "$home")" ]; then
+    echo "FAILED: $1 wrote into its home:" >&2
+    (cd "$home" && find . -mindepth 1) >&2
+    status=1
+  fi
+  rm -rf "$home"
+  return "$status"
+}
+
 # Every script runs, so that one failure does not hide another; any failure fails the command.
 run_e2e() {
   local label=$1 passed=0 failed=0 t
   for t in tests/e2e/*.sh; do
     [ "$t" = tests/e2e/lib.sh ] && continue
     echo "== $label: $t"
-    if bash "$t"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $t" >&2; fi
+    if run_in_empty_home "$t"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $t" >&2; fi
   done
   echo "$label: $passed passed, $failed failed"
   [ "$failed" -eq 0 ]
