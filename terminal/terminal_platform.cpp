@@ -32,6 +32,7 @@
 #include "platform/termination.h"
 #include "terminal/key_decoder.h"
 #include "terminal/shell_command.h"
+#include "terminal/shell_startup.h"
 #include "terminal/size_notice.h"
 #include "terminal/terminal_capabilities.h"
 #include "terminal/terminal_signals.h"
@@ -89,14 +90,6 @@ void reclaim_foreground(int fd) {
   ::sigprocmask(SIG_BLOCK, &block, &old);
   ::tcsetpgrp(fd, ::getpgrp());
   ::sigprocmask(SIG_SETMASK, &old, nullptr);
-}
-
-// Starts the interpreter with no arguments, with the signals the user gave this program;
-// returns the system's error number, 0 when it started.
-int spawn_interpreter(const std::string& interpreter, pid_t& pid) {
-  ChildStart how;
-  how.argv = {interpreter};
-  return start_child(how, pid);
 }
 
 }  // namespace
@@ -482,8 +475,10 @@ void TerminalPlatform::run_shell() {
   pid_t pid = -1;
   int err;
   {
+    // With the signals the user gave this program; its startup files go when it has ended.
+    ShellStart shell(interpreter, [this](const std::string& n) { return get_environment(n); });
     ChildSignalScope child_owns_the_keyboard;
-    err = spawn_interpreter(interpreter, pid);
+    err = start_child(shell.child(), pid);
     if (err == 0) {
       int status;
       while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
