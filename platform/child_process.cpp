@@ -4,6 +4,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,6 +45,22 @@ struct SpawnSetup {
   SpawnSetup& operator=(const SpawnSetup&) = delete;
 };
 
+// Our environment with `settings` (NAME=value) in place of the variables of their names.
+std::vector<char*> environment_with(std::vector<std::string>& settings) {
+  std::vector<char*> envp;
+  for (char** e = environ; *e != nullptr; ++e) {
+    std::string_view variable(*e);
+    std::string_view name = variable.substr(0, variable.find('='));
+    bool replaced = false;
+    for (const std::string& s : settings)
+      if (s.size() > name.size() && s.compare(0, name.size(), name) == 0 && s[name.size()] == '=') replaced = true;
+    if (!replaced) envp.push_back(*e);
+  }
+  for (std::string& s : settings) envp.push_back(s.data());
+  envp.push_back(nullptr);
+  return envp;
+}
+
 }  // namespace
 
 void take_start_signal_dispositions() {
@@ -82,7 +99,9 @@ int start_child(const ChildStart& how, pid_t& pid) {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  return posix_spawnp(&pid, argv[0], &setup.actions, &setup.attr, argv.data(), environ);
+  std::vector<std::string> settings = how.settings;
+  std::vector<char*> envp = environment_with(settings);
+  return posix_spawnp(&pid, argv[0], &setup.actions, &setup.attr, argv.data(), envp.data());
 }
 
 int wait_for_child(pid_t pid) {
