@@ -6,14 +6,14 @@
 #include <string>
 
 #include "devices/device_timeout.h"
-#include "devices/file_channels.h"
 #include "devices/output_devices.h"
-#include "devices/page_settings.h"
-#include "devices/print_queue.h"
-#include "platform/child_process.h"
+#include "files/file_channels.h"
+#include "pages/page_settings.h"
 #include "platform/environment.h"
 #include "platform/failure.h"
+#include "platform/start_signals.h"
 #include "platform/termination.h"
+#include "printsystem/print_queue.h"
 #include "screens/shell_state.h"
 #include "shell/main_menu.h"
 #include "terminal/terminal_platform.h"

@@ -9,8 +9,8 @@
 
 #include "batch/batch_arguments.h"
 #include "batch/batch_report.h"
-#include "devices/file_channels.h"
-#include "devices/standard_streams.h"
+#include "files/file_channels.h"
+#include "files/standard_streams.h"
 #include "formdata/builtin_tables.h"
 #include "formdata/field_map.h"
 #include "formdata/form_data.h"
@@ -19,8 +19,8 @@
 #include "platform/channels.h"
 #include "platform/failure.h"
 #include "platform/local_date.h"
-#include "platform/quoted_text.h"
 #include "platform/numbered_channels.h"
+#include "platform/quoted_text.h"
 #include "rules/check_context.h"
 #include "rules/rule_sequence.h"
 

@@ -4,7 +4,7 @@
 
 #include "batch/batch_arguments.h"
 #include "batch/batch_run.h"
-#include "devices/standard_streams.h"
+#include "files/standard_streams.h"
 #include "formdata/field_map.h"
 #include "formdata/message_table.h"
 #include "platform/failure.h"

@@ -5,9 +5,9 @@
 
 #include "batch/batch_run.h"
 #include "batch/bxq_check.h"
-#include "devices/file_channels.h"
-#include "devices/standard_streams.h"
-#include "platform/child_process.h"
+#include "files/file_channels.h"
+#include "files/standard_streams.h"
+#include "platform/start_signals.h"
 
 int main(int argc, char** argv) {
   take_start_signal_dispositions();  // a file-size limit is a full disk, not the end

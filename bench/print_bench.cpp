@@ -8,11 +8,11 @@
 #include <string>
 #include <unistd.h>
 
-#include "devices/file_channels.h"
 #include "devices/output_devices.h"
-#include "devices/page_model.h"
-#include "devices/page_settings.h"
-#include "devices/pdf_pages.h"
+#include "files/file_channels.h"
+#include "pages/page_model.h"
+#include "pages/page_settings.h"
+#include "printsystem/pdf_pages.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

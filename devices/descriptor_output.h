@@ -8,7 +8,7 @@
 
 #include <string_view>
 
-#include "devices/output_device.h"
+#include "files/output_device.h"
 #include "platform/descriptor.h"
 #include "platform/os_error.h"
 

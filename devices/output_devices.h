@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "devices/output_device.h"
 #include "devices/output_target.h"
 #include "devices/print_command_log.h"
 #include "devices/queue_output.h"
+#include "files/output_device.h"
 
 class DeviceOutputs final : public OutputDevices {
  public:

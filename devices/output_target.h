@@ -8,7 +8,7 @@
 #include <string>
 #include <variant>
 
-#include "devices/form_guard.h"
+#include "files/form_guard.h"
 
 using Environment = std::function<std::string(const std::string&)>;
 

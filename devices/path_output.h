@@ -8,8 +8,8 @@
 #include <span>
 
 #include "devices/descriptor_output.h"
-#include "devices/form_guard.h"
-#include "devices/path_lookup.h"
+#include "files/form_guard.h"
+#include "files/path_lookup.h"
 
 class PathOutput : public DescriptorOutput {
  public:

@@ -8,8 +8,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "files/path_lookup.h"
 #include "platform/descriptor.h"
-#include "devices/path_lookup.h"
 #include "platform/local_date.h"
 #include "platform/quoted_text.h"
 

@@ -11,8 +11,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "devices/file_channels.h"
 #include "devices/output_devices.h"
+#include "files/file_channels.h"
 #include "platform/failure.h"
 #include "tests/support/temp_dir.h"
 

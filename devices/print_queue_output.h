@@ -7,9 +7,9 @@
 #include <memory>
 #include <string_view>
 
-#include "devices/output_device.h"
 #include "devices/output_target.h"
 #include "devices/queue_output.h"
+#include "files/output_device.h"
 
 class PrintQueueOutput final : public OutputDevice {
  public:

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "devices/file_channels.h"
+#include "files/file_channels.h"
 #include "platform/failure.h"
 #include "tests/support/scripted_platform.h"
 #include "tests/support/temp_dir.h"

@@ -3,13 +3,13 @@
 #include <string_view>
 #include <vector>
 
-#include "devices/print_queue.h"
-#include "devices/standard_streams.h"
-#include "platform/child_process.h"
+#include "files/standard_streams.h"
 #include "platform/environment.h"
 #include "platform/failure.h"
+#include "platform/start_signals.h"
 #include "platform/termination.h"
 #include "print/print_command.h"
+#include "printsystem/print_queue.h"
 
 int main(int argc, char** argv) {
   take_start_signal_dispositions();

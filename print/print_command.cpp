@@ -7,17 +7,17 @@
 #include <vector>
 
 #include "devices/device_timeout.h"
-#include "devices/output_config.h"
 #include "devices/output_target.h"
-#include "devices/page_model.h"
-#include "devices/page_settings.h"
-#include "devices/pdf_pages.h"
-#include "devices/staged_output.h"
-#include "devices/standard_streams.h"
-#include "devices/whole_file.h"
+#include "devices/printer_setting.h"
+#include "files/staged_output.h"
+#include "files/standard_streams.h"
+#include "files/whole_file.h"
+#include "pages/page_model.h"
+#include "pages/page_settings.h"
 #include "platform/channels.h"
 #include "platform/failure.h"
 #include "platform/quoted_text.h"
+#include "printsystem/pdf_pages.h"
 
 const char* const print_usage =
     "usage: bxq-print [-d QUEUE | -o FILE.pdf] [--language auto|escp|pcl] [--wait]\n"
@@ -75,7 +75,7 @@ std::string seconds_text(double seconds) {
 // (empty for the default destination), else the print system's default destination.
 std::string bxq_queue(const std::function<std::string(const std::string&)>& environment) {
   std::string device, options, label;
-  parse_output_config(environment("PXCNFG"), device, options, label);
+  parse_printer_setting(environment("PXCNFG"), device, options, label);
   return print_queue_of(device, environment).value_or("");
 }
 

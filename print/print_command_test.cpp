@@ -14,7 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "devices/standard_streams.h"
+#include "files/standard_streams.h"
 #include "platform/failure.h"
 #include "tests/support/fake_print_queue.h"
 #include "tests/support/file_identity.h"

@@ -20,11 +20,11 @@
 #include <unistd.h>
 #include <utmp.h>
 
-#include "devices/file_channels.h"
 #include "devices/output_devices.h"
-#include "platform/child_process.h"
+#include "files/file_channels.h"
 #include "platform/environment.h"
 #include "platform/failure.h"
+#include "platform/start_signals.h"
 #include "platform/termination.h"
 #include "tests/support/temp_dir.h"
 

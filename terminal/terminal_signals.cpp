@@ -9,8 +9,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include "platform/child_process.h"
 #include "platform/descriptor.h"
+#include "platform/start_signals.h"
 #include "platform/termination.h"
 
 namespace {

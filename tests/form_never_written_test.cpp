@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "devices/file_channels.h"
 #include "devices/output_devices.h"
-#include "devices/standard_streams.h"
+#include "files/file_channels.h"
+#include "files/standard_streams.h"
 #include "platform/failure.h"
 #include "print/print_command.h"
 #include "screens/shell_state.h"

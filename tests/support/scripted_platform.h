@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "devices/file_channels.h"
 #include "devices/queue_output.h"
+#include "files/file_channels.h"
 #include "platform/platform.h"
 
 // Raised when the program asks for a key after the script has run out, so no test hangs.

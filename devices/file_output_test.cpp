@@ -1,0 +1,87 @@
+// A copy's file through the channels: emptied, its names matched as DOS matches them, a
+// drive letter leading to its folder.
+
+#include "devices/file_output.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+#include "platform/failure.h"
+#include "tests/support/device_channels.h"
+
+namespace {
+
+using Channels = DeviceChannels;
+
+// The names in the current directory that differ from `name` at most in letter case.
+std::set<std::string> spellings_of(const std::string& name) {
+  std::set<std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator("."))
+    if (strcasecmp(entry.path().filename().c_str(), name.c_str()) == 0) found.insert(entry.path().filename());
+  return found;
+}
+
+}  // namespace
+
+TEST_F(Channels, CopyFileIsEmptiedAndNamesResolveLikeDos) {
+  mkdir("SUB", 0755);
+  mkdir("floppy", 0755);
+  env["BXQ_DRIVE_A"] = dir.path() + "/floppy";
+  dir.write("SUB/OUT.TXT", "an older and longer text");
+  EXPECT_EQ(copy_to("SUB\\OUT.TXT", "new"), 0);
+  EXPECT_EQ(dir.read("SUB/OUT.TXT"), "new");
+  EXPECT_EQ(copy_to("A:\\MSGS.TXT", "a"), 0);
+  EXPECT_EQ(copy_to("A:NEXT.TXT", "b"), 0);
+  EXPECT_EQ(dir.read("floppy/MSGS.TXT"), "a");
+  EXPECT_EQ(dir.read("floppy/NEXT.TXT"), "b");
+  // A drive without a setting is a path that does not exist, and nothing is written elsewhere.
+  EXPECT_EQ(copy_to("B:\\MSGS.TXT"), failure_code::path_not_found);
+  EXPECT_EQ(access("B:", F_OK), -1);
+  EXPECT_EQ(access("B:/MSGS.TXT", F_OK), -1);
+}
+
+TEST_F(Channels, CopyNamesLeadToTheEntriesThatExistInAnyLetterCase) {
+  mkdir("reports", 0755);
+  dir.write("reports/msgs.txt", "an older and longer text");
+  EXPECT_EQ(copy_to("REPORTS\\MSGS.TXT", "new"), 0);
+  EXPECT_EQ(dir.read("reports/msgs.txt"), "new");
+  // A name that exists in no letter case is created as typed.
+  EXPECT_EQ(copy_to("REPORTS\\NEW.TXT", "n"), 0);
+  EXPECT_EQ(dir.read("reports/NEW.TXT"), "n");
+  EXPECT_EQ(spellings_of("reports"), std::set<std::string>{"reports"});
+  EXPECT_EQ(copy_to("MISSING\\NEW.TXT"), failure_code::path_not_found);
+
+  // Two folders that differ in case only: the first in byte order, whichever came first.
+  for (const auto& [first, second] : {std::pair{"docs", "Docs"}, std::pair{"Mail", "mail"}}) {
+    mkdir(first, 0755);
+    mkdir(second, 0755);
+  }
+  EXPECT_EQ(copy_to("DOCS\\A.TXT", "a"), 0);
+  EXPECT_EQ(copy_to("MAIL\\B.TXT", "b"), 0);
+  EXPECT_EQ(dir.read("Docs/A.TXT"), "a");
+  EXPECT_EQ(dir.read("Mail/B.TXT"), "b");
+
+  // Below a drive's folder names are matched the same way; the folder itself is a Linux
+  // path, taken as set.
+  mkdir("Floppy", 0755);
+  mkdir("Floppy/docs", 0755);
+  env["BXQ_DRIVE_A"] = dir.path() + "/Floppy";
+  env["BXQ_DRIVE_B"] = dir.path() + "/floppy";
+  EXPECT_EQ(copy_to("A:\\DOCS\\OUT.TXT", "f"), 0);
+  EXPECT_EQ(dir.read("Floppy/docs/OUT.TXT"), "f");
+  EXPECT_EQ(copy_to("B:OUT.TXT"), failure_code::path_not_found);
+
+  // A device name is a device, whatever file of that name is in the folder.
+  dir.write("lpt1", "mine");
+  env["BXQ_LPT1"] = dir.path() + "/printer.out";
+  EXPECT_EQ(copy_to("LPT1", "printed"), 0);
+  EXPECT_EQ(dir.read("printer.out"), "printed");
+  EXPECT_EQ(dir.read("lpt1"), "mine");
+}
