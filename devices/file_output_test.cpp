@@ -5,10 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <set>
 #include <string>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -19,14 +17,6 @@
 namespace {
 
 using Channels = DeviceChannels;
-
-// The names in the current directory that differ from `name` at most in letter case.
-std::set<std::string> spellings_of(const std::string& name) {
-  std::set<std::string> found;
-  for (const auto& entry : std::filesystem::directory_iterator("."))
-    if (strcasecmp(entry.path().filename().c_str(), name.c_str()) == 0) found.insert(entry.path().filename());
-  return found;
-}
 
 }  // namespace
 

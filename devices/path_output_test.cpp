@@ -7,11 +7,9 @@
 
 #include <algorithm>
 #include <fcntl.h>
-#include <filesystem>
 #include <sched.h>
 #include <set>
 #include <string>
-#include <strings.h>
 #include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -25,14 +23,6 @@
 namespace {
 
 using Channels = DeviceChannels;
-
-// The names in the current directory that differ from `name` at most in letter case.
-std::set<std::string> spellings_of(const std::string& name) {
-  std::set<std::string> found;
-  for (const auto& entry : std::filesystem::directory_iterator("."))
-    if (strcasecmp(entry.path().filename().c_str(), name.c_str()) == 0) found.insert(entry.path().filename());
-  return found;
-}
 
 // Counts every open, write and change of one file (by its inode, whatever name reaches it).
 class FileWatch {

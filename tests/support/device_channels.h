@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -36,5 +37,8 @@ constexpr int child_could_not_set_up = 200;
 
 // Every byte value once, in order.
 std::string all_bytes();
+
+// The names in the current directory that differ from `name` at most in letter case.
+std::set<std::string> spellings_of(const std::string& name);
 
 #endif
