@@ -29,14 +29,19 @@ namespace {
 // A field's text in a report is cut to this many characters.
 constexpr std::size_t quoted_field_length = 40;
 
-// The state one run reuses from file to file; the probe looks for the field at fault after a
+// The form and the message list with which the probe looks for the field at fault after a
 // number too large stopped a check.
+struct Probe {
+  FormData form;
+  MessageList messages;
+};
+
+// The state one run reuses from file to file; the probe's is made the first time it is needed.
 struct BatchSession {
   BuiltinTables tables;
   FormData form;
   MessageList messages;
-  FormData probe_form;
-  MessageList probe_messages;
+  std::unique_ptr<Probe> probe;
 };
 
 // Whether a printed line begins an ERROR message.
@@ -76,13 +81,15 @@ std::string line_feeds_notice() {
 // The first field at fault after a number too large stopped the check: the first field k on
 // which the checks, run on fields 1 to k alone, stop the same way. 0 when there is none.
 int first_overflowing_field(BatchSession& session, const CheckContext& checked, int lines) {
-  session.probe_form.fields.fill({});
+  if (!session.probe) session.probe = std::make_unique<Probe>();
+  Probe& probing = *session.probe;
+  probing.form.fields.fill({});
   for (int k = 1; k <= lines; ++k) {
     if (session.form.fields[k].empty()) continue;  // the same fields as the probe before
-    session.probe_form.fields[k] = session.form.fields[k];
-    start_message_list(session.probe_messages);
-    CheckContext probe{.form = session.probe_form,
-                       .messages = session.probe_messages,
+    probing.form.fields[k] = session.form.fields[k];
+    start_message_list(probing.messages);
+    CheckContext probe{.form = probing.form,
+                       .messages = probing.messages,
                        .tables = session.tables,
                        .form_kind = checked.form_kind,
                        .warning_level = checked.warning_level,
@@ -207,7 +214,9 @@ FileChannels batch_file_channels() {
 }
 
 int run_batch_check(NumberedChannels& files, StandardStreams& out, const BatchOptions& options) {
-  auto session = std::make_unique<BatchSession>();
+  // Each member made by its own constructor, with nothing zeroed before: the session is large,
+  // and a run over one form would spend much of its time on it.
+  std::unique_ptr<BatchSession> session(new BatchSession);
   fill_builtin_tables(session->tables);
   std::string today = options.today.empty() ? local_date_text() : options.today;
   const ReportFormat& format = *options.format;

@@ -10,7 +10,7 @@
 #include "platform/start_signals.h"
 
 int main(int argc, char** argv) {
-  take_start_signal_dispositions();  // a file-size limit is a full disk, not the end
+  ignore_file_size_signal();  // a file-size limit is a full disk, not the end
   // The arguments are read where the system put them; a run over many files copies no name.
   std::vector<std::string_view> arguments(argv + 1, argv + argc);
   FileChannels files = batch_file_channels();

@@ -20,6 +20,10 @@ void note_dispositions() {
 
 void take_start_signal_dispositions() {
   note_dispositions();
+  ignore_file_size_signal();
+}
+
+void ignore_file_size_signal() {
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
