@@ -74,12 +74,13 @@ FileWatch::FileWatch(const std::vector<std::string>& paths, WatchMethod method, 
     if (!inotify_.valid()) notices_.push_back({"", errno});
   }
   for (const std::string& path : paths) {
-    auto [folder_path, name] = split_path(path);
+    std::pair<std::string, std::string> parts = split_path(path);
+    const std::string& folder_path = parts.first;
     auto same = std::find_if(folders_.begin(), folders_.end(), [&](const Folder& f) { return f.path == folder_path; });
     std::size_t folder = static_cast<std::size_t>(same - folders_.begin());
     if (same == folders_.end()) folders_.push_back({folder_path});
     FileStamp now = file_stamp(path);
-    files_.push_back({folder, name, std::nullopt, now, now});
+    files_.push_back({folder, parts.second, std::nullopt, now, now});
   }
   for (std::size_t f = 0; f < folders_.size(); ++f) watch_folder(f);
 }
