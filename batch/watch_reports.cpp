@@ -47,13 +47,13 @@ class StreamReports : public WatchReports {
 class ScreenReports : public WatchReports {
  public:
   ScreenReports(StandardStreams& out, const BatchOptions& options)
-      : out_(out), screen_(out.output_descriptor()), names_(options.files), sections_(options.files.size()) {}
+      : out_(out), screen_(out.output_descriptor()), sections_(options.files.size()) {}
 
   void report(std::size_t file, const FileReport& report, std::time_t when) override {
     std::vector<std::string>& lines = sections_[file];
     lines.clear();
     std::string name = out_.shown_name(report.name, true);
-    if (names_.size() > 1) lines.push_back("==> " + name + " <==");
+    if (sections_.size() > 1) lines.push_back("==> " + name + " <==");
     bool has_messages = report.outcome == CheckOutcome::checked || report.outcome == CheckOutcome::overflowed;
     if (has_messages)
       for (const std::string& line : std::span(report.messages.lines).subspan(1, static_cast<std::size_t>(report.last_line)))
@@ -100,7 +100,6 @@ class ScreenReports : public WatchReports {
 
   StandardStreams& out_;
   ReportScreen screen_;
-  std::vector<std::string_view> names_;
   std::vector<std::vector<std::string>> sections_;  // each file's latest report, in lines
   std::vector<std::string> notices_;
   std::string heading_;

@@ -13,14 +13,15 @@ clean="$E2E_ROOT/examples/PX.SAV"
 first_error="ERROR: THE DAY (29) IN THE FIRST ASSIGNMENT DATE (02/29/2025)"
 clean_warning="WARNING: THE SUBMISSION DATE ON YOUR FORM IS 12-22-2026."
 
-# Starts the watch through a wrapper that records its process id, then its exit status, and
-# keeps the window open after it.
+# Starts the watch of the files given (PX.SAV without any) through a wrapper that records its
+# process id, then its exit status, and keeps the window open after it.
 start_watch() {
+  local files=${*:-PX.SAV}
   rm -f "$E2E_DIR/watch.pid" "$E2E_DIR/status.txt"
   {
     echo 'trap : INT'
     echo 'echo before-the-watch'
-    printf "sh -c 'echo \$\$ > watch.pid; exec \"\$0\" \"\$@\"' '%s' --watch --today 12-22-2026 PX.SAV\n" "$check"
+    printf "sh -c 'echo \$\$ > watch.pid; exec \"\$0\" \"\$@\"' '%s' --watch --today 12-22-2026 %s\n" "$check" "$files"
     echo 'echo $? > status.txt'
     echo 'echo after-the-watch'
     echo 'exec sleep 60'
@@ -88,8 +89,16 @@ e2e_keys C-c
 assert_ended_well "Ctrl-C"
 e2e_stop
 
-start_watch
-e2e_wait_for "watching, Ctrl-C ends"
+# Two files: each one's latest report under its name, the first line naming the one checked last.
+cp "$clean" "$E2E_DIR/PX.SAV"
+start_watch PX.SAV OTHER.SAV
+e2e_wait_for "bxq-check: OTHER.SAV: No such file or directory"
+e2e_screen | grep -qxF "==> PX.SAV <==" || e2e_fail "the first file's report is not under its name"
+cp "$faulty" "$E2E_DIR/OTHER.SAV"
+e2e_wait_for "$first_error"
+e2e_screen | head -n 1 | grep -q '^OTHER\.SAV, checked ' || e2e_fail "the first line does not name the file checked last"
+e2e_screen | grep -qxF "==> PX.SAV <==" || e2e_fail "the other file's report went"
+wait_without "No such file or directory"
 kill -TERM "$(cat "$E2E_DIR/watch.pid")"
 assert_ended_well "SIGTERM"
 echo "watch: ok"
