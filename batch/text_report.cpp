@@ -15,7 +15,7 @@ void text_file(StandardStreams& out, ReportRun& run, const FileReport& report) {
   if (run.file_count > 1 || run.checked_at) {
     if (run.files_reported > 0) out.write_output("\n");
     out.write_output("==> ");
-    out.write_output(out.shown_name(report.name, true));
+    out.write_output(out.shown_name(report.name));
     out.write_output(" <==");
     if (run.checked_at) out.write_output(" " + local_time_text(*run.checked_at, check_time_format));
     out.write_output("\n");

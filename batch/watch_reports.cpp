@@ -12,6 +12,7 @@
 #include "formdata/message_list.h"
 #include "platform/cp437.h"
 #include "platform/local_date.h"
+#include "platform/quoted_text.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ class StreamReports : public WatchReports {
 
  private:
   void diagnose(const std::string& name, const std::string& text) {
-    out_.write_diagnostic(file_diagnostic(out_.shown_name(name, false), out_.shown_diagnostic_text(text)));
+    out_.write_diagnostic(file_diagnostic(escaped_controls(name), out_.shown_diagnostic_text(text)));
   }
 
   StandardStreams& out_;
@@ -52,27 +53,27 @@ class ScreenReports : public WatchReports {
   void report(std::size_t file, const FileReport& report, std::time_t when) override {
     std::vector<std::string>& lines = sections_[file];
     lines.clear();
-    std::string name = out_.shown_name(report.name, true);
+    std::string name = out_.shown_name(report.name);
     if (sections_.size() > 1) lines.push_back("==> " + name + " <==");
     bool has_messages = report.outcome == CheckOutcome::checked || report.outcome == CheckOutcome::overflowed;
     if (has_messages)
       for (const std::string& line : std::span(report.messages.lines).subspan(1, static_cast<std::size_t>(report.last_line)))
-        lines.push_back(terminal_safe_text(line, true));
+        lines.push_back(terminal_safe_text(line));
     // The problems are part of the report on the screen; standard error is only written
     // where it is not this same terminal.
     bool own_terminal = out_.output_on_diagnostics_terminal();
     for (const std::string* text : problems_of(report)) {
-      lines.push_back(file_diagnostic(name, terminal_safe_text(*text, true)));
+      lines.push_back(file_diagnostic(name, terminal_safe_text(*text)));
       lines.back().pop_back();  // its line feed: the page ends each line
       if (!own_terminal)
-        out_.write_diagnostic(file_diagnostic(out_.shown_name(report.name, false), out_.shown_diagnostic_text(*text)));
+        out_.write_diagnostic(file_diagnostic(escaped_controls(report.name), out_.shown_diagnostic_text(*text)));
     }
     heading_ = name + ", checked " + local_time_text(when, "%H:%M:%S") + "; " + std::string(watching_note);
     redraw();
   }
 
   void notice(std::string_view text) override {
-    notices_.push_back(terminal_safe_text(text, false));
+    notices_.emplace_back(text);  // its file names quoted with their controls escaped
     if (!out_.output_on_diagnostics_terminal()) out_.write_diagnostic(std::string(text) + "\n");
     if (!heading_.empty()) redraw();
   }

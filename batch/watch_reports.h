@@ -22,7 +22,8 @@ class WatchReports {
   // Reports the check of file `file` (its index among the files named), made at `when`.
   // Raises the failure of a write.
   virtual void report(std::size_t file, const FileReport& report, std::time_t when) = 0;
-  // Tells the user something of the watch itself (a folder looked at once a second).
+  // Tells the user something of the watch itself (a folder looked at once a second), a text
+  // whose names have their control characters escaped.
   virtual void notice(std::string_view text) = 0;
 };
 

@@ -14,6 +14,7 @@
 #include "platform/environment.h"
 #include "platform/failure.h"
 #include "platform/local_date.h"
+#include "platform/quoted_text.h"
 #include "platform/termination.h"
 
 namespace {
@@ -44,7 +45,8 @@ std::string notice_text(const WatchNotice& notice) {
   }
   std::string reason = notice.os_error == ENOSPC ? "the limit of inotify watches (fs.inotify.max_user_watches) is reached"
                                                  : system_error_text(notice.os_error);
-  return program + ": " + notice.folder + ": cannot be watched (" + reason + "); it is looked at once a second";
+  return program + ": " + escaped_controls(notice.folder) + ": cannot be watched (" + reason +
+         "); it is looked at once a second";
 }
 
 }  // namespace
@@ -57,7 +59,7 @@ int run_watch(NumberedChannels& files, StandardStreams& out, const BatchOptions&
   std::vector<std::string> names(options.files.begin(), options.files.end());
   for (const std::string& name : names) {
     if (std::string reason = unwatchable_reason(name, output, errors); !reason.empty()) {
-      out.write_diagnostic(file_diagnostic(out.shown_name(name, false), "cannot be watched: " + reason));
+      out.write_diagnostic(file_diagnostic(escaped_controls(name), "cannot be watched: " + reason));
       return exit_incomplete;
     }
   }

@@ -23,9 +23,9 @@ class StandardStreams {
   void write_form_text(std::string_view bytes);
   // Adds lines as write_form_text adds each, every one followed by a line feed.
   void write_form_lines(std::span<const std::string> lines);
-  // A name as it may go to standard output (`to_output`) or standard error: on a terminal its
-  // control characters are shown as their glyphs.
-  std::string shown_name(std::string_view name, bool to_output) const;
+  // A name as it may go to standard output: as it is for a file or a pipe, so that a script
+  // reads it exactly; on a terminal with its control characters escaped, as a message quotes it.
+  std::string shown_name(std::string_view name) const;
   // Text holding bytes of a saved form as it may go to standard error: on a terminal, every
   // control character and every byte from 128 as the code page 437 glyph the screen shows.
   std::string shown_diagnostic_text(std::string_view bytes) const;
@@ -35,7 +35,8 @@ class StandardStreams {
   void write_diagnostic(std::string_view text);
   // Whether standard output is a terminal.
   bool output_on_terminal() const { return output_on_terminal_; }
-  // The descriptors of standard output and standard error, for what is done to them alone.
+  // The descriptors of standard output and standard error, for what is not a report: a PDF,
+  // the watch's screen, the file each is open on.
   int output_descriptor() const { return output_fd_; }
   int diagnostic_descriptor() const { return diagnostic_fd_; }
   // Whether standard error is a terminal, where a progress line may be shown.
