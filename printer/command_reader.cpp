@@ -198,7 +198,7 @@ PclValue read_value(std::string_view text) {
   PclValue v;
   bool negative = false, point = false;
   int decimals = 0;
-  constexpr std::int64_t largest = 1'000'000'000'000'000;  // far past any PCL range
+  constexpr std::int64_t largest = largest_pcl_value * 10000;
   for (char c : text) {
     if (c == '+' || c == '-') {
       if (!v.given && !v.relative) {

@@ -35,7 +35,10 @@ struct EscpCommand {
   std::span<const std::uint8_t> parameters;    // tab stops without the byte that ends them
 };
 
-// A PCL value field: a number valid to four decimal places, with or without a sign.
+// A PCL value field: a number valid to four decimal places, with or without a sign. Its
+// magnitude stops at 100,000,000, far past any that PCL takes (so that it can be scaled
+// by any unit without overflow).
+constexpr std::int64_t largest_pcl_value = 100'000'000;
 struct PclValue {
   std::int64_t ten_thousandths = 0;  // the value times 10,000, negative after a minus
   bool relative = false;             // given with a sign: a move from the cursor

@@ -17,19 +17,13 @@ constexpr std::int64_t default_advance = units_per_inch / 10;
 constexpr std::int64_t default_height = 12 * units_per_point;
 constexpr std::size_t most_pushed = 20;
 
-// A value times 10,000, bounded so that it may be scaled by any unit without overflow.
-std::int64_t bounded(const PclValue& v) {
-  constexpr std::int64_t largest = 1'000'000'000'000;
-  return std::clamp(v.ten_thousandths, -largest, largest);
-}
-
 // A value in units of `unit` (in 1/10800 inch), to the nearest unit.
 std::int64_t scaled(const PclValue& v, std::int64_t unit) {
-  return static_cast<std::int64_t>(std::llround(static_cast<double>(bounded(v)) * static_cast<double>(unit) / 10000.0));
+  return static_cast<std::int64_t>(std::llround(static_cast<double>(v.ten_thousandths) * static_cast<double>(unit) / 10000.0));
 }
 
 // The whole part of a value.
-std::int64_t whole(const PclValue& v) { return bounded(v) / 10000; }
+std::int64_t whole(const PclValue& v) { return v.ten_thousandths / 10000; }
 
 bool is_whole(const PclValue& v) { return v.ten_thousandths % 10000 == 0; }
 

@@ -161,3 +161,166 @@ TEST(PrinterModel, RandomPlainStreamsLandInTheCellsOfTheLinePrinter) {
     if (testing::Test::HasFailure()) break;
   }
 }
+
+namespace {
+
+std::vector<std::string> texts(const PrintedPage& page) {
+  std::vector<std::string> out;
+  for (const TextRun& run : page.runs) out.push_back(run.text);
+  return out;
+}
+
+}  // namespace
+
+TEST(PrinterModel, TheLanguageIsFoundFromTheCommandsTheStreamHolds) {
+  SheetLayout layout = layout_of(63);
+  {
+    // ESC E is ESC/P's bold, the most common first command of a DOS report.
+    Job job = print_job({esc + "EA" + esc + "W1B" + esc + "J" + std::string(1, 24) + "CDEF"}, layout);
+    EXPECT_EQ(job.report.language, PrinterLanguage::escp);
+    ASSERT_EQ(job.pages.size(), 1u);
+    const std::vector<TextRun>& runs = job.pages[0].runs;
+    ASSERT_EQ(texts(job.pages[0]), (std::vector<std::string>{"A", "B", "CDEF"}));
+    EXPECT_TRUE(runs[0].style.bold && runs[2].style.bold);
+    EXPECT_EQ(runs[1].advance, 2 * column);
+    EXPECT_EQ(runs[2].x, runs[1].x + 2 * column);
+    EXPECT_EQ(runs[2].y - runs[0].y, 24 * units_per_inch / 216);
+  }
+  {
+    // ESC E then a command of PCL's own: a laser printer's reset, text where PCL puts it.
+    Job job = print_job({esc + "E" + esc + "&l0OA"}, layout);
+    EXPECT_EQ(job.report.language, PrinterLanguage::pcl);
+    ASSERT_EQ(job.pages.size(), 1u);
+    EXPECT_EQ(job.pages[0].runs, (std::vector<TextRun>{{units_per_inch / 4, units_per_inch / 2, column, line, {}, "A"}}));
+  }
+  {
+    // Text printed before PCL is found is a page of its own.
+    Job job = print_job({"X" + esc + "&l0OA"}, layout);
+    ASSERT_EQ(job.pages.size(), 2u);
+    EXPECT_EQ(texts(job.pages[0]), std::vector<std::string>{"X"});
+    EXPECT_EQ(texts(job.pages[1]), std::vector<std::string>{"A"});
+  }
+  {
+    // A language given is kept: ESC %0A is ESC/P's ESC % 0 followed by text, or PCL's ESC E a reset.
+    Job escp = print_job({esc + "EA" + esc + "%0AB"}, layout, {PrinterLanguage::escp, EscpPrinter::fx, AutoReturn::off});
+    EXPECT_EQ(escp.report.language, PrinterLanguage::escp);
+    ASSERT_EQ(escp.pages.size(), 1u);
+    EXPECT_EQ(texts(escp.pages[0]), std::vector<std::string>{"AAB"});
+    EXPECT_TRUE(escp.pages[0].runs[0].style.bold);
+    Job pcl = print_job({esc + "EA"}, layout, {PrinterLanguage::pcl, EscpPrinter::fx, AutoReturn::off});
+    EXPECT_EQ(pcl.report.language, PrinterLanguage::pcl);
+    ASSERT_EQ(pcl.pages.size(), 1u);
+    EXPECT_FALSE(pcl.pages[0].runs[0].style.bold);
+  }
+}
+
+TEST(PrinterModel, ALineFeedReturnsTheCarriageWhenNoCarriageReturnComesBeforeIt) {
+  SheetLayout layout = layout_of(63);
+  struct LineEndCase {
+    const char* name;
+    std::string stream;
+    AutoReturn setting;
+    PrinterLanguage language;
+    std::int64_t second_line_x;  // from column 1
+  };
+  const std::vector<LineEndCase> cases = {
+      {"text from a Linux program", "AB\nCD", AutoReturn::from_stream, PrinterLanguage::automatic, 0},
+      {"a DOS stream, CR before LF", "\rAB\nCD", AutoReturn::from_stream, PrinterLanguage::automatic, 2 * column},
+      {"a CR given as a parameter is no line end", esc + "-\rAB\nCD", AutoReturn::from_stream, PrinterLanguage::escp, 0},
+      {"the setting on", "\rAB\nCD", AutoReturn::on, PrinterLanguage::automatic, 0},
+      {"the setting off", "AB\nCD", AutoReturn::off, PrinterLanguage::automatic, 2 * column},
+      {"PCL alike", "AB\nCD", AutoReturn::from_stream, PrinterLanguage::pcl, 0},
+  };
+  for (const LineEndCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Job job = print_job({c.stream}, layout, {c.language, EscpPrinter::fx, c.setting});
+    ASSERT_EQ(job.pages.size(), 1u);
+    const TextRun& first = job.pages[0].runs.front();
+    const TextRun& second = job.pages[0].runs.back();
+    EXPECT_EQ(second.text, "CD");
+    EXPECT_EQ(second.y - first.y, line);
+    EXPECT_EQ(second.x - first.x, c.second_line_x);
+  }
+  // Each job is read afresh.
+  std::vector<PrintedPage> pages;
+  PrinterModel model(layout, {}, [&](PrintedPage&& page) { pages.push_back(std::move(page)); });
+  model.feed("\rA");
+  model.finish();
+  model.feed("AB\nCD");
+  model.finish();
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(pages[1].runs.back().x, layout.left);
+}
+
+TEST(PrinterModel, PagesComeOutAsTheyAreCompleteHoweverLongTheStream) {
+  // 16 MB of 80-column lines, fed in blocks: each page is given out as soon as its last line
+  // ends, and the model holds no more than the page in progress.
+  constexpr int lines_per_page = 60;
+  const std::string text_line = std::string(78, 'x') + "\r\n";
+  std::string block;
+  for (int i = 0; i < 800; ++i) block += text_line;
+  SheetLayout layout = layout_of(lines_per_page);
+  std::size_t pages = 0, lines_seen = 0;
+  bool finishing = false;
+  PrinterModel model(layout, {}, [&](PrintedPage&& page) {
+    ++pages;
+    if (!finishing) {
+      EXPECT_EQ(page.runs.size(), static_cast<std::size_t>(lines_per_page));
+    }
+  });
+  for (std::size_t fed = 0; fed < 16u << 20; fed += block.size()) {
+    model.feed(block);
+    lines_seen += 800;
+    EXPECT_EQ(pages, lines_seen / lines_per_page);
+    EXPECT_LE(model.characters_held(), static_cast<std::size_t>(lines_per_page) * 80);
+    if (testing::Test::HasFailure()) break;
+  }
+  finishing = true;
+  model.finish();
+  EXPECT_EQ(pages, (lines_seen + lines_per_page - 1) / lines_per_page);
+}
+
+TEST(PrinterModel, APageHoldsALimitedNumberOfCharactersTheRestCounted) {
+  // A character struck over itself without end, as a stream gone wrong may send.
+  std::string strikes;
+  for (int i = 0; i < 1000; ++i) strikes += "A\b";
+  std::vector<PrintedPage> pages;
+  PrinterModel model(layout_of(63), {}, [&](PrintedPage&& page) { pages.push_back(std::move(page)); });
+  std::size_t sent = 0;
+  while (sent < page_character_limit + 5000) {
+    model.feed(strikes);
+    sent += 1000;
+    ASSERT_LE(model.characters_held(), page_character_limit);
+  }
+  model.finish();
+  ASSERT_EQ(pages.size(), 1u);
+  std::size_t printed = 0;
+  for (const TextRun& run : pages[0].runs) printed += run.text.size();
+  EXPECT_EQ(printed, page_character_limit);
+  EXPECT_EQ(pages[0].characters_left_out, sent - page_character_limit);
+}
+
+TEST(PrinterModel, AnyBytesAfterAnEscapeGivePagesAndNoMoreCharactersThanBytes) {
+  // Every byte after ESC, with parameters as large as they come, cut short at every length,
+  // in each language.
+  for (PrinterLanguage language : {PrinterLanguage::automatic, PrinterLanguage::escp, PrinterLanguage::pcl}) {
+    for (EscpPrinter printer : {EscpPrinter::fx, EscpPrinter::lq}) {
+      for (int b = 0; b < 256; ++b) {
+        std::string stream = esc + static_cast<char>(b) + "\xff\xff\xff\xff" "9W\x01\x02" "AB\r\nC\f";
+        for (std::size_t n = 0; n <= stream.size(); ++n) {
+          std::size_t characters = 0;
+          PrinterModel model(layout_of(63), {language, printer, AutoReturn::from_stream}, [&](PrintedPage&& page) {
+            for (const TextRun& run : page.runs) {
+              EXPECT_FALSE(run.text.empty());
+              EXPECT_GT(run.height, 0);
+              characters += run.text.size();
+            }
+          });
+          model.feed(std::string_view(stream).substr(0, n));
+          model.finish();
+          EXPECT_LE(characters, n);
+        }
+      }
+    }
+  }
+}
