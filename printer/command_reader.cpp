@@ -130,15 +130,15 @@ EscpExtent escp_extent(const std::string& p) {
       break;
     case EscpShape::stops:
     case EscpShape::channel_stops: {
-      std::size_t first = s.shape == EscpShape::stops ? 1 : 2;
-      for (std::size_t i = first; i < p.size(); ++i) {
-        auto b = static_cast<std::uint8_t>(p[i]);
-        if (b == 0 || (i > first && b <= static_cast<std::uint8_t>(p[i - 1]))) {
-          e.status = Status::complete;
-          e.length = i + 1;
-          e.parameters = i - 1;  // the byte that ends the stops is not one
-          break;
-        }
+      // The bytes come one by one: only the last may end the stops. Rising, they are at
+      // most 255.
+      std::size_t first = s.shape == EscpShape::stops ? 1 : 2, i = p.size() - 1;
+      if (i < first) break;
+      auto b = static_cast<std::uint8_t>(p[i]);
+      if (b == 0 || (i > first && b <= static_cast<std::uint8_t>(p[i - 1]))) {
+        e.status = Status::complete;
+        e.length = i + 1;
+        e.parameters = i - 1;  // the byte that ends the stops is not one
       }
       break;
     }

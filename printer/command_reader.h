@@ -8,7 +8,6 @@
 // patterns), HP-GL/2 vector graphics and the job control (PJL) lines after a universal exit.
 // What a piece holds is never kept beyond the command it belongs to, however long the data.
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>

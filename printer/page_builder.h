@@ -13,9 +13,9 @@
 using PageSink = std::function<void(PrintedPage&&)>;
 
 // The most characters a page holds; more are left out and counted. No printout comes near
-// it (a sheet of condensed type at 1/216 inch a line holds about 400,000 cells), but a
-// stream that strikes characters over one another without end must not fill the memory.
-constexpr std::size_t page_character_limit = std::size_t{1} << 20;
+// it (a legal page of 20 characters and 8 lines to the inch has 19,040 cells), but a stream
+// that strikes characters over one another without end must not fill the memory.
+constexpr std::size_t page_character_limit = std::size_t{1} << 18;
 // The most characters the line held takes before it is printed by itself, as a printer
 // prints a full line buffer.
 constexpr std::size_t held_character_limit = std::size_t{1} << 14;
