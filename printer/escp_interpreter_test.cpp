@@ -215,3 +215,17 @@ TEST(EscpInterpreter, WhatIsLeftOutIsReportedOnce) {
   EXPECT_EQ(printed.report.unknown_commands, (std::vector<std::uint8_t>{0x99, 'z'}));
   EXPECT_EQ(printed.report.language, PrinterLanguage::escp);
 }
+
+TEST(EscpInterpreter, AReportAsADosProgramSendsItLandsWhereItAsks) {
+  // A bold heading, 132 condensed columns, a box reached with ESC $ and ESC J, on forms of
+  // 8 1/2 inches set with ESC C NUL, one after the other.
+  std::string columns;
+  for (int i = 0; i < 132; ++i) columns += static_cast<char>('0' + i % 10);
+  const std::string form = esc + "E" + "BILL FOR SERVICES" + esc + "F\r\n\r\n" + "\x0f" + columns + "\x12\r\n" + esc + "J" +
+                           bytes({108}) + esc + "$" + bytes({0x68, 0x01}) + "TOTAL" + "\r\f";
+  Printed printed = print(esc + "@" + esc + "C" + bytes({0, 8}) + form + form);
+  const std::vector<std::string> page = {"0,0 +1080 'BILL FOR SERVICES' bold", "0,3600 +630 '" + columns + "'",
+                                         "64800,10800 +1080 'TOTAL'"};
+  EXPECT_EQ(printed.pages, (Pages{page, page}));
+  EXPECT_EQ(printed.heights, (std::vector<std::int64_t>{86400, 86400}));
+}

@@ -74,11 +74,16 @@ void PclInterpreter::lay_out_page() {
   left_margin_ = 0;
   right_margin_ = logical_width_;
   x_ = left_margin_;
-  y_ = first_line();
+  home();
   page_.set_page(page_width_, page_length_, orientation_);
 }
 
 std::int64_t PclInterpreter::first_line() const { return top_margin_ + vmi_ * 3 / 4; }
+
+void PclInterpreter::home() {
+  y_ = first_line();
+  at_first_line_ = true;
+}
 
 std::int64_t PclInterpreter::default_text_length() const {
   // The page below the top margin, less half an inch, in whole lines.
@@ -120,16 +125,18 @@ void PclInterpreter::put(std::uint8_t byte) {
   page_.place(logical_left_ + x_, y_ - font.height * 3 / 4, hmi_, font.height,
               TextStyle{font.bold, false, font.italic, underline_}, byte);
   x_ += hmi_;
+  at_first_line_ = false;
 }
 
 void PclInterpreter::line_feed() {
   page_.print_line();
   y_ += vmi_;
+  at_first_line_ = false;
   // Past the text area, or with perforation skip off past the page, the page is complete.
   std::int64_t bottom = perforation_skip_ ? top_margin_ + text_length_ : page_length_;
   if (y_ > bottom) {
     page_.end_page();
-    y_ = first_line();
+    home();
   }
 }
 
@@ -148,7 +155,7 @@ void PclInterpreter::control(std::uint8_t byte, bool line_feed_returns) {
     case form_feed:
       if (line_termination_ & 2) x_ = left_margin_;
       page_.end_page();
-      y_ = first_line();
+      home();
       break;
     case backspace:
       if (x_ > left_margin_) x_ = std::max(left_margin_, x_ - hmi_);
@@ -193,9 +200,10 @@ void PclInterpreter::escape(std::uint8_t name) {
       break;
     case '=':  // half a line down
       y_ += vmi_ / 2;
+      at_first_line_ = false;
       if (y_ > (perforation_skip_ ? top_margin_ + text_length_ : page_length_)) {
         page_.end_page();
-        y_ = first_line();
+        home();
       }
       break;
     default: break;
@@ -229,6 +237,7 @@ void PclInterpreter::command(const PclCommand& c) {
           if (c.name == 'S' && whole(c.value) == 0 && pushed_.size() < most_pushed) pushed_.emplace_back(x_, y_);
           if (c.name == 'S' && whole(c.value) == 1 && !pushed_.empty()) {
             std::tie(x_, y_) = pushed_.back();
+            at_first_line_ = false;
             pushed_.pop_back();
           }
           break;
@@ -284,19 +293,22 @@ void PclInterpreter::page_command(const PclCommand& c) {
       // Lines to the inch, of those a printer offers.
       static constexpr std::int64_t offered[] = {1, 2, 3, 4, 6, 8, 12, 16, 24, 48};
       if (is_whole(c.value) && std::find(std::begin(offered), std::end(offered), n) != std::end(offered))
-        vmi_ = units_per_inch / n;
+        set_vmi(units_per_inch / n);
       break;
     }
     case 'C': {
       std::int64_t vmi = scaled(c.value, units_per_inch / 48);
-      if (vmi >= 0 && vmi <= page_length_) vmi_ = vmi;
+      if (vmi >= 0 && vmi <= page_length_) set_vmi(vmi);
       break;
     }
     case 'E':
       if (vmi_ > 0 && n >= 0 && n * vmi_ <= page_length_) {
         top_margin_ = n * vmi_;
         text_length_ = default_text_length();
-        y_ = std::max(y_, first_line());
+        if (at_first_line_)
+          home();
+        else
+          y_ = std::max(y_, first_line());
       }
       break;
     case 'F':
@@ -309,16 +321,24 @@ void PclInterpreter::page_command(const PclCommand& c) {
       // Choosing a paper source prints the page begun.
       if (page_.page_used()) {
         page_.end_page();
-        y_ = first_line();
+        home();
       }
       break;
     default: break;
   }
 }
 
+void PclInterpreter::set_vmi(std::int64_t vmi) {
+  vmi_ = vmi;
+  if (at_first_line_) home();  // the first line follows the spacing until the cursor leaves it
+}
+
 void PclInterpreter::move_x(std::int64_t to) { x_ = std::clamp<std::int64_t>(to, 0, logical_width_); }
 
-void PclInterpreter::move_y(std::int64_t to) { y_ = std::clamp<std::int64_t>(to, 0, page_length_); }
+void PclInterpreter::move_y(std::int64_t to) {
+  y_ = std::clamp<std::int64_t>(to, 0, page_length_);
+  at_first_line_ = false;
+}
 
 void PclInterpreter::cursor_command(const PclCommand& c) {
   const PclValue& v = c.value;

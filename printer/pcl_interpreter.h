@@ -51,6 +51,9 @@ class PclInterpreter {
   void line_feed();
   void end_page();
   std::int64_t first_line() const;
+  // The cursor to the first line of the page.
+  void home();
+  void set_vmi(std::int64_t vmi);
   std::int64_t default_text_length() const;
   void set_font_pitch(int font, std::int64_t advance);
   void select_font(int font);
@@ -80,6 +83,7 @@ class PclInterpreter {
   int line_termination_ = 0;     // ESC &k#G: 1 CR adds LF, 2 LF and FF add CR
   std::int64_t units_per_pcl_unit_ = 0;
   std::int64_t x_ = 0, y_ = 0;   // from the logical page's left edge and top
+  bool at_first_line_ = false;   // the cursor is where a new page puts it, and nothing is on its line
   std::vector<std::pair<std::int64_t, std::int64_t>> pushed_;
   bool defining_macro_ = false;
 };

@@ -70,10 +70,13 @@ TEST(PclInterpreter, EachCommandPlacesAndStylesTheTextAsALaserJetDoes) {
       {"ESC &k#H: the distance between columns in 1/120 inch", esc + "&k6HAB", {"2700,5400 +540 'AB'"}},
       {"ESC &k2S: 16.67 to the inch", esc + "&k2SA", {"2700,5940 +648 'A' h1080"}},
       {"ESC &k4S: 12 to the inch", esc + "&k4SA", {"2700,5625 +900 'A' h1500"}},
-      {"ESC &l#D: lines to the inch", esc + "&l8DA\r\nB", {"2700,5400 +1080 'A'", "2700,6750 +1080 'B'"}},
+      {"ESC &l#D: lines to the inch; the first line 3/4 of one below the top margin",
+       esc + "&l8DA\r\nB", {"2700,5062 +1080 'A'", "2700,6412 +1080 'B'"}},
+      {"ESC &l#D once the cursor left the first line: it stays", "\n" + esc + "&l8DA\r\nB",
+       {"2700,7200 +1080 'A'", "2700,8550 +1080 'B'"}},
       {"ESC &l#D of a number not offered is left", esc + "&l7DA\r\nB", {"2700,5400 +1080 'A'", "2700,7200 +1080 'B'"}},
       {"ESC &l#C: the distance between lines in 1/48 inch", esc + "&l12CA\r\nB",
-       {"2700,5400 +1080 'A'", "2700,8100 +1080 'B'"}},
+       {"2700,6075 +1080 'A'", "2700,8775 +1080 'B'"}},
       // The cursor.
       {"ESC &a#C: to a column", esc + "&a10CA", {"13500,5400 +1080 'A'"}},
       {"ESC &a#C with a sign: by columns", "A" + esc + "&a+3CB" + esc + "&a-6CC",
@@ -204,4 +207,19 @@ TEST(PclInterpreter, WhatIsLeftOutIsReportedOnce) {
     EXPECT_TRUE(printed.report.skipped[static_cast<std::size_t>(kind)]);
   EXPECT_EQ(printed.report.language, PrinterLanguage::pcl);
   EXPECT_TRUE(print("A").report.skipped == (std::array<bool, skipped_kinds>{}));
+}
+
+TEST(PclInterpreter, AReportAsADosProgramSendsItLandsWhereItAsks) {
+  // A landscape page in 16.67 to the inch at 8 lines to the inch, a heading in bold, cells
+  // reached by row and column and by dots, a form feed, and the reset at the end.
+  const std::string stream = esc + "E" + esc + "&l1o8D" + esc + "(s0p16.67h3B" + "STATEMENT" + esc + "(s0B\r\n" + esc +
+                             "&a5r10C" + "NAME" + esc + "*p600x900Y" + "X" + "\f" + esc + "E";
+  Printed printed = print(stream);
+  // Landscape letter: the logical page 60/300 inch in; rows of 1/8 inch from the first line,
+  // whose baseline is 3/4 of a line (1012) below the top margin (5400); dots of 1/300 inch
+  // (36) from the top margin; the cells' tops 3/4 of the 7.2-point font (810) above the
+  // baselines.
+  EXPECT_EQ(printed.pages, (Pages{{"2160,5602 +648 'STATEMENT' h1080 bold", "8640,12352 +648 'NAME' h1080",
+                                  "23760,36990 +648 'X' h1080"}}));
+  EXPECT_EQ(printed.sizes, std::vector<std::string>{"118800x91800 1"});
 }

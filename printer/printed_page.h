@@ -46,7 +46,8 @@ struct PrintedPage {
   std::int64_t height = 0;
   Orientation orientation = Orientation::portrait;
   // In the order they were printed: a later run may lie over an earlier one, as a character
-  // struck over another does.
+  // struck over another does. A run may reach past the page's edges, where the printer
+  // cannot print.
   std::vector<TextRun> runs;
   // Characters left out because the page already held the most a page takes.
   std::uint64_t characters_left_out = 0;

@@ -44,8 +44,9 @@
 //   ESC \ nL nH       (nL + 256 nH)/120 inch right, or left when negative (LQ: /180)
 //   ESC l n, ESC Q n  left and right margins at n columns of the pitch; what the line holds
 //                     is dropped
-//   ESC D n... NUL    tab stops at those columns of the pitch; ESC B n... NUL vertical tab
-//                     stops at those lines (either list also ends at a stop that does not rise)
+//   ESC D n... NUL    tab stops at those columns of the pitch from the left margin; ESC B
+//                     n... NUL vertical tab stops at those lines from the top of form (either
+//                     list also ends at a stop that does not rise)
 //   ESC C n, ESC C NUL n   page length of n lines, or n inches; away from the top of form the
 //                     print position becomes the top of a new page
 //   ESC N n, ESC O    n lines left blank above the next top of form; none
@@ -60,8 +61,10 @@
 // PCL 5. Characters are the bytes 32 to 255 but 127, in code page 437 (PCL's PC-8); they
 // print on the cursor's baseline on the logical page, which lies 1/4 inch in from the sides
 // of a portrait page of an inch size (60/300 inch of a landscape one, 71/300 and 59/300 inch
-// on A4 and A3). Text begins half an inch down the page, and a line past the text area (the
-// page less half an inch) begins the next page, as perforation skip does.
+// on A4 and A3). Text begins on the first line, whose baseline lies 3/4 of a line below the
+// top margin (half an inch down) in the spacing set before the cursor leaves it; a line
+// feed past the text area, which ends half an inch above the page's end, begins the next
+// page, as perforation skip does.
 //   CR, LF, FF, BS    carriage return, line feed, form feed, back a column
 //   HT                to the next stop of eight columns from the left margin
 //   SO, SI            the secondary and the primary font
