@@ -136,8 +136,6 @@ class PrinterModel {
   // that a form feed or a full page ended has been given out already). The printer then
   // starts afresh for the next job.
   JobReport finish();
-  // What the job held so far besides its pages.
-  const JobReport& report() const { return report_; }
   // The characters of the page in progress: all that the model holds of the job's text.
   std::size_t characters_held() const { return page_.characters(); }
 
