@@ -32,10 +32,12 @@ namespace {
 
 using namespace std::string_literals;
 
-// The channels of the terminal, over real files and devices as in the program.
-struct ProgramChannels : FileChannels {
-  ProgramChannels() : FileChannels(LetterCase::ignored, InputKinds::files, std::make_unique<DeviceOutputs>(environment_value)) {}
-};
+// The channels of the terminal, over real files and devices as in the program: one set in
+// each child process that a test starts.
+NumberedChannels& program_channels() {
+  static FileChannels files(LetterCase::ignored, InputKinds::files, std::make_unique<DeviceOutputs>(environment_value));
+  return files;
+}
 
 // A child process on a pseudo-terminal of 80x25 (or `rows` high) of type xterm-256color,
 // running a body that reports lines back through a pipe; the test types keys and reads what
@@ -233,8 +235,7 @@ TEST(TerminalPlatform, KeysFromTheTerminalArriveAsDosKeys) {
   for (const Typed& t : typed) keys += static_cast<int>(t.key.size());
 
   TerminalChild child([keys](int out) {
-    ProgramChannels files;
-    TerminalPlatform io(files);
+    TerminalPlatform io(program_channels());
     report(out, "ready");
     std::string got;
     for (int i = 0; i < keys; ++i) got += hex(io.wait_key()) + " ";
@@ -268,8 +269,7 @@ TEST(TerminalPlatform, ModifiedKeysKeypadAndPastesArriveAsOneKeyEach) {
       "\x1b[1;5";                            // cut short: nothing more comes
   const std::string expected = "00 8d 00 2d 31 35 61 00 ff ";
   TerminalChild child([](int out) {
-    ProgramChannels files;
-    TerminalPlatform io(files);
+    TerminalPlatform io(program_channels());
     report(out, "ready");
     std::string got;
     for (int i = 0; i < 9; ++i) got += hex(io.wait_key()) + " ";
@@ -289,8 +289,7 @@ TEST(TerminalPlatform, ModifiedKeysKeypadAndPastesArriveAsOneKeyEach) {
 
 TEST(TerminalPlatform, APasteWhoseEndNeverComesIsOverAfterASecondWithNoByte) {
   TerminalChild child([](int out) {
-    ProgramChannels files;
-    TerminalPlatform io(files);
+    TerminalPlatform io(program_channels());
     report(out, "ready");
     std::string got;
     for (int i = 0; i < 6; ++i) got += hex(io.wait_key()) + " ";
@@ -315,8 +314,7 @@ TEST(TerminalPlatform, InAWindowTooSmallOnlyEscIsActedOnAndItEndsTheProgram) {
   TerminalChild child(
       [](int out) {
         try {
-          ProgramChannels files;
-          TerminalPlatform io(files);
+          TerminalPlatform io(program_channels());
           report(out, "ready");
           report(out, "key " + hex(io.wait_key()));
         } catch (const ProgramEnd&) {
@@ -339,8 +337,7 @@ TEST(TerminalPlatform, AnEscTypedAtTheSizeNoticeWhileAPrinterHoldsTheProgramEnds
   TerminalChild child(
       [](int out) {
         try {
-          ProgramChannels files;
-          TerminalPlatform io(files);
+          TerminalPlatform io(program_channels());
           report(out, "ready");
           print_through_a_slow_command(io);
           report(out, "printed");
@@ -363,8 +360,7 @@ TEST(TerminalPlatform, ATerminalThatCannotPlaceTheCursorIsRefusedUntouched) {
   TerminalChild child([](int out) {
     ::setenv("TERM", "dumb", 1);
     try {
-      ProgramChannels files;
-      TerminalPlatform io(files);
+      TerminalPlatform io(program_channels());
       report(out, "accepted");
     } catch (const std::runtime_error& e) {
       report(out, e.what());
@@ -379,8 +375,7 @@ TEST(TerminalPlatform, ATerminalThatCannotPlaceTheCursorIsRefusedUntouched) {
 
 TEST(TerminalPlatform, ShowScreenSendsTheScreenWithoutAWait) {
   TerminalChild child([](int out) {
-    ProgramChannels files;
-    TerminalPlatform io(files);
+    TerminalPlatform io(program_channels());
     io.move_cursor(13, 33);
     io.write_text("CHECKING DATA");
     io.show_screen();
@@ -398,8 +393,7 @@ TEST(TerminalPlatform, ShowScreenSendsTheScreenWithoutAWait) {
 
 TEST(TerminalPlatform, ScreenReachesTheTerminalOnlyWhenTheProgramWaits) {
   TerminalChild child([](int out) {
-    ProgramChannels files;
-    TerminalPlatform io(files);
+    TerminalPlatform io(program_channels());
     io.move_cursor(3, 10);
     io.write_text("FIRST SCREEN");
     report(out, "written");
@@ -428,8 +422,7 @@ TEST(TerminalPlatform, ScreenReachesTheTerminalOnlyWhenTheProgramWaits) {
 TEST(TerminalPlatform, EndingSignalEndsTheKeyWaitAndTheTerminalIsRestored) {
   TerminalChild child([](int out) {
     try {
-      ProgramChannels files;
-      TerminalPlatform io(files);
+      TerminalPlatform io(program_channels());
       report(out, "ready");
       io.wait_key();
       report(out, "wait_key returned");
@@ -460,8 +453,7 @@ TEST(TerminalPlatform, SecondEndingSignalOrACrashEndsAtOnceWithTheTerminalRestor
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
     TerminalChild child([&way](int out) {
-      ProgramChannels files;
-      TerminalPlatform io(files);
+      TerminalPlatform io(program_channels());
       report(out, "ready");
       way.end();
       report(out, "still running");
@@ -483,8 +475,7 @@ TEST(TerminalPlatform, ShellGetsTheTerminalAndItsCtrlCAndTheScreenComesBack) {
   ::chmod(shell.c_str(), 0755);
   TerminalChild child([&shell](int out) {
     ::setenv("COMSPEC", shell.c_str(), 1);
-    ProgramChannels files;
-    TerminalPlatform io(files);
+    TerminalPlatform io(program_channels());
     io.write_text("Type EXIT to return to BXQ FORM");
     io.move_cursor(10, 1);
     io.write_text("REVIEW MENU");
@@ -581,8 +572,7 @@ TEST(TerminalPlatform, KnownShellsTakeExitInAnyLetterCaseAndStillReadTheUsersOwn
       ::setenv("ENV", "$HOME/.shrc", 1);
       ::unsetenv("ZDOTDIR");
       for (const std::string& s : shell.settings) ::putenv(const_cast<char*>(s.c_str()));
-      ProgramChannels files;
-      TerminalPlatform io(files);
+      TerminalPlatform io(program_channels());
       io.run_shell();
       report(out, "back");
     });
@@ -611,8 +601,7 @@ TEST(TerminalPlatform, KnownShellsTakeExitInAnyLetterCaseAndStillReadTheUsersOwn
 TEST(TerminalPlatform, ShellThatCannotStartRaisesAFailureWithTheTerminalTakenBack) {
   TerminalChild child([](int out) {
     ::setenv("COMSPEC", "/nonexistent/command-interpreter", 1);
-    ProgramChannels files;
-    TerminalPlatform io(files);
+    TerminalPlatform io(program_channels());
     try {
       io.run_shell();
       report(out, "started");
@@ -631,8 +620,7 @@ TEST(TerminalPlatform, EndingSignalIgnoredAtStartStaysIgnored) {
   TerminalChild child([](int out) {
     ::signal(SIGHUP, SIG_IGN);  // as nohup starts a program
     take_start_signal_dispositions();
-    ProgramChannels files;
-    TerminalPlatform io(files);
+    TerminalPlatform io(program_channels());
     ::raise(SIGHUP);
     report(out, termination_requested() ? "asked to end" : "going on");
   });
@@ -658,8 +646,7 @@ TEST(TerminalPlatform, KeysTypedDuringATimedWaitKeepTheirOwnTimes) {
   for (const Wait& wait : waits) {
     SCOPED_TRACE(wait.name);
     TerminalChild child([&wait](int out) {
-      ProgramChannels files;
-      TerminalPlatform io(files);
+      TerminalPlatform io(program_channels());
       report(out, "ready");
       wait.run(io);
       std::string got = hex(io.wait_key());
@@ -685,8 +672,7 @@ TEST(TerminalPlatform, AStopHandsTheTerminalBackAndAContinueTakesItAgain) {
       ::signal(SIGTTOU, SIG_IGN);
       ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
       ::signal(SIGTTOU, SIG_DFL);
-      ProgramChannels files;
-      TerminalPlatform io(files);
+      TerminalPlatform io(program_channels());
       io.move_cursor(5, 10);
       io.write_text("BEFORE THE STOP");
       report(out, "pid " + std::to_string(::getpid()));
@@ -735,8 +721,7 @@ TEST(TerminalPlatform, AStopThatTheSystemDoesNotCarryOutLeavesTheTerminalAsItWas
   // A process group whose parents are all outside its session is never stopped by SIGTSTP:
   // the terminal, handed back for the stop, is taken again at once.
   TerminalChild child([](int out) {
-    ProgramChannels files;
-    TerminalPlatform io(files);
+    TerminalPlatform io(program_channels());
     io.write_text("PROGRAM SCREEN");
     report(out, "ready");
     report(out, "key " + hex(io.wait_key()));
@@ -757,8 +742,7 @@ TEST(TerminalPlatform, AStopThatTheSystemDoesNotCarryOutLeavesTheTerminalAsItWas
 TEST(TerminalPlatform, AfterTheShellTheModesOfStartUpAreSetAgain) {
   TerminalChild child([](int out) {
     ::setenv("COMSPEC", "/bin/true", 1);
-    ProgramChannels files;
-    TerminalPlatform io(files);
+    TerminalPlatform io(program_channels());
     io.write_text("REVIEW MENU");
     report(out, "ready");
     io.wait_key();
