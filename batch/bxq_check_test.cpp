@@ -366,6 +366,77 @@ TEST(BxqCheck, UsageHelpAndVersion) {
   EXPECT_TRUE(version.out.starts_with("bxq-check 1."));
 }
 
+// The command lines users type: each keeps its exit status, and a check its listing. The
+// options take their value after "=" or as the next argument, before or after the files.
+TEST(BxqCheck, CommandLinesKeepTheirStatusAndTheirListing) {
+  TempDir dir;
+  dir.write("ok.sav", saved_form(345, assignment));
+  dir.write("bad.sav", saved_form(344, {}));
+  dir.write("nine.sav", nine_hour_day());
+  using Args = std::vector<std::string>;
+  struct Case {
+    Args args;
+    int status;
+    Args same_listing_as = {};  // a command line whose standard output this one's equals
+  } cases[] = {
+      {{"ok.sav"}, 0},
+      {{"bad.sav"}, 1},
+      {{"ok.sav", "bad.sav", "ok.sav"}, 1},
+      {{"missing.sav", "ok.sav"}, 2},
+      {{"--warning-level", "9", "nine.sav"}, 1},
+      {{"--warning-level=9", "nine.sav"}, 1, {"--warning-level", "9", "nine.sav"}},
+      {{"nine.sav", "--warning-level", "9"}, 1, {"--warning-level", "9", "nine.sav"}},
+      {{"--warning-level", ".5", "--warning-level", "9", "nine.sav"}, 1, {"--warning-level", "9", "nine.sav"}},
+      {{"--today", "12-22-2026", "bad.sav"}, 1},
+      {{"--today=12-22-2026", "bad.sav"}, 1, {"--today", "12-22-2026", "bad.sav"}},
+      {{"--format", "json", "bad.sav"}, 1},
+      {{"--format=json", "bad.sav"}, 1, {"--format", "json", "bad.sav"}},
+      {{"bad.sav", "--format", "json"}, 1, {"--format", "json", "bad.sav"}},
+      {{"--format", "text", "ok.sav"}, 0, {"ok.sav"}},
+      {{"--", "ok.sav"}, 0, {"ok.sav"}},
+      {{"--", "--today"}, 2},
+      {{"-h"}, 0, {"--help"}},
+      {{"--help"}, 0},
+      {{"ok.sav", "--help"}, 0, {"--help"}},
+      {{"--help", "--bad"}, 0, {"--help"}},
+      {{"--version"}, 0},
+      {{"--version", "--bad"}, 0, {"--version"}},
+      {{"--list-messages"}, 0},
+      {{"--list-fields", "ok.sav"}, 0, {"--list-fields"}},
+      {{}, 64},
+      {{"--bad", "ok.sav"}, 64},
+      {{"--bad", "--help"}, 64},
+      {{"-x", "ok.sav"}, 64},
+      {{"--warning-level"}, 64},
+      {{"ok.sav", "--today"}, 64},
+      {{"--warning-level", "9"}, 64},
+      {{"--warning-level", "25", "ok.sav"}, 64},
+      {{"--warning-level", "-1", "ok.sav"}, 64},
+      {{"--warning-level=", "ok.sav"}, 64},
+      {{"--today", "02-30-2026", "ok.sav"}, 64},
+      {{"--today", "--help", "ok.sav"}, 64},
+      {{"--format", "xml", "ok.sav"}, 64},
+      {{"--format", "--", "ok.sav"}, 64},
+      {{"--help=yes"}, 64},
+      {{"--list-fields=yes"}, 64},
+      {{"--version=1"}, 64},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const std::string& a : c.args) line += " [" + a + "]";
+    SCOPED_TRACE(line);
+    Ran ran = run_checker(c.args);
+    EXPECT_EQ(ran.status, c.status);
+    if (c.status == 64) {
+      EXPECT_EQ(ran.out, "");
+      EXPECT_NE(ran.err.find("\nusage: bxq-check "), std::string::npos) << ran.err;
+    }
+    if (!c.same_listing_as.empty()) {
+      EXPECT_EQ(ran.out, run_checker(c.same_listing_as).out);
+    }
+  }
+}
+
 TEST(BxqCheck, AFullDiskOnStandardOutputIsReported) {
   TempDir dir;
   dir.write("ok.sav", saved_form(345, assignment));

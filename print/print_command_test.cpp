@@ -271,6 +271,87 @@ TEST(PrintCommand, BadInputSettingsAndArgumentsAreSaid) {
   }
 }
 
+// The command lines users type: each keeps its exit status and where it prints. The options
+// take their value after "=" or as the next argument, before or after the file.
+TEST(PrintCommand, CommandLinesKeepTheirStatusAndWhereTheyPrint) {
+  using Args = std::vector<std::string>;
+  const std::string none = "(nothing)";
+  struct Case {
+    Args args;
+    int status;
+    std::string queue;        // the queue of the one job, or none
+    bool waited = false;      // the job is watched until printed
+    std::string pdf = "";     // the PDF file written instead
+  };
+  const std::vector<Case> cases = {
+      {{"job.prn"}, 0, ""},
+      {{"-d", "office", "job.prn"}, 0, "office"},
+      {{"-d=office", "job.prn"}, 0, "office"},
+      {{"--destination", "office", "job.prn"}, 0, "office"},
+      {{"--destination=office", "job.prn"}, 0, "office"},
+      {{"job.prn", "-d", "office"}, 0, "office"},
+      {{"-d", "-o", "job.prn"}, 0, "-o"},
+      {{"-d", "one", "-d", "two", "job.prn"}, 0, "two"},
+      {{"--wait", "job.prn"}, 0, "", true},
+      {{"job.prn", "--wait", "-d", "office"}, 0, "office", true},
+      {{"-o", "x.pdf", "job.prn"}, 0, none, false, "x.pdf"},
+      {{"-o=x.pdf", "job.prn"}, 0, none, false, "x.pdf"},
+      {{"--output", "x.pdf", "job.prn"}, 0, none, false, "x.pdf"},
+      {{"--output=x.pdf", "job.prn"}, 0, none, false, "x.pdf"},
+      {{"--language", "escp", "job.prn"}, 0, ""},
+      {{"--language=pcl", "job.prn"}, 0, ""},
+      {{"--language", "auto", "job.prn"}, 0, ""},
+      {{"--", "job.prn"}, 0, ""},
+      {{"--", "-d"}, 1, none},
+      {{"missing.prn"}, 1, none},
+      {{"-h"}, 0, none},
+      {{"--help"}, 0, none},
+      {{"job.prn", "--help"}, 0, none},
+      {{"--help", "--bad"}, 0, none},
+      {{"--version"}, 0, none},
+      {{"--bad"}, 64, none},
+      {{"--bad", "--help"}, 64, none},
+      {{"-x", "job.prn"}, 64, none},
+      {{"-wait", "job.prn"}, 64, none},
+      {{"-d"}, 64, none},
+      {{"job.prn", "-o"}, 64, none},
+      {{"--language"}, 64, none},
+      {{"-d", "", "job.prn"}, 64, none},
+      {{"-d=", "job.prn"}, 64, none},
+      {{"--destination=", "job.prn"}, 64, none},
+      {{"-o", "", "job.prn"}, 64, none},
+      {{"--language", "postscript", "job.prn"}, 64, none},
+      {{"-d", "q", "-o", "x.pdf", "job.prn"}, 64, none},
+      {{"job.prn", "job.prn"}, 64, none},
+      {{"job.prn", "job.prn", "--help"}, 64, none},
+      {{"--wait=yes", "job.prn"}, 64, none},
+      {{"--help=yes"}, 64, none},
+      {{"--version=1"}, 64, none},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const std::string& a : c.args) line += " [" + a + "]";
+    SCOPED_TRACE(line);
+    PrintRun p;
+    p.dir.write("job.prn", "A");
+    Outcome ran = p.run(c.args);
+    EXPECT_EQ(ran.status, c.status);
+    if (c.status == print_exit_usage) {
+      EXPECT_NE(ran.err.find("\nusage: bxq-print "), std::string::npos) << ran.err;
+    }
+    const std::vector<FakePrintSystem::Job>& jobs = c.waited ? p.watched.jobs : p.unwatched.jobs;
+    EXPECT_EQ((c.waited ? p.unwatched : p.watched).jobs.size(), 0u);
+    if (c.queue == none) {
+      EXPECT_EQ(jobs.size(), 0u);
+    } else {
+      ASSERT_EQ(jobs.size(), 1u);
+      EXPECT_EQ(jobs[0].queue, c.queue);
+      EXPECT_EQ(jobs[0].bytes, "A");
+    }
+    EXPECT_EQ(std::filesystem::exists(p.dir.path() + "/x.pdf"), !c.pdf.empty());
+  }
+}
+
 TEST(PrintCommand, HelpAndVersion) {
   PrintRun p;
   Outcome help = p.run({"--help"});
