@@ -19,7 +19,7 @@
 #include "datacheck/data_check.h"
 #include "formdata/field_map.h"
 #include "platform/screen_model.h"
-#include "screens/shell_state.h"
+#include "screens/run_state.h"
 #include "tests/support/saved_form.h"
 #include "tests/support/scripted_platform.h"
 #include "tests/support/temp_dir.h"
@@ -510,7 +510,7 @@ TEST(BxqCheck, PrintsTheSameListAsKeyC) {
                                     {343, "12-01-2026"}};
   dir.write("PX.SAV", saved_form(344, fields));
   ScriptedPlatform io;
-  ShellState state;
+  RunState state;
   fill_builtin_tables(state.tables);
   io.date = "12-22-2026";
   io.keys = "x8.5\r\r\x1b\x1b";  // the warning level 8.5, then out of the viewer and the review menu

@@ -14,7 +14,7 @@
 #include "rules/rule_sequence.h"
 #include "screens/error_trap.h"
 #include "screens/frame.h"
-#include "screens/shell_state.h"
+#include "screens/run_state.h"
 
 const char* const data_check_identification = "BXQ PROGRAM PACKAGE - REREZ2 PROGRAM";
 const char* const data_check_notice = "BXQ FORM DATA CHECK, VERSION 1.0, FOR LINUX TERMINALS";
@@ -25,7 +25,7 @@ namespace {
 constexpr int standard_beep_wait_ticks = 8;
 
 // The warning that the form's arithmetic should come first; false when the user leaves with Esc.
-bool show_math_warning(ShellState& state, Platform& io) {
+bool show_math_warning(RunState& state, Platform& io) {
   draw_frame(io);
   io.move_cursor(7, 36);
   io.set_colours(15, 0);
@@ -44,7 +44,7 @@ bool show_math_warning(ShellState& state, Platform& io) {
 
 // Reads the saved form into the form data; returns the number of lines read. A failure goes
 // to the error trap, and when the user goes on the check takes the lines read so far.
-int load_saved_form(ShellState& state, Platform& io) {
+int load_saved_form(RunState& state, Platform& io) {
   io.close(form_channel);
   state.stage = Stage::form_read;
   int lines = 0;
@@ -70,7 +70,7 @@ void show_checking_screen(Platform& io, std::string_view note) {
   io.show_screen();  // it stays up while the form is read and checked, which may take a while
 }
 
-void start_data_check(ShellState& state, Platform& io) {
+void start_data_check(RunState& state, Platform& io) {
   if (!show_math_warning(state, io)) return;
   Fixed warning_level = ask_warning_level(io, state.options);
 

@@ -6,7 +6,7 @@
 #include "platform/keys.h"
 #include "platform/platform.h"
 #include "screens/frame.h"
-#include "screens/shell_state.h"
+#include "screens/run_state.h"
 
 namespace {
 
@@ -21,11 +21,11 @@ namespace {
 
 void end_program() { throw ProgramEnd{}; }
 
-bool is_message_list_overflow(const ShellState& state, int code) {
+bool is_message_list_overflow(const RunState& state, int code) {
   return code == failure_code::message_list_full && state.messages.full();
 }
 
-void error_trap(ShellState& state, Platform& io, int code) {
+void error_trap(RunState& state, Platform& io, int code) {
   if (is_message_list_overflow(state, code)) return;
 
   io.set_colours(7, 0);
@@ -63,7 +63,7 @@ void error_trap(ShellState& state, Platform& io, int code) {
   internal_error_end(io);
 }
 
-void ask_print_resume(ShellState& state, Platform& io) {
+void ask_print_resume(RunState& state, Platform& io) {
   draw_frame(io);
   write_line_at(io, 11, 31, "DATA MAY BE CORRUPT");
   write_line_at(io, 13, 6, "PRESS C TO RESUME WRITE, S TO START WRITE OVER, <ESC> FOR OPTION MENU");

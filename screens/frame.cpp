@@ -1,7 +1,7 @@
 #include "screens/frame.h"
 
 #include "platform/platform.h"
-#include "screens/shell_state.h"
+#include "screens/run_state.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "platform/platform.h"
 #include "screens/device_error_screen.h"
 #include "screens/error_trap.h"
-#include "screens/shell_state.h"
+#include "screens/run_state.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ void write_picture(Platform& io) {
 
 }  // namespace
 
-void align_form(ShellState& state, Platform& io) {
+void align_form(RunState& state, Platform& io) {
   if (state.device_status == DeviceStatus::bad) {
     show_device_error(io, state.options, state.destination_label);
     return;
@@ -53,7 +53,7 @@ void align_form(ShellState& state, Platform& io) {
   }
 }
 
-void print_alignment_marks(ShellState& state, Platform& io) {
+void print_alignment_marks(RunState& state, Platform& io) {
   state.stage = Stage::alignment_marks;
   bool sent = false;
   try {

@@ -4,7 +4,7 @@
 
 #include <unistd.h>
 
-#include "screens/shell_state.h"
+#include "screens/run_state.h"
 #include "shell/main_menu.h"
 #include "tests/support/fake_print_queue.h"
 #include "tests/support/screen_text.h"
@@ -52,7 +52,7 @@ struct WatchedPlatform : ScriptedPlatform {
 struct AlignmentRun {
   TempDir dir;
   WatchedPlatform io;
-  ShellState state;
+  RunState state;
   explicit AlignmentRun(std::string lpt1 = "printer.out") {
     io.environment["PXCNFG"] = "PRINT:LPT1";
     io.environment["BXQ_LPT1"] = lpt1.starts_with('|') || lpt1.starts_with('/') || lpt1.starts_with("cups:") ? lpt1 : dir.path() + "/" + lpt1;

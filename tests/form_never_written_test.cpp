@@ -18,7 +18,7 @@
 
 #include "devices/file_channels.h"
 #include "platform/failure.h"
-#include "screens/shell_state.h"
+#include "screens/run_state.h"
 #include "shell/main_menu.h"
 #include "tests/support/scripted_platform.h"
 #include "tests/support/temp_dir.h"
@@ -102,7 +102,7 @@ TEST(FormNeverWritten, AWholeSessionLeavesTheSavedFormAsItWas) {
     keys += "\x1b";    // end of the data check
     keys += "\x1b";    // end of the program
     io.keys = keys;
-    ShellState state;
+    RunState state;
     try {
       run_program(state, io);
     } catch (const ScriptSpent&) {
@@ -166,7 +166,7 @@ TEST(FormNeverWritten, AnOrdinaryUserInAFolderThatCannotBeListedCannotReachTheFo
     io.environment["BXQ_PRN"] = "HL.TXT";  // the printer is a hard link to the form
     io.keys = check_keys + print_keys + refused_keys + copy_keys("HL.TXT") + refused_keys + copy_keys("COPY.TXT") +
               "\x1b\x1b";
-    ShellState state;
+    RunState state;
     try {
       run_program(state, io);
     } catch (const ScriptSpent&) {
