@@ -1,4 +1,4 @@
-#include "print/print_command.h"
+#include "print/bxq_print.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +55,7 @@ struct PrintRun {
 
 }  // namespace
 
-TEST(PrintCommand, TheStreamGoesToTheQueueWithoutItsPrinterCommands) {
+TEST(BxqPrint, TheStreamGoesToTheQueueWithoutItsPrinterCommands) {
   PrintRun p;
   using namespace std::string_literals;
   p.dir.write("job.prn", "\x1b@\x1bMHELLO\r\n\x1b" "K\x02\x00zzWORLD\r\n\f"s);
@@ -76,7 +76,7 @@ TEST(PrintCommand, TheStreamGoesToTheQueueWithoutItsPrinterCommands) {
   EXPECT_EQ(p.watched.jobs[0].queue, "");
 }
 
-TEST(PrintCommand, WhatStopsTheJobIsSaidAndTheStatusIsOne) {
+TEST(BxqPrint, WhatStopsTheJobIsSaidAndTheStatusIsOne) {
   struct Case {
     const char* name;
     std::vector<std::string> args;
@@ -122,7 +122,7 @@ TEST(PrintCommand, WhatStopsTheJobIsSaidAndTheStatusIsOne) {
   }
 }
 
-TEST(PrintCommand, TheDefaultDestinationIsWhereBxqPrints) {
+TEST(BxqPrint, TheDefaultDestinationIsWhereBxqPrints) {
   struct Case {
     const char* name;
     std::map<std::string, std::string> env;
@@ -152,7 +152,7 @@ TEST(PrintCommand, TheDefaultDestinationIsWhereBxqPrints) {
   }
 }
 
-TEST(PrintCommand, AJobThatThePrintersPaperCannotHoldIsRefusedAndSaysWhy) {
+TEST(BxqPrint, AJobThatThePrintersPaperCannotHoldIsRefusedAndSaysWhy) {
   PrintRun p;
   p.dir.write("job.prn", "TEXT\r\n");
   p.unwatched.open_failure = failure_code::illegal_function_call;
@@ -162,7 +162,7 @@ TEST(PrintCommand, AJobThatThePrintersPaperCannotHoldIsRefusedAndSaysWhy) {
   EXPECT_EQ(ran.err, "bxq-print: BXQ_PAGE_TOP=9: must be at most 5.08 inches on the printer's paper\n");
 }
 
-TEST(PrintCommand, OutputToAFileIsThePdfOfThePages) {
+TEST(BxqPrint, OutputToAFileIsThePdfOfThePages) {
   PrintRun p;
   p.env["BXQ_PAGE_SIZE"] = "legal";
   p.dir.write("job.prn", "\x1b" "EFORM\r\n");
@@ -176,7 +176,7 @@ TEST(PrintCommand, OutputToAFileIsThePdfOfThePages) {
   EXPECT_TRUE(p.unwatched.jobs.empty());
 }
 
-TEST(PrintCommand, APdfFileIsWholeOrAsItWas) {
+TEST(BxqPrint, APdfFileIsWholeOrAsItWas) {
   PrintRun p;
   p.dir.write("job.prn", "FORM\r\n");
   p.dir.write("empty.prn", "\r\n\x1b@");
@@ -219,7 +219,7 @@ TEST(PrintCommand, APdfFileIsWholeOrAsItWas) {
   EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
-TEST(PrintCommand, BadInputSettingsAndArgumentsAreSaid) {
+TEST(BxqPrint, BadInputSettingsAndArgumentsAreSaid) {
   struct Case {
     const char* name;
     std::vector<std::string> args;
@@ -273,7 +273,7 @@ TEST(PrintCommand, BadInputSettingsAndArgumentsAreSaid) {
 
 // The command lines users type: each keeps its exit status and where it prints. The options
 // take their value after "=" or as the next argument, before or after the file.
-TEST(PrintCommand, CommandLinesKeepTheirStatusAndWhereTheyPrint) {
+TEST(BxqPrint, CommandLinesKeepTheirStatusAndWhereTheyPrint) {
   using Args = std::vector<std::string>;
   const std::string none = "(nothing)";
   struct Case {
@@ -352,7 +352,7 @@ TEST(PrintCommand, CommandLinesKeepTheirStatusAndWhereTheyPrint) {
   }
 }
 
-TEST(PrintCommand, HelpAndVersion) {
+TEST(BxqPrint, HelpAndVersion) {
   PrintRun p;
   Outcome help = p.run({"--help"});
   EXPECT_EQ(help.status, 0);
