@@ -28,9 +28,9 @@ constexpr int standard_beep_wait_ticks = 8;
 bool show_math_warning(RunState& state, Platform& io) {
   draw_frame(io);
   io.move_cursor(7, 36);
-  io.set_colours(15, 0);
+  io.set_colours(emphasis);
   io.write_text("WARNING");
-  io.set_colours(7, 0);
+  io.set_colours(ordinary_text);
   write_at(io, 13, 16, "MATH (F6) SHOULD BE PERFORMED PRIOR TO DATA CHECK");
   write_at(io, 14, 27, "OR RESULT MAY BE INACCURATE.");
   write_at(io, 21, 12, "Press <ESC> to end data check, any other key to continue.");
@@ -62,9 +62,9 @@ int load_saved_form(RunState& state, Platform& io) {
 
 void show_checking_screen(Platform& io, std::string_view note) {
   draw_frame(io);
-  io.set_colours(31, 0);
+  io.set_colours(blinking_heading);
   write_at(io, 13, 33, "CHECKING DATA");
-  io.set_colours(7, 0);
+  io.set_colours(ordinary_text);
   write_at(io, 15, 33, " PLEASE WAIT");
   if (!note.empty()) write_line_at(io, 17, 24, note);
   io.show_screen();  // it stays up while the form is read and checked, which may take a while

@@ -193,7 +193,7 @@ TEST(DataCheck, EscOnTheErrorScreenOfTheLoadEndsTheProgram) {
 
 TEST(DataCheck, CheckingScreens) {
   ScriptedPlatform io;
-  io.set_colours(0, 7);
+  io.set_colours(inverse_text);
   show_checking_screen(io);
   // CHECKING DATA blinks in bright white (31 on 0).
   EXPECT_TRUE(matches_golden(io.screen, "datacheck/golden/checking_screen.screen"));

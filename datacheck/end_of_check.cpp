@@ -12,7 +12,7 @@
 
 void show_overflow_screen(Platform& io, int capacity) {
   draw_frame(io);
-  io.set_colours(7, 0);
+  io.set_colours(ordinary_text);
   // A number on the screen by itself has a trailing space as well.
   write_line_at(io, 10, 7, "THE NUMBER OF LINES OF ERROR MESSAGES FOUND IN YOUR FORM EXCEED" +
                                number_text(std::int64_t{capacity}) + " ");

@@ -43,7 +43,7 @@ void print_messages(RunState& state, Platform& io, int line_count) {
 // Key C: a file name, then the list to that file. While it is written, the destination
 // label is the file's name, so that an error screen names the file.
 void copy_messages(RunState& state, Platform& io, int line_count) {
-  io.set_colours(7, 0);
+  io.set_colours(ordinary_text);
   std::string name;
   CancelMark cancel_mark;
   enter_file_name(io, name, state.options, cancel_mark);

@@ -13,15 +13,15 @@ namespace {
 constexpr int status_row = 18, status_col = 25, status_width = 45;
 
 void show_status(Platform& io, const std::string& destination) {
-  io.set_colours(7, 0);
-  io.set_colours(23, 0);
+  io.set_colours(ordinary_text);
+  io.set_colours(waiting_note);
   io.move_cursor(status_row, status_col);
   io.write_text("WAITING TO PRINT/COPY TO " + destination);
-  io.set_colours(7, 0);
+  io.set_colours(ordinary_text);
 }
 
 void erase_status(Platform& io) {
-  io.set_colours(7, 0);
+  io.set_colours(ordinary_text);
   io.move_cursor(status_row, status_col);
   io.write_spaces(status_width);
 }
@@ -96,7 +96,7 @@ void write_messages(RunState& state, Platform& io, int line_count, const std::st
   for (;;) {
     state.print_control = PrintControl::resume;
     state.stage = Stage::message_output;
-    io.set_colours(7, 0);
+    io.set_colours(ordinary_text);
     if (open_destination(state, io, destination)) {
       write_lines(state, io, line_count, destination);
       if (state.print_control == PrintControl::reprint) {
