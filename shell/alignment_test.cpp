@@ -60,7 +60,11 @@ struct AlignmentRun {
   }
   void run(std::string keys) {
     io.keys = std::move(keys);
-    run_program(state, io);
+    try {
+      run_program(state, io);
+    } catch (const ProgramEnd&) {
+      // Esc at the menu: the program's end.
+    }
   }
   std::string row(std::size_t snapshot, int r) const { return snapshot_row(io.snapshots.at(snapshot), r); }
   // Whether a snapshot shows the header and the picture from a row down.

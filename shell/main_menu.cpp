@@ -69,9 +69,6 @@ void main_menu(RunState& state, Platform& io) {
 }
 
 void run_program(RunState& state, Platform& io) {
-  try {
-    start_up(state, io);
-    main_menu(state, io);
-  } catch (const ProgramEnd&) {
-  }
+  start_up(state, io);
+  main_menu(state, io);
 }

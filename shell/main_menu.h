@@ -12,7 +12,7 @@ extern const char* const makers_notice_text;
 void start_up(RunState& state, Platform& io);
 // The main menu; never returns: Esc ends the program.
 [[noreturn]] void main_menu(RunState& state, Platform& io);
-// Start-up, then the main menu; returns when the program ends.
-void run_program(RunState& state, Platform& io);
+// Start-up, then the main menu; never returns: the program ends with ProgramEnd.
+[[noreturn]] void run_program(RunState& state, Platform& io);
 
 #endif

@@ -17,7 +17,7 @@ struct MenuRun {
   explicit MenuRun(std::string keys) {
     io.keys = std::move(keys);
     io.record_snapshots = true;
-    run_program(state, io);
+    EXPECT_THROW(run_program(state, io), ProgramEnd);  // Esc at the menu
   }
   std::string row(int snapshot, int r) const { return snapshot_row(io.snapshots.at(snapshot), r); }
 };
@@ -46,6 +46,6 @@ TEST(MainMenu, NobeepSilencesTheMenu) {
   RunState state;
   io.environment["PXCNFG"] = "NOBEEP";
   io.keys = "xy\x1b";
-  run_program(state, io);
+  EXPECT_THROW(run_program(state, io), ProgramEnd);
   EXPECT_TRUE(io.tones.empty());
 }

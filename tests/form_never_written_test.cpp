@@ -105,6 +105,8 @@ TEST(FormNeverWritten, AWholeSessionLeavesTheSavedFormAsItWas) {
     RunState state;
     try {
       run_program(state, io);
+    } catch (const ProgramEnd&) {
+      // Esc at the menu: the program's end.
     } catch (const ScriptSpent&) {
       ADD_FAILURE() << "the session asked for more keys than it was given";
     }
@@ -169,6 +171,8 @@ TEST(FormNeverWritten, AnOrdinaryUserInAFolderThatCannotBeListedCannotReachTheFo
     RunState state;
     try {
       run_program(state, io);
+    } catch (const ProgramEnd&) {
+      // Esc at the menu: the program's end.
     } catch (const ScriptSpent&) {
       return int{session_ended_early};
     }
