@@ -4,15 +4,33 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "formdata/text.h"
 #include "platform/failure.h"
+#include "tests/support/exact_decimal.h"
 #include "tests/support/failure_code_of.h"
+#include "tests/support/number_texts.h"
 
 namespace {
 
+using namespace exact_decimal;
+
 constexpr std::int64_t int64_max = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t int64_min = std::numeric_limits<std::int64_t>::min();
+
+// The stored count, or nothing for the numeric overflow.
+template <class Store>
+std::optional<std::int64_t> stored_or_overflow(Store store) {
+  try {
+    return store().ten_thousandths;
+  } catch (const Failure& f) {
+    EXPECT_EQ(f.code, failure_code::overflow);
+    return std::nullopt;
+  }
+}
 
 }  // namespace
 
@@ -172,5 +190,68 @@ TEST(FixedPoint, WholeNumberThatDoesNotFitRaisesOverflow) {
     ADD_FAILURE() << "no failure";
   } catch (const Failure& f) {
     EXPECT_EQ(f.code, failure_code::overflow);
+  }
+}
+
+// The fixed-point store and the sum of two stores against exact decimal arithmetic on the
+// digit strings.
+TEST(NumberReading, StoreAndSumAreTheExactDecimalRoundedOnce) {
+  std::vector<std::string> texts = number_texts(2, 200000);
+  int mismatches = 0;
+  std::optional<Exact> previous;
+  std::string previous_text;
+  for (const std::string& t : texts) {
+    std::optional<Exact> x = scaled(written(t));
+    if (x) {
+      std::optional<std::int64_t> expected = rounded(*x);
+      std::optional<std::int64_t> got = stored_or_overflow([&] { return text_to_fixed(t); });
+      if (got != expected && ++mismatches < 10)
+        ADD_FAILURE() << "[" << t << "] stores as " << (got ? std::to_string(*got) : "overflow") << ", exactly "
+                      << (expected ? std::to_string(*expected) : "overflow");
+      if (previous) {
+        std::optional<std::int64_t> sum_expected = rounded(exact_sum(*x, *previous));
+        std::optional<std::int64_t> sum = stored_or_overflow([&] { return text_sum_to_fixed(t, previous_text); });
+        if (sum != sum_expected && ++mismatches < 10)
+          ADD_FAILURE() << "[" << t << "] + [" << previous_text << "] stores as "
+                        << (sum ? std::to_string(*sum) : "overflow") << ", exactly "
+                        << (sum_expected ? std::to_string(*sum_expected) : "overflow");
+      }
+    }
+    previous = x;
+    previous_text = t;
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+TEST(NumberReading, SumsThatCancelOrTipAHalf) {
+  struct Case {
+    std::string a, b;
+    std::optional<std::int64_t> stored;
+  } cases[] = {
+      {"1.5", "1.75", 32500},
+      {"0.00002", "0.00003", 1},
+      {"0.00005", "-0.000000000000000000001", 0},
+      {"0.00005", "0.000000000000000000001", 1},
+      {"-0.00005", "0.000000000000000000001", 0},
+      {"0.00005", "-1E-999999", 0},
+      {"1E30", "-1E30", 0},
+      {"1E999999", "-1E999999", 0},
+      {"1E999999", "-1E999998", std::nullopt},
+      {"-0.09280184E97512340666666", "0000.0928018400000000E0097512340666666", 0},
+      {"-0.09280184E97512340666666", "0.0928018400000001E97512340666666", std::nullopt},
+      {"1" + std::string(40, '0') + ".5", "-1E40", 5000},
+      {"1E40", "-" + std::string(40, '9') + ".99995", 1},
+      {"922337203685477", "0.5807", INT64_MAX},
+      {"922337203685477", "0.5808", std::nullopt},
+      {"-922337203685477", "-0.5808", INT64_MIN},
+      {"1E308", "1E308", std::nullopt},
+      {"&H10", "-16", 0},
+      {"&HFFFFFFFFFFFFFFFF", "-1", std::nullopt},
+      {"", "2.5", 25000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("[" + c.a + "] + [" + c.b + "]");
+    EXPECT_EQ(stored_or_overflow([&] { return text_sum_to_fixed(c.a, c.b); }), c.stored);
+    EXPECT_EQ(stored_or_overflow([&] { return text_sum_to_fixed(c.b, c.a); }), c.stored);
   }
 }
