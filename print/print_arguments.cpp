@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "platform/command_line.h"
+
 const char* const print_usage =
     "usage: bxq-print [-d QUEUE | -o FILE.pdf] [--language auto|escp|pcl] [--wait]\n"
     "                 [FILE]\n"
@@ -37,55 +39,46 @@ std::optional<PrinterLanguage> language_named(std::string_view name) {
 }  // namespace
 
 PrintArguments parse_print_arguments(std::span<const std::string_view> arguments) {
+  enum Option { destination, output, language, wait, help, version };
+  static constexpr CommandOption options[] = {
+      {"destination", 'd', true, destination}, {"output", 'o', true, output}, {"language", 0, true, language},
+      {"wait", 0, false, wait},                {"help", 'h', false, help},    {"version", 0, false, version},
+  };
   PrintArguments parsed;
   auto fail = [&](std::string why) {
     parsed.action = PrintAction::usage_error;
     parsed.error = std::move(why);
     return parsed;
   };
-  bool options_end = false, have_input = false;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    std::string_view arg = arguments[i];
-    // An option's value: joined by "=" to a long option, or the next argument.
-    auto value = [&](std::string_view name, std::string_view& into) {
-      if (arg.size() > name.size() && arg.starts_with(name) && arg[name.size()] == '=') {
-        into = arg.substr(name.size() + 1);
-        return true;
-      }
-      if (arg != name) return false;
-      if (i + 1 >= arguments.size()) return false;
-      into = arguments[++i];
-      return true;
-    };
-    std::string_view v;
-    if (options_end || arg == "-" || !arg.starts_with('-')) {
+  bool have_input = false;
+  CommandLine line(arguments, options);
+  while (std::optional<CommandLineItem> item = line.next()) {
+    std::string_view v = item->value;
+    if (item->kind == CommandLineItem::Kind::error) return fail(item->error);
+    if (item->kind == CommandLineItem::Kind::operand) {
       if (have_input) return fail("only one FILE is printed at a time");
-      parsed.options.input = std::string(arg);
+      parsed.options.input = std::string(v);
       have_input = true;
-    } else if (arg == "--") {
-      options_end = true;
-    } else if (arg == "-h" || arg == "--help") {
-      parsed.action = PrintAction::help;
-      return parsed;
-    } else if (arg == "--version") {
-      parsed.action = PrintAction::version;
-      return parsed;
-    } else if (arg == "--wait") {
-      parsed.options.wait = true;
-    } else if (value("-d", v) || value("--destination", v)) {
-      if (v.empty()) return fail("-d needs the name of a print queue");
-      parsed.options.queue = std::string(v);
-    } else if (value("-o", v) || value("--output", v)) {
-      if (v.empty()) return fail("-o needs the name of a file");
-      parsed.options.pdf_file = std::string(v);
-    } else if (value("--language", v)) {
-      std::optional<PrinterLanguage> language = language_named(v);
-      if (!language) return fail("--language is auto, escp or pcl, not " + std::string(v));
-      parsed.options.language = *language;
-    } else if (arg == "-d" || arg == "--destination" || arg == "-o" || arg == "--output" || arg == "--language") {
-      return fail(std::string(arg) + " needs a value");
-    } else {
-      return fail("unknown option " + std::string(arg));
+      continue;
+    }
+    switch (item->id) {
+      case help: parsed.action = PrintAction::help; return parsed;
+      case version: parsed.action = PrintAction::version; return parsed;
+      case wait: parsed.options.wait = true; break;
+      case destination:
+        if (v.empty()) return fail("-d needs the name of a print queue");
+        parsed.options.queue = std::string(v);
+        break;
+      case output:
+        if (v.empty()) return fail("-o needs the name of a file");
+        parsed.options.pdf_file = std::string(v);
+        break;
+      case language: {
+        std::optional<PrinterLanguage> named = language_named(v);
+        if (!named) return fail("--language is auto, escp or pcl, not " + std::string(v));
+        parsed.options.language = *named;
+        break;
+      }
     }
   }
   if (!parsed.options.queue.empty() && !parsed.options.pdf_file.empty())
