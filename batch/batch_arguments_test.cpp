@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "batch/text_report.h"
+#include "tests/support/fixed_of.h"
 
 TEST(BatchArguments, Parsing) {
   struct Case {
@@ -53,7 +54,7 @@ TEST(BatchArguments, Parsing) {
       EXPECT_FALSE(parsed.error.empty());
     }
     if (c.action != BatchAction::check) continue;
-    EXPECT_EQ(parsed.options.warning_level, to_fixed(c.level));
+    EXPECT_EQ(parsed.options.warning_level, fixed_of(c.level));
     EXPECT_EQ(parsed.options.today, c.today);
     EXPECT_EQ(parsed.options.files, c.files);
     EXPECT_EQ(parsed.options.format, &text_report_format);
@@ -62,7 +63,7 @@ TEST(BatchArguments, Parsing) {
 
 TEST(BatchArguments, WarningLevelsAndDates) {
   EXPECT_EQ(parse_warning_level("8"), whole(8));
-  EXPECT_EQ(parse_warning_level("+7.5"), to_fixed(7.5));
+  EXPECT_EQ(parse_warning_level("+7.5"), fixed_of(7.5));
   EXPECT_EQ(parse_warning_level("24.00001"), whole(24));  // stored with four decimals
   for (const char* bad : {"", ".", "+", "24.0001", "1e1", "1,5", " 8", "8 ", "99999999999999999999", "-0.5"})
     EXPECT_EQ(parse_warning_level(bad), std::nullopt) << "[" << bad << "]";

@@ -8,6 +8,7 @@
 
 #include "formdata/message_list.h"
 #include "platform/failure.h"
+#include "tests/support/fixed_of.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ TEST(JsonFileReport, ACheckedFileGivesEveryMessageWithItsOrigin) {
   start_message_list(*list);
   append_message(*list, message("grid.negative"), FoundFields{{26}, 1}, {{"cell", "-1"}});
   append_message(*list, message("docket.standing-warning"));
-  EXPECT_EQ(json_file_report(report_of(*list, CheckOutcome::checked, last_line_to_show(*list)), to_fixed(8.5)),
+  EXPECT_EQ(json_file_report(report_of(*list, CheckOutcome::checked, last_line_to_show(*list)), fixed_of(8.5)),
             "{\"file\":\"PX.SAV\",\"form\":\"main\",\"warning_level\":8.5,\"status\":\"checked\","
             "\"counts\":{\"ERROR\":1,\"WARNING\":1,\"NOTE\":1},\"messages\":[" +
                 header_json +
