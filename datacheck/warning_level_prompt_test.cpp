@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/fixed_of.h"
+#include "tests/support/screen_text.h"
 #include "tests/support/scripted_platform.h"
 
 using namespace std::string_literals;

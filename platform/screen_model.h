@@ -59,12 +59,4 @@ class ScreenModel {
   std::uint64_t changes_ = 0;
 };
 
-// The screen as 25 lines of 80 characters, UTF-8, joined by line feeds.
-std::string to_text(const ScreenModel& screen);
-// One row as 80 characters, UTF-8.
-std::string row_text(const ScreenModel& screen, int row);
-// The colours of one row, a character per cell: foregrounds as 0-9a-v (0..31), backgrounds 0-7.
-std::string row_foregrounds(const ScreenModel& screen, int row);
-std::string row_backgrounds(const ScreenModel& screen, int row);
-
 #endif

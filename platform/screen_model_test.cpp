@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/failure.h"
+#include "tests/support/screen_text.h"
 
 TEST(ScreenModel, EightiethCharacterMovesToNextRow) {
   ScreenModel s;
