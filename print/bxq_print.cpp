@@ -98,7 +98,7 @@ int bxq_print(std::span<const std::string_view> arguments, StandardStreams& out,
   auto say = [&](const std::string& text) { out.write_diagnostic("bxq-print: " + text + "\n"); };
   switch (parsed.action) {
     case PrintAction::help:
-      out.write_output(print_usage);
+      out.write_output(print_usage());
       out.flush_output();
       return print_exit_printed;
     case PrintAction::version:
@@ -107,7 +107,7 @@ int bxq_print(std::span<const std::string_view> arguments, StandardStreams& out,
       return print_exit_printed;
     case PrintAction::usage_error:
       say(parsed.error);
-      out.write_diagnostic(print_usage);
+      out.write_diagnostic(print_usage());
       return print_exit_usage;
     case PrintAction::print: break;
   }

@@ -1,30 +1,41 @@
 #include "print/print_arguments.h"
 
+#include <cstdio>
 #include <optional>
 
+#include "devices/page_settings.h"
 #include "platform/command_line.h"
 
-const char* const print_usage =
-    "usage: bxq-print [-d QUEUE | -o FILE.pdf] [--language auto|escp|pcl] [--wait]\n"
-    "                 [FILE]\n"
-    "Prints a printer's byte stream (FILE, or standard input) on pages as a line\n"
-    "printer of 10 characters and 6 lines to the inch prints it: through the print\n"
-    "system where bxq prints, or on QUEUE; or writes the PDF to FILE.pdf. The\n"
-    "commands of ESC/P and PCL are left out. BXQ_PAGE_SIZE, BXQ_PAGE_LEFT and\n"
-    "BXQ_PAGE_TOP set the paper and where the first line and column lie, as for bxq.\n"
-    "  -d, --destination QUEUE  the print queue (default: where bxq prints, the\n"
-    "                           queue of a cups: setting of the PXCNFG device,\n"
-    "                           else the default printer, as lp chooses it)\n"
-    "  -o, --output FILE.pdf    write the PDF to a file (- for standard output) and\n"
-    "                           print nothing\n"
-    "  --language LANGUAGE      the printer language of the stream: auto (the\n"
-    "                           default), escp or pcl\n"
-    "  --wait                   wait until the job has been printed, and say what\n"
-    "                           stops it (BXQ_DEVICE_TIMEOUT: how long a job may not\n"
-    "                           get on, default 30 seconds)\n"
-    "  -h, --help               show this help\n"
-    "  --version                show the version\n"
-    "The manual: man bxq-print\n";
+std::string print_usage() {
+  // The pitch as the usage says it: "10 characters and 6 lines to the inch".
+  auto number = [](double n) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%g", n);
+    return std::string(text);
+  };
+  return "usage: bxq-print [-d QUEUE | -o FILE.pdf] [--language auto|escp|pcl] [--wait]\n"
+         "                 [FILE]\n"
+         "Prints a printer's byte stream (FILE, or standard input) on pages as a line\n"
+         "printer of " +
+         number(characters_per_inch) + " characters and " + number(lines_per_inch) +
+         " lines to the inch prints it: through the print\n"
+         "system where bxq prints, or on QUEUE; or writes the PDF to FILE.pdf. The\n"
+         "commands of ESC/P and PCL are left out. BXQ_PAGE_SIZE, BXQ_PAGE_LEFT and\n"
+         "BXQ_PAGE_TOP set the paper and where the first line and column lie, as for bxq.\n"
+         "  -d, --destination QUEUE  the print queue (default: where bxq prints, the\n"
+         "                           queue of a cups: setting of the PXCNFG device,\n"
+         "                           else the default printer, as lp chooses it)\n"
+         "  -o, --output FILE.pdf    write the PDF to a file (- for standard output) and\n"
+         "                           print nothing\n"
+         "  --language LANGUAGE      the printer language of the stream: auto (the\n"
+         "                           default), escp or pcl\n"
+         "  --wait                   wait until the job has been printed, and say what\n"
+         "                           stops it (BXQ_DEVICE_TIMEOUT: how long a job may not\n"
+         "                           get on, default 30 seconds)\n"
+         "  -h, --help               show this help\n"
+         "  --version                show the version\n"
+         "The manual: man bxq-print\n";
+}
 
 namespace {
 

@@ -26,7 +26,7 @@ struct PrintArguments {
 };
 
 // The usage, for --help and after a usage error.
-extern const char* const print_usage;
+std::string print_usage();
 
 // Reads the command line, without the program name.
 PrintArguments parse_print_arguments(std::span<const std::string_view> arguments);
