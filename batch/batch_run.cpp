@@ -20,6 +20,7 @@
 #include "platform/environment.h"
 #include "platform/failure.h"
 #include "platform/local_date.h"
+#include "platform/quoted_text.h"
 #include "platform/numbered_channels.h"
 #include "rules/check_context.h"
 #include "rules/rule_sequence.h"
@@ -186,7 +187,7 @@ void erase_progress(StandardStreams& out, Progress& progress) {
 void report_problem(StandardStreams& out, Progress& progress, const std::string& name, const std::string& problem) {
   out.flush_output();
   erase_progress(out, progress);
-  out.write_diagnostic(std::string(batch_program) + ": " + out.shown_name(name, false) + ": " +
+  out.write_diagnostic(std::string(batch_program) + ": " + escaped_controls(name) + ": " +
                       out.shown_diagnostic_text(problem) + "\n");
 }
 

@@ -8,6 +8,7 @@
 #include "formdata/field_map.h"
 #include "formdata/message_table.h"
 #include "platform/failure.h"
+#include "platform/quoted_text.h"
 #include "rules/rule_sequence.h"
 
 int bxq_check(NumberedChannels& files, StandardStreams& out, std::span<const std::string_view> arguments,
@@ -33,7 +34,7 @@ int bxq_check(NumberedChannels& files, StandardStreams& out, std::span<const std
         out.flush_output();
         return exit_clean;
       case BatchAction::usage_error:
-        out.write_diagnostic(program + ": " + parsed.error + "\nusage: " + batch_synopsis() + "\nTry '" + program +
+        out.write_diagnostic(program + ": " + escaped_controls(parsed.error) + "\nusage: " + batch_synopsis() + "\nTry '" + program +
                              " --help' for more information.\n");
         return exit_usage;
       case BatchAction::check:

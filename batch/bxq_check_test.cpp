@@ -153,14 +153,16 @@ TEST(BxqCheck, SeveralFilesAreListedAsHeadDoes) {
   EXPECT_EQ(two.status, 1);
   EXPECT_EQ(two.out, "==> ok.sav <==\n" + header + "\n==> bad.sav <==\n" + bad_list);
 
-  // a file that cannot be read is named on standard error alone; the highest status wins
+  // a file that cannot be read is named on standard error alone, a control character in its
+  // name escaped; the highest status wins
   ::mkdir("folder", 0755);
-  Ran mixed = run_checker({"missing.sav", "ok.sav", "folder", "bad.sav"});
+  Ran mixed = run_checker({"missing.sav", "ok.sav", "folder", "bad.sav", "gone\x1b]2;x\x07.sav"});
   EXPECT_EQ(mixed.status, 2);
   EXPECT_EQ(mixed.out, "==> ok.sav <==\n" + header + "\n==> bad.sav <==\n" + bad_list);
   EXPECT_EQ(mixed.err,
             "bxq-check: missing.sav: No such file or directory\n"
-            "bxq-check: folder: Is a directory\n");
+            "bxq-check: folder: Is a directory\n"
+            "bxq-check: gone\\x1b]2;x\\x07.sav: No such file or directory\n");
 }
 
 TEST(BxqCheck, AFullMessageListPrintsItsNineHundredLines) {
@@ -353,6 +355,8 @@ TEST(BxqCheck, UsageHelpAndVersion) {
     EXPECT_EQ(ran.out, "");
     EXPECT_NE(ran.err.find("usage: bxq-check [--warning-level HOURS] [--today MM-DD-YYYY]"), std::string::npos);
   }
+  // what the usage error quotes is escaped
+  EXPECT_TRUE(run_checker({"--format", "\x1b[?1049h", "a"}).err.starts_with("bxq-check: unknown format '\\x1b[?1049h'"));
   Ran help = run_checker({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_TRUE(help.out.starts_with("usage: bxq-check "));
@@ -497,10 +501,11 @@ TEST(BxqCheck, NamesOnATerminalCarryNoControlOfTheC1Range) {
     ASSERT_FALSE(is_c1_control(rest.substr(0, length))) << "a C1 control at: " << rest;
     rest.remove_prefix(length);
   }
-  EXPECT_NE(shown.find("==> a\xe2\x94\xac\xc2\xa2" "2J.sav <=="), std::string::npos) << shown;  // the glyphs of C2 9B
-  EXPECT_NE(shown.find("==> b\xc2\xa2" "2J.sav <=="), std::string::npos) << shown;
+  // The control bytes are written as escapes, a name of plain UTF-8 as it is.
+  EXPECT_NE(shown.find("==> a\\xc2\\x9b2J.sav <=="), std::string::npos) << shown;
+  EXPECT_NE(shown.find("==> b\\x9b2J.sav <=="), std::string::npos) << shown;
   EXPECT_NE(shown.find("==> caf\xc3\xa9.sav <=="), std::string::npos) << shown;
-  EXPECT_NE(shown.find("bxq-check: missing\xe2\x94\xac\xc3\xa0\xc2\xa2.sav: No such file"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("bxq-check: missing\\xc2\\x85\\x9b.sav: No such file"), std::string::npos) << shown;
 }
 
 TEST(BxqCheck, PrintsTheSameListAsKeyC) {

@@ -13,7 +13,7 @@ void text_file(StandardStreams& out, ReportRun& run, const FileReport& report) {
   if (run.file_count > 1) {
     if (run.files_reported > 0) out.write_output("\n");
     out.write_output("==> ");
-    out.write_output(out.shown_name(report.name, true));
+    out.write_output(out.shown_name(report.name));
     out.write_output(" <==\n");
   }
   if (report.last_line > 0)

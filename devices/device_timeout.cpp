@@ -1,9 +1,8 @@
 #include "devices/device_timeout.h"
 
-#include <charconv>
-#include <cmath>
-
+#include "platform/decimal_setting.h"
 #include "platform/environment.h"
+#include "platform/quoted_text.h"
 
 namespace {
 
@@ -17,17 +16,14 @@ constexpr std::string_view device_timeout_accepted =
 
 std::optional<double> device_timeout_seconds(std::string_view setting) {
   if (setting.empty()) return default_device_timeout;
-  // Digits and a point only: no sign, exponent, blank, "inf" or "nan", whatever the locale.
-  double seconds = 0;
-  const char* end = setting.data() + setting.size();
-  auto [stop, err] = std::from_chars(setting.data(), end, seconds, std::chars_format::fixed);
-  if (err != std::errc{} || stop != end || !std::isfinite(seconds)) return std::nullopt;
-  if (seconds < shortest_timeout || seconds > longest_timeout) return std::nullopt;
+  std::optional<double> seconds = plain_decimal(setting);
+  if (!seconds || *seconds < shortest_timeout || *seconds > longest_timeout) return std::nullopt;
   return seconds;
 }
 
 std::string device_timeout_setting_problem(const std::function<std::string(const std::string&)>& environment) {
   std::string setting = environment(device_timeout_variable);
   if (device_timeout_seconds(setting)) return "";
-  return std::string(device_timeout_variable) + "=" + setting + ": " + std::string(device_timeout_accepted);
+  return std::string(device_timeout_variable) + "=" + escaped_controls(setting) + ": " +
+         std::string(device_timeout_accepted);
 }

@@ -18,6 +18,11 @@ TEST(DeviceTimeout, PlainDecimalSecondsFromAThousandthToADayAreTaken) {
       {"1e3", std::nullopt},        {"+5", std::nullopt},  {" 5", std::nullopt},   {"5 ", std::nullopt},
       {"5s", std::nullopt},         {"0x10", std::nullopt},
   };
+  // However many digits: the number they write, and a refusal only for where it lies.
+  EXPECT_EQ(device_timeout_seconds("30." + std::string(400, '0')), 30.0);
+  EXPECT_EQ(device_timeout_seconds(std::string(400, '0') + "2.5"), 2.5);
+  EXPECT_EQ(device_timeout_seconds("0." + std::string(330, '0') + "1"), std::nullopt);
+  EXPECT_EQ(device_timeout_seconds("9" + std::string(400, '9')), std::nullopt);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.setting);
     EXPECT_EQ(device_timeout_seconds(c.setting), c.seconds);
@@ -30,6 +35,9 @@ TEST(DeviceTimeout, ABadSettingIsRefusedWithWhatIsAccepted) {
   ::setenv(device_timeout_variable, "1,5", 1);
   EXPECT_EQ(device_timeout_setting_problem(), "BXQ_DEVICE_TIMEOUT=1,5: must be a number of seconds from 0.001 to "
                                               "86400, with a point as the decimal mark");
+  ::setenv(device_timeout_variable, "\x1b]2;owned\x07", 1);
+  EXPECT_EQ(device_timeout_setting_problem(), "BXQ_DEVICE_TIMEOUT=\\x1b]2;owned\\x07: must be a number of seconds from "
+                                              "0.001 to 86400, with a point as the decimal mark");
   ::setenv(device_timeout_variable, "0.25", 1);
   EXPECT_EQ(device_timeout_setting_problem(), "");
   ::unsetenv(device_timeout_variable);

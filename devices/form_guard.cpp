@@ -99,17 +99,6 @@ SavedForm saved_form(std::span<const FileId> read) {
   return form;
 }
 
-namespace {
-
-// The end of an output path as it stands, never a link.
-struct OutputEnd {
-  Place place;           // the folder of the end and its name there
-  Descriptor file;       // a path descriptor (O_PATH) of what is there; none when nothing is
-  struct stat status{};  // what `file` is
-};
-
-// Walks the target's path and follows each link at its end here, link by link; each step is
-// judged on a path descriptor of the entry itself. Raises 70 for the form.
 OutputEnd output_end(const OutputTarget& target, const SavedForm& form, Access access) {
   OutputEnd end;
   end.place = locate(target.start, target.path, target.names, access);
@@ -129,6 +118,8 @@ OutputEnd output_end(const OutputTarget& target, const SavedForm& form, Access a
     end.place = follow_link(end.place, access, end.file.get());
   }
 }
+
+namespace {
 
 bool proc_descriptors_there() { return ::access("/proc/self/fd", X_OK) == 0; }
 

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "devices/descriptor.h"
 #include "devices/output_target.h"
 #include "devices/path_lookup.h"
 #include "platform/os_error.h"
@@ -30,6 +31,18 @@ struct SavedForm {
 };
 // The form as it stands now, with the files that were read as the form.
 SavedForm saved_form(std::span<const FileId> read = {});
+
+// The end of an output path as it stands, never a link.
+struct OutputEnd {
+  Place place;           // the folder of the end and its name there
+  Descriptor file;       // a path descriptor (O_PATH) of what is there; none when nothing is
+  struct stat status{};  // what `file` is
+};
+// Walks the target's path and follows each link at its end here, link by link; each step is
+// judged on a path descriptor of the entry itself, and nothing is opened for more than its
+// path, so that no FIFO or device can hold the walk. Raises 70 for the form, else the code of
+// the failure.
+OutputEnd output_end(const OutputTarget& target, const SavedForm& form, Access access);
 
 // An output opened, and what kind of access it is, which decides the code of its failures.
 struct OpenedOutput {

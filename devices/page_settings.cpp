@@ -1,12 +1,13 @@
 #include "devices/page_settings.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
 #include "devices/path_lookup.h"
+#include "platform/decimal_setting.h"
 #include "platform/environment.h"
+#include "platform/quoted_text.h"
 
 namespace {
 
@@ -17,14 +18,10 @@ constexpr double default_top_in = 0.5;
 // Room for the hair that rounding leaves, so that a line of exactly the sheet's width fits.
 constexpr double fit_tolerance_pt = 1e-6;
 
-// Inches as the setting gives them: a number with a point as the decimal mark in every
-// language, no sign, within the largest offset.
+// Inches as the setting gives them: a plain decimal number within the largest offset.
 std::optional<double> read_inches(const std::string& text) {
-  if (text.empty() || !((text[0] >= '0' && text[0] <= '9') || text[0] == '.')) return std::nullopt;
-  double value = 0;
-  const char* end = text.data() + text.size();
-  auto [stop, err] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
-  if (err != std::errc{} || stop != end || !std::isfinite(value) || value > largest_offset_in) return std::nullopt;
+  std::optional<double> value = plain_decimal(text);
+  if (!value || *value > largest_offset_in) return std::nullopt;
   return value;
 }
 
@@ -36,7 +33,7 @@ std::string inches_text(double inches) {
 }
 
 void note(std::string* problem, const std::string& name, const std::string& value, const char* accepted) {
-  if (problem && problem->empty()) *problem = name + "=" + value + ": " + accepted;
+  if (problem && problem->empty()) *problem = name + "=" + escaped_controls(value) + ": " + accepted;
 }
 
 }  // namespace

@@ -33,6 +33,10 @@ TEST(PageSettings, GoodValuesAreReadAsTheySay) {
   for (const char* size : {"letter", "Legal", "a4"}) EXPECT_NE(read_page_settings(environment_of({{"BXQ_PAGE_SIZE", size}})).paper, nullptr);
   for (const char* inches : {"0", "10", ".5", "3."})
     EXPECT_TRUE(read_page_settings(environment_of({{"BXQ_PAGE_TOP", inches}})).top_in) << inches;
+  // Hundreds of digits are read as the number they write: next to nothing is the sheet's edge.
+  PageSettings tiny = read_page_settings(environment_of({{"BXQ_PAGE_LEFT", "0." + std::string(330, '0') + "1"}}), &problem);
+  EXPECT_EQ(problem, "");
+  EXPECT_EQ(tiny.left_in, 0.0);
 }
 
 TEST(PageSettings, BadValuesSayWhatIsAccepted) {
@@ -48,6 +52,10 @@ TEST(PageSettings, BadValuesSayWhatIsAccepted) {
       {{{"BXQ_PAGE_TOP", "1in"}}, "BXQ_PAGE_TOP=1in" + inches},
       {{{"BXQ_PAGE_TOP", "nan"}}, "BXQ_PAGE_TOP=nan" + inches},
       {{{"BXQ_PAGE_TOP", " 1"}}, "BXQ_PAGE_TOP= 1" + inches},
+      {{{"BXQ_PAGE_TOP", "1" + std::string(400, '0')}}, "BXQ_PAGE_TOP=1" + std::string(400, '0') + inches},
+      // A value that would act on the terminal that shows the refusal is quoted escaped.
+      {{{"BXQ_PAGE_LEFT", "\x1b[?1049h\x1b="}}, "BXQ_PAGE_LEFT=\\x1b[?1049h\\x1b=" + inches},
+      {{{"BXQ_PAGE_SIZE", "a4\x07"}}, "BXQ_PAGE_SIZE=a4\\x07: must be letter, a4 or legal"},
   };
   for (const auto& [values, expected] : cases) {
     SCOPED_TRACE(expected);

@@ -11,6 +11,7 @@
 #include "devices/descriptor.h"
 #include "devices/path_lookup.h"
 #include "platform/local_date.h"
+#include "platform/quoted_text.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ RunRecord run_record;
 // What went wrong with `path`; the link that is never followed is named as such, where the
 // system would speak of too many levels of links.
 std::string reason(const std::string& path, int err) {
-  return path + ": " + (err == ELOOP ? "a symbolic link, which is not followed" : std::strerror(err));
+  return escaped_controls(path) + ": " + (err == ELOOP ? "a symbolic link, which is not followed" : std::strerror(err));
 }
 
 // Opens the log's folder, making what is missing of it with mode 0700. The folders above the
@@ -55,7 +56,7 @@ Descriptor open_log_folder(const std::string& folder, std::string& problem) {
     return {};
   }
   if (st.st_uid != ::geteuid() || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-    problem = folder + ": not a folder of this user's alone";
+    problem = escaped_controls(folder) + ": not a folder of this user's alone";
     return {};
   }
   return at;
@@ -72,7 +73,7 @@ Descriptor open_log_file(int folder, const char* name, const std::string& path, 
     return {};
   }
   if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_nlink != 1) {
-    problem = path + ": not a plain file of this user's";
+    problem = escaped_controls(path) + ": not a plain file of this user's";
     return {};
   }
   return file;
@@ -163,7 +164,7 @@ std::string take_print_command_notice() {
   if (run.problem.empty()) {
     std::string said = run.failed_jobs == 1 ? "what it wrote to its error output is in "
                                             : "what their commands wrote to their error output is in ";
-    return what + "; " + said + run.log_path;
+    return what + "; " + said + escaped_controls(run.log_path);
   }
   std::string lost = "the error output of a print command could not be kept: " + run.problem;
   return what.empty() ? lost : what + "; " + lost;

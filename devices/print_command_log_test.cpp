@@ -63,6 +63,16 @@ TEST_F(PrintLog, AFailedCommandsWordsAreKeptAndTheClosingLineSaysWhere) {
   EXPECT_EQ(take_print_command_notice(), "");
 }
 
+TEST_F(PrintLog, TheClosingLineQuotesAPathOfTheSettingsEscaped) {
+  env["XDG_STATE_HOME"] = dir.path() + "/state\x1b]2;x\x07";
+  EXPECT_EQ(print_with("cat >/dev/null; echo no such queue >&2; exit 1"), failure_code::device_fault);
+  EXPECT_EQ(take_print_command_notice(), "a print command failed; what it wrote to its error output is in " +
+                                             dir.path() + "/state\\x1b]2;x\\x07/bxq/print.log");
+  ::chmod(("state\x1b]2;x\x07/bxq"), 0777);
+  EXPECT_EQ(print_with("cat >/dev/null; echo no such queue >&2; exit 1"), failure_code::device_fault);
+  EXPECT_TRUE(take_print_command_notice().ends_with("/state\\x1b]2;x\\x07/bxq: not a folder of this user's alone"));
+}
+
 TEST_F(PrintLog, EachJobTellsHowItEnded) {
   struct Case {
     const char* command;

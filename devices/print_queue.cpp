@@ -19,6 +19,7 @@
 #include "devices/print_job_state.h"
 #include "platform/device_wait.h"
 #include "platform/failure.h"
+#include "platform/quoted_text.h"
 #include "platform/termination.h"
 
 namespace {
@@ -219,7 +220,7 @@ PrintQueueJob::PrintQueueJob(const std::string& queue, double timeout,
   // Marks printed off the sheet are no alignment: such a job is refused, and the program's
   // last words say why.
   std::string paper = settings.paper ? std::string(settings.paper->setting) + " paper"
-                                     : "the printer's paper (" + (media_.empty() ? "letter" : media_) + ")";
+                                     : "the printer's paper (" + (media_.empty() ? "letter" : escaped_controls(media_)) + ")";
   if (std::string misfit = page_fit_problem(settings, width, height, bottom, paper); !misfit.empty()) {
     refusal = misfit;
     throw Failure{failure_code::illegal_function_call};

@@ -8,6 +8,7 @@
 #include "devices/descriptor.h"
 #include "platform/cp437.h"
 #include "platform/os_error.h"
+#include "platform/quoted_text.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ void StandardStreams::write_output(std::string_view bytes) {
 
 void StandardStreams::write_form_text(std::string_view bytes) {
   if (output_on_terminal_)
-    write_output(terminal_safe_text(bytes, true));
+    write_output(terminal_safe_text(bytes));
   else
     write_output(bytes);
 }
@@ -54,20 +55,19 @@ void StandardStreams::write_form_lines(std::span<const std::string> lines) {
       continue;
     }
     if (output_on_terminal_)
-      write_output(terminal_safe_text(line, true));
+      write_output(terminal_safe_text(line));
     else
       write_output(line);
     write_output("\n");
   }
 }
 
-std::string StandardStreams::shown_name(std::string_view name, bool to_output) const {
-  bool terminal = to_output ? output_on_terminal_ : diagnostics_on_terminal();
-  return terminal ? terminal_safe_text(name, false) : std::string(name);
+std::string StandardStreams::shown_name(std::string_view name) const {
+  return output_on_terminal_ ? escaped_controls(name) : std::string(name);
 }
 
 std::string StandardStreams::shown_diagnostic_text(std::string_view bytes) const {
-  return diagnostics_on_terminal() ? terminal_safe_text(bytes, true) : std::string(bytes);
+  return diagnostics_on_terminal() ? terminal_safe_text(bytes) : std::string(bytes);
 }
 
 void StandardStreams::flush_output() {

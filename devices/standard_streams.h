@@ -23,9 +23,9 @@ class StandardStreams {
   void write_form_text(std::string_view bytes);
   // Adds lines as write_form_text adds each, every one followed by a line feed.
   void write_form_lines(std::span<const std::string> lines);
-  // A name as it may go to standard output (`to_output`) or standard error: on a terminal its
-  // control characters are shown as their glyphs.
-  std::string shown_name(std::string_view name, bool to_output) const;
+  // A name as it may go to standard output: as it is for a file or a pipe, so that a script
+  // reads it exactly; on a terminal with its control characters escaped, as a message quotes it.
+  std::string shown_name(std::string_view name) const;
   // Text holding bytes of a saved form as it may go to standard error: on a terminal, every
   // control character and every byte from 128 as the code page 437 glyph the screen shows.
   std::string shown_diagnostic_text(std::string_view bytes) const;
@@ -33,6 +33,8 @@ class StandardStreams {
   void flush_output();
   // Writes a text to standard error at once; a failure there is not reported anywhere.
   void write_diagnostic(std::string_view text);
+  // The descriptor of standard output, for output that is not a report, such as a PDF.
+  int output_descriptor() const { return output_fd_; }
   // Whether standard error is a terminal, where a progress line may be shown.
   bool diagnostics_on_terminal() const;
   // Whether standard output is that same terminal, where a progress line would mix with it.

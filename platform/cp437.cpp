@@ -105,28 +105,15 @@ bool is_c1_control(std::string_view sequence) {
          static_cast<std::uint8_t>(sequence[1]) < 0xA0;
 }
 
-std::string terminal_safe_text(std::string_view bytes, bool all_bytes) {
+std::string terminal_safe_text(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
-  while (!bytes.empty()) {
-    auto b = static_cast<std::uint8_t>(bytes[0]);
-    std::size_t length = 1;
-    if (b < 0x20 || b == 0x7F || (all_bytes && b >= 0x80)) {
+  for (char c : bytes) {
+    auto b = static_cast<std::uint8_t>(c);
+    if (b < 0x20 || b >= 0x7F)
       out += cp437_to_utf8(b);
-    } else if (b < 0x80) {
-      out += bytes[0];
-    } else {
-      // A character of UTF-8 stands; a C1 control (which a terminal may obey, as it may a
-      // lone byte from 0x80 to 0x9F) and any byte that is not UTF-8 show as their glyphs.
-      length = utf8_sequence_length(bytes);
-      if (length == 0 || is_c1_control(bytes.substr(0, length))) {
-        length = length == 0 ? 1 : length;
-        for (char c : bytes.substr(0, length)) out += cp437_to_utf8(static_cast<std::uint8_t>(c));
-      } else {
-        out.append(bytes.substr(0, length));
-      }
-    }
-    bytes.remove_prefix(length);
+    else
+      out += c;
   }
   return out;
 }

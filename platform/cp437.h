@@ -12,11 +12,9 @@ std::string_view cp437_to_utf8(std::uint8_t b);
 // Code point of code page 437 byte b.
 char32_t cp437_code_point(std::uint8_t b);
 
-// A text as a terminal may be sent it: the control characters (0 to 31 and 127) become their
-// code page 437 glyphs; with `all_bytes` every byte from 128 does too, as the screen shows it;
-// without it UTF-8 stands but for the C1 controls, which show as the glyphs of their bytes,
-// as does every byte that is not UTF-8.
-std::string terminal_safe_text(std::string_view bytes, bool all_bytes);
+// Bytes of a saved form as a terminal may be sent them: each control character (0 to 31 and
+// 127) and each byte from 128 becomes its code page 437 glyph, as the screen shows it.
+std::string terminal_safe_text(std::string_view bytes);
 // The length of the well-formed UTF-8 sequence at the start of `bytes` (not empty), 0 when
 // there is none: no overlong forms, no surrogates, nothing above U+10FFFF.
 std::size_t utf8_sequence_length(std::string_view bytes);

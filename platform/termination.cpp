@@ -1,5 +1,9 @@
 #include "platform/termination.h"
 
+#include <atomic>
+#include <climits>
+#include <cstring>
+#include <fcntl.h>
 #include <type_traits>
 #include <unistd.h>
 
@@ -9,9 +13,15 @@ namespace {
 volatile std::sig_atomic_t requested_by = 0;
 // Room for a command on every channel; a free slot holds 0.
 std::array<volatile std::sig_atomic_t, 16> running_groups{};
+// The file to remove: -1 while none is noted; the name is written before the folder is set.
+volatile std::sig_atomic_t removal_folder = -1;
+char removal_name[NAME_MAX + 1];
 
 void on_ending_signal(int signo) {
-  if (termination_requested()) raise_default(signo);  // asked twice: the way out took too long
+  if (termination_requested()) {  // asked twice: the way out took too long
+    remove_noted_file_now();
+    raise_default(signo);
+  }
   request_termination(signo);
 }
 }  // namespace
@@ -42,6 +52,23 @@ void forget_running_group(pid_t group) noexcept {
 void kill_running_groups_now() noexcept {
   for (auto& slot : running_groups)
     if (slot > 0) ::kill(-static_cast<pid_t>(slot), SIGKILL);
+}
+
+void note_file_to_remove(int folder, const char* name) noexcept {
+  removal_folder = -1;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  std::size_t length = std::strlen(name);
+  if (length > NAME_MAX) return;  // no such name in a folder
+  std::memcpy(removal_name, name, length + 1);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  removal_folder = folder;
+}
+
+void forget_file_to_remove() noexcept { removal_folder = -1; }
+
+void remove_noted_file_now() noexcept {
+  int folder = removal_folder;
+  if (folder >= 0) ::unlinkat(folder, removal_name, 0);
 }
 
 void raise_default(int signo) noexcept {

@@ -29,6 +29,13 @@ void forget_running_group(pid_t group) noexcept;
 // Kills every noted group; safe to call from a signal handler.
 void kill_running_groups_now() noexcept;
 
+// The file that the program is writing and that goes should it end at once (a second ending
+// signal): its folder, as a descriptor, and its name there. One at a time; the name is copied.
+void note_file_to_remove(int folder, const char* name) noexcept;
+void forget_file_to_remove() noexcept;
+// Removes the noted file; safe to call from a signal handler.
+void remove_noted_file_now() noexcept;
+
 // Ends the process by `signo` with its default action; safe to call from a signal handler.
 [[noreturn]] void raise_default(int signo) noexcept;
 // Ends the program by the signal that asked for the end, with its default action, once its

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "devices/device_timeout.h"
@@ -12,9 +13,12 @@
 #include "devices/page_model.h"
 #include "devices/page_settings.h"
 #include "devices/pdf_pages.h"
+#include "devices/staged_output.h"
 #include "devices/standard_streams.h"
 #include "devices/whole_file.h"
+#include "platform/channels.h"
 #include "platform/failure.h"
+#include "platform/quoted_text.h"
 #include "print/print_arguments.h"
 
 namespace {
@@ -67,7 +71,7 @@ std::string failure_text(const Failure& f, const std::string& queue, double time
     }
     case device_unavailable:
       return queue.empty() ? "no default printer, or no print system (name a queue with -d)"
-                           : "no print queue " + queue + ", or no print system";
+                           : "no print queue " + escaped_controls(queue) + ", or no print system";
     case device_fault:
       return job ? "the printer reports a fault, or did not print the job (a raw queue takes no PDF)"
                  : "the print queue does not accept jobs, or the printer reports a fault";
@@ -83,6 +87,10 @@ std::string failure_text(const Failure& f, const std::string& queue, double time
 
 // Why a file could not be read or written.
 std::string file_failure_text(const Failure& f) {
+  if (f.code == failure_code::permission_denied && f.os_error == 0)
+    return std::string("that is the saved form ") + form_file_name + ", which is never written";
+  if (f.code == failure_code::path_file_access_error && f.os_error == 0)
+    return "not a regular file (-o writes a file, or - for standard output)";
   if (f.os_error != 0) return system_error_text(f.os_error);
   std::string_view text = error_text(f.code);
   std::size_t start = text.find_first_not_of(": ");
@@ -106,7 +114,7 @@ int bxq_print(std::span<const std::string_view> arguments, StandardStreams& out,
       out.flush_output();
       return print_exit_printed;
     case PrintAction::usage_error:
-      say(parsed.error);
+      say(escaped_controls(parsed.error));  // it quotes the arguments
       out.write_diagnostic(print_usage());
       return print_exit_usage;
     case PrintAction::print: break;
@@ -127,11 +135,26 @@ int bxq_print(std::span<const std::string_view> arguments, StandardStreams& out,
     return print_exit_failed;
   }
 
+  // The PDF's file is judged before the input is read, so that a name it may not take is
+  // refused at once; it is made beside its target and takes its place only when whole.
+  std::optional<StagedOutput> pdf;
+  if (!options.pdf_file.empty()) {
+    try {
+      pdf.emplace(StagedOutput::open(options.pdf_file, out.output_descriptor()));
+    } catch (const Failure& f) {
+      if (options.pdf_file == "-" && f.code == failure_code::path_file_access_error)
+        say("a PDF is not written to a terminal: name a file with -o, or send standard output to a file or a pipe");
+      else
+        say(escaped_controls(options.pdf_file) + ": " + file_failure_text(f));
+      return print_exit_failed;
+    }
+  }
+
   std::string stream;
   try {
     stream = read_whole_input(options.input);
   } catch (const Failure& f) {
-    say(out.shown_name(options.input, false) + ": " + file_failure_text(f));
+    say(escaped_controls(options.input) + ": " + file_failure_text(f));
     return print_exit_failed;
   }
   PrinterText printed = strip_printer_commands(stream, options.language);
@@ -148,27 +171,22 @@ int bxq_print(std::span<const std::string_view> arguments, StandardStreams& out,
   PageModel probe(std::numeric_limits<int>::max());
   probe.feed(printed.text);
   if (probe.finish().empty()) {
+    // No PDF takes the place of a file that is there, which is left as it was.
     say("nothing to print" + (options.pdf_file.empty() ? std::string() : ": no PDF is written"));
-    try {
-      // A PDF of an earlier run is not left to be taken for this one's.
-      if (!options.pdf_file.empty()) remove_whole_file(options.pdf_file);
-    } catch (const Failure& f) {
-      say(out.shown_name(options.pdf_file, false) + ": " + file_failure_text(f));
-      return print_exit_failed;
-    }
     return print_exit_printed;
   }
 
-  if (!options.pdf_file.empty()) {
+  if (pdf) {
     const PaperSize& paper = settings.paper ? *settings.paper : fallback_paper;
     PageLayout layout = lay_out_page(settings, paper.width_pt, paper.height_pt, 0);
     PageModel model(layout.lines_per_sheet);
     model.feed(printed.text);
     std::vector<Sheet> sheets = model.finish();
     try {
-      write_whole_file(options.pdf_file, draw_pdf(sheets, layout));
+      pdf->write(draw_pdf(sheets, layout));
+      pdf->commit();
     } catch (const Failure& f) {
-      say(out.shown_name(options.pdf_file, false) + ": " + file_failure_text(f));
+      say(escaped_controls(options.pdf_file) + ": " + file_failure_text(f));
       return print_exit_failed;
     }
     return print_exit_printed;

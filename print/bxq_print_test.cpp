@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
+#include <pty.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <string>
@@ -16,6 +17,7 @@
 #include "devices/standard_streams.h"
 #include "platform/failure.h"
 #include "tests/support/fake_print_queue.h"
+#include "tests/support/file_identity.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -32,8 +34,10 @@ struct PrintRun {
   FakePrintSystem watched, unwatched;
   std::function<std::string()> refusal = [] { return std::string(); };
 
-  Outcome run(std::vector<std::string> args) {
-    int out_fd = ::open((dir.path() + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // Standard output is the file "out" of the folder, or the descriptor `output` when given.
+  Outcome run(std::vector<std::string> args, int output = -1) {
+    int out_fd = output >= 0 ? ::dup(output)
+                             : ::open((dir.path() + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     int err_fd = ::open((dir.path() + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     Outcome ran;
     {
@@ -47,7 +51,7 @@ struct PrintRun {
     }
     ::close(out_fd);
     ::close(err_fd);
-    ran.out = dir.read("out");
+    if (output < 0) ran.out = dir.read("out");
     ran.err = dir.read("err");
     return ran;
   }
@@ -88,6 +92,8 @@ TEST(BxqPrint, WhatStopsTheJobIsSaidAndTheStatusIsOne) {
   const std::vector<Case> cases = {
       {"no such queue", {"-d", "nope"}, failure_code::device_unavailable, 0,
        "bxq-print: no print queue nope, or no print system\n"},
+      {"no such queue, its name with a control character", {"-d", "no\x1b[2J"}, failure_code::device_unavailable, 0,
+       "bxq-print: no print queue no\\x1b[2J, or no print system\n"},
       {"no default printer", {}, failure_code::device_unavailable, 0,
        "bxq-print: no default printer, or no print system (name a queue with -d)\n"},
       {"a queue that refuses", {}, failure_code::device_fault, 0,
@@ -179,14 +185,6 @@ TEST(BxqPrint, OutputToAFileIsThePdfOfThePages) {
 TEST(BxqPrint, APdfFileIsWholeOrAsItWas) {
   PrintRun p;
   p.dir.write("job.prn", "FORM\r\n");
-  p.dir.write("empty.prn", "\r\n\x1b@");
-  // Nothing to print: the PDF of an earlier run is not left to be taken for this one's.
-  p.dir.write("form.pdf", "an earlier PDF");
-  Outcome ran = p.run({"-o", "form.pdf", "empty.prn"});
-  EXPECT_EQ(ran.status, print_exit_printed);
-  EXPECT_EQ(ran.err, "bxq-print: nothing to print: no PDF is written\n");
-  EXPECT_NE(::access("form.pdf", F_OK), 0);
-
   // A write that fails half way (here past the file-size limit) leaves the file as it was,
   // and nothing beside it.
   p.dir.write("form.pdf", "an earlier PDF");
@@ -199,7 +197,7 @@ TEST(BxqPrint, APdfFileIsWholeOrAsItWas) {
   ignore.sa_handler = SIG_IGN;
   ::sigaction(SIGXFSZ, &ignore, &kept);
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  ran = p.run({"-o", "form.pdf", "job.prn"});
+  Outcome ran = p.run({"-o", "form.pdf", "job.prn"});
   ::setrlimit(RLIMIT_FSIZE, &was);
   ::sigaction(SIGXFSZ, &kept, nullptr);
   EXPECT_EQ(ran.status, print_exit_failed);
@@ -208,7 +206,7 @@ TEST(BxqPrint, APdfFileIsWholeOrAsItWas) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(p.dir.path())) names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"empty.prn", "err", "form.pdf", "job.prn", "out"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"err", "form.pdf", "job.prn", "out"}));
 
   // Whole, it takes the old one's place and keeps its permissions.
   ran = p.run({"-o", "form.pdf", "job.prn"});
@@ -217,6 +215,98 @@ TEST(BxqPrint, APdfFileIsWholeOrAsItWas) {
   struct stat st {};
   ASSERT_EQ(::stat("form.pdf", &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST(BxqPrint, TheOutputIsARegularFileOrAPipeAndNeverTheForm) {
+  // What standard output is for the run.
+  enum class Out { file, terminal, form, full_disk };
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;  // job.prn has a line to print, empty.prn nothing
+    int status;
+    std::string err;                // the whole of standard error
+    const char* written = nullptr;  // where the PDF is afterwards ("-": standard output)
+    Out out = Out::file;
+  };
+  const std::string form = "bxq-print: %s: that is the saved form PX.SAV, which is never written\n";
+  auto form_refused = [&](const std::string& name) { return form.substr(0, 11) + name + form.substr(13); };
+  const std::string not_a_file = ": not a regular file (-o writes a file, or - for standard output)\n";
+  const std::vector<Case> cases = {
+      {"the form", {"-o", "PX.SAV", "job.prn"}, print_exit_failed, form_refused("PX.SAV")},
+      {"the form in lower case", {"-o", "px.sav", "job.prn"}, print_exit_failed, form_refused("px.sav")},
+      {"the form by a path through a folder", {"-o", "OTHER/../PX.SAV", "job.prn"}, print_exit_failed,
+       form_refused("OTHER/../PX.SAV")},
+      {"the form with nothing to print", {"-o", "PX.SAV", "empty.prn"}, print_exit_failed, form_refused("PX.SAV")},
+      {"a link to the form", {"-o", "LINK.PDF", "job.prn"}, print_exit_failed, form_refused("LINK.PDF")},
+      {"a link to the form with nothing to print", {"-o", "LINK.PDF", "empty.prn"}, print_exit_failed,
+       form_refused("LINK.PDF")},
+      {"a link to a link to the form", {"-o", "CHAIN.PDF", "job.prn"}, print_exit_failed, form_refused("CHAIN.PDF")},
+      {"a hard link to the form", {"-o", "HARD.PDF", "job.prn"}, print_exit_failed, form_refused("HARD.PDF")},
+      {"an existing file with nothing to print", {"-o", "THESIS.TXT", "empty.prn"}, print_exit_printed,
+       "bxq-print: nothing to print: no PDF is written\n"},
+      {"an existing file, replaced by a finished PDF", {"-o", "THESIS.TXT", "job.prn"}, print_exit_printed, "",
+       "THESIS.TXT"},
+      {"a link to a new file in another folder", {"-o", "ELSEWHERE.PDF", "job.prn"}, print_exit_printed, "",
+       "OTHER/new.pdf"},
+      {"a FIFO without a reader", {"-o", "fifo", "job.prn"}, print_exit_failed, "bxq-print: fifo" + not_a_file},
+      {"a device", {"-o", "/dev/null", "job.prn"}, print_exit_failed, "bxq-print: /dev/null" + not_a_file},
+      {"a folder", {"-o", "OTHER", "job.prn"}, print_exit_failed, "bxq-print: OTHER: Is a directory\n"},
+      {"a folder named with its slash", {"-o", "OTHER/", "job.prn"}, print_exit_failed,
+       "bxq-print: OTHER/: Is a directory\n"},
+      {"standard output on a terminal", {"-o", "-", "job.prn"}, print_exit_failed,
+       "bxq-print: a PDF is not written to a terminal: name a file with -o, or send standard output to a file or a "
+       "pipe\n",
+       nullptr, Out::terminal},
+      {"standard output that is the form", {"-o", "-", "job.prn"}, print_exit_failed, form_refused("-"), nullptr,
+       Out::form},
+      {"standard output that is a file", {"-o", "-", "job.prn"}, print_exit_printed, "", "-"},
+      {"standard output on a full disk", {"-o", "-", "job.prn"}, print_exit_failed,
+       "bxq-print: -: No space left on device\n", nullptr, Out::full_disk},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrintRun p;
+    p.dir.write("PX.SAV", "SMITH, JANE A.\r\n0456789\r\n");
+    p.dir.write("THESIS.TXT", "four years of work\n");
+    p.dir.write("job.prn", "A LINE\r\n");
+    p.dir.write("empty.prn", "\r\n\r\n");
+    ASSERT_EQ(::mkdir("OTHER", 0755), 0);
+    ASSERT_EQ(::mkfifo("fifo", 0644), 0);
+    ASSERT_EQ(::symlink("PX.SAV", "LINK.PDF"), 0);
+    ASSERT_EQ(::symlink("LINK.PDF", "CHAIN.PDF"), 0);
+    ASSERT_EQ(::link("PX.SAV", "HARD.PDF"), 0);
+    ASSERT_EQ(::symlink("OTHER/new.pdf", "ELSEWHERE.PDF"), 0);
+    date_back("PX.SAV");
+    date_back("THESIS.TXT");
+    FileIdentity form_before = identity_of("PX.SAV"), thesis_before = identity_of("THESIS.TXT");
+
+    int master = -1, output = -1;
+    if (c.out == Out::terminal) {
+      ASSERT_EQ(::openpty(&master, &output, nullptr, nullptr, nullptr), 0);
+    }
+    if (c.out == Out::form) output = ::open("PX.SAV", O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (c.out == Out::full_disk) output = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    Outcome ran = p.run(c.args, output);
+    if (output >= 0) ::close(output);
+    if (master >= 0) ::close(master);
+
+    EXPECT_EQ(ran.status, c.status);
+    EXPECT_EQ(ran.err, c.err);
+    expect_unchanged(form_before, identity_of("PX.SAV"));
+    if (c.written && std::string(c.written) == "-") {
+      EXPECT_TRUE(ran.out.starts_with("%PDF-"));
+    } else if (c.written) {
+      EXPECT_TRUE(p.dir.read(c.written).starts_with("%PDF-")) << c.written;
+    }
+    if (!c.written || std::string(c.written) != "THESIS.TXT") expect_unchanged(thesis_before, identity_of("THESIS.TXT"));
+    // Links stay links, and no file is left beside a target.
+    struct stat st {};
+    EXPECT_EQ(::lstat("ELSEWHERE.PDF", &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    for (const char* folder : {".", "OTHER"})
+      for (const auto& entry : std::filesystem::directory_iterator(folder))
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();
+  }
 }
 
 TEST(BxqPrint, BadInputSettingsAndArgumentsAreSaid) {
@@ -230,8 +320,6 @@ TEST(BxqPrint, BadInputSettingsAndArgumentsAreSaid) {
   const std::vector<Case> cases = {
       {"a missing file", {"missing.prn"}, {}, print_exit_failed, "bxq-print: missing.prn: No such file or directory"},
       {"a folder", {"."}, {}, print_exit_failed, "bxq-print: .: Is a directory"},
-      {"a full disk for the PDF", {"-o", "/dev/full", "job.prn"}, {}, print_exit_failed,
-       "bxq-print: /dev/full: No space left on device"},
       {"a bad device timeout", {"job.prn"}, {{"BXQ_DEVICE_TIMEOUT", "0"}}, print_exit_failed,
        "bxq-print: BXQ_DEVICE_TIMEOUT=0: must be a number of seconds from 0.001 to 86400, with a point as the "
        "decimal mark"},
@@ -252,6 +340,21 @@ TEST(BxqPrint, BadInputSettingsAndArgumentsAreSaid) {
       {"two inputs", {"a", "b"}, {}, print_exit_usage, "bxq-print: only one FILE is printed at a time"},
       {"a bad language", {"--language=postscript"}, {}, print_exit_usage,
        "bxq-print: --language is auto, escp or pcl, not postscript"},
+      {"hundreds of digits that say next to nothing", {"-o", "x.pdf", "job.prn"},
+       {{"BXQ_PAGE_LEFT", "0." + std::string(330, '0') + "1"}}, print_exit_printed, ""},
+      // No control character of a name, a setting or an argument reaches the terminal as it is.
+      {"a name with control characters", {"gone\x1b[2J.prn"}, {}, print_exit_failed,
+       "bxq-print: gone\\x1b[2J.prn: No such file or directory"},
+      {"a PDF's name with control characters", {"-o", "none/\x1b[2J.pdf", "job.prn"}, {}, print_exit_failed,
+       "bxq-print: none/\\x1b[2J.pdf: No such file or directory"},
+      {"a setting with control characters", {"job.prn"}, {{"BXQ_PAGE_LEFT", "\x1b[?1049h\x1b="}}, print_exit_failed,
+       "bxq-print: BXQ_PAGE_LEFT=\\x1b[?1049h\\x1b=: must be a number of inches from 0 to 10, with a point as the "
+       "decimal mark"},
+      {"a timeout with control characters", {"job.prn"}, {{"BXQ_DEVICE_TIMEOUT", "\x9b" "2J"}}, print_exit_failed,
+       "bxq-print: BXQ_DEVICE_TIMEOUT=\\x9b2J: must be a number of seconds from 0.001 to 86400, with a point as the "
+       "decimal mark"},
+      {"an argument with control characters", {"--language=\x1b]2;x\x07"}, {}, print_exit_usage,
+       "bxq-print: --language is auto, escp or pcl, not \\x1b]2;x\\x07"},
       {"an unknown printer command is named", {"unknown.prn"}, {}, print_exit_printed,
        "bxq-print: 1 printer command(s) not known were left out (ESC z); what followed them may print as text"},
   };
@@ -359,4 +462,47 @@ TEST(BxqPrint, HelpAndVersion) {
   EXPECT_TRUE(help.out.starts_with("usage: bxq-print ")) << help.out;
   Outcome version = p.run({"--version"});
   EXPECT_EQ(version.out, "bxq-print 1.0\n");
+}
+
+TEST(BxqPrint, AnEndAskedForWhileTheInputIsAwaitedLeavesNoPdfAndTheOldFileAsItWas) {
+  TempDir dir;
+  dir.write("OUT.PDF", "an earlier PDF");
+  FileIdentity before = identity_of("OUT.PDF");
+  auto staged = [] {
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+      if (entry.path().filename().string().starts_with(".OUT.PDF.")) return true;
+    return false;
+  };
+  int input[2];
+  ASSERT_EQ(::pipe2(input, O_CLOEXEC), 0);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int quiet = ::open("/dev/null", O_WRONLY);
+    ::dup2(input[0], 0);
+    ::dup2(quiet, 1);
+    ::dup2(quiet, 2);
+    ::execl(BXQ_BINARY_DIR "/bxq-print", "bxq-print", "-o", "OUT.PDF", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(input[0]);
+  // The PDF's file is made before the input is read; the input never comes.
+  for (int wait = 0; wait < 500 && !staged(); ++wait) ::usleep(10000);
+  EXPECT_TRUE(staged());
+  ::kill(child, SIGTERM);
+  int status = 0;
+  pid_t ended = 0;
+  for (int wait = 0; wait < 500 && ended == 0; ++wait) {
+    ended = ::waitpid(child, &status, WNOHANG);
+    if (ended == 0) ::usleep(10000);
+  }
+  if (ended == 0) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    ADD_FAILURE() << "bxq-print went on waiting for its input after SIGTERM";
+  }
+  ::close(input[1]);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+  EXPECT_FALSE(staged());
+  expect_unchanged(before, identity_of("OUT.PDF"));
 }

@@ -60,4 +60,10 @@ if ! lintian --fail-on error,warning "$deb" >"$scratch/lintian.log" 2>&1; then
   grep -v 'running with root privileges' "$scratch/lintian.log" >&2
   fail "lintian reports an error or a warning"
 fi
+# The programs are built with the hardening of a Debian package: lintian names none of its
+# tags even among the informational and pedantic ones (fortified functions, bind now, PIE...).
+lintian --fail-on none -I --pedantic "$deb" >"$scratch/lintian-all.log" 2>&1 || { cat "$scratch/lintian-all.log" >&2; fail "lintian failed"; }
+if grep -E '^[A-Z]: bxq: hardening-' "$scratch/lintian-all.log" >&2; then
+  fail "lintian finds programs built without the hardening flags (cmake -DBXQ_DPKG_BUILDFLAGS=ON)"
+fi
 echo "debian package: OK ($(basename "$deb"), $(du -k "$deb" | cut -f1) KB)"

@@ -1,8 +1,8 @@
 // The saved form is only ever read. A whole session (check, view, print to a device that is
 // a file, copy to files, shell, and every way of naming the form itself as the printer or the
 // copy file) leaves PX.SAV as it was: the same bytes, the same file, the same modification time.
-// So does a session of an ordinary user in a folder that cannot be listed, and a copy whose
-// name is swapped with a link to the form while it is opened.
+// So does a session of an ordinary user in a folder that cannot be listed, a copy whose name is
+// swapped with a link to the form while it is opened, and bxq-print's PDF named as the form.
 
 #include <gtest/gtest.h>
 #include <csignal>
@@ -17,9 +17,13 @@
 #include <vector>
 
 #include "devices/file_channels.h"
+#include "devices/standard_streams.h"
 #include "platform/failure.h"
+#include "print/bxq_print.h"
 #include "screens/run_state.h"
 #include "shell/main_menu.h"
+#include "tests/support/fake_print_queue.h"
+#include "tests/support/file_identity.h"
 #include "tests/support/scripted_platform.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/without_privileges.h"
@@ -30,27 +34,6 @@ namespace {
 const std::string form_text =
     "SMITH, JANE A.\r\n0456789\r\n10\r\n27\r\n2026\r\n\r\n\r\n\r\n\r\n\r\n484\r\n \r\n"
     "\x1b[2J\x1b]0;title\x07\r\n";
-
-struct FileIdentity {
-  ino_t inode;
-  off_t size;
-  timespec modified;
-  std::string bytes;
-};
-
-FileIdentity identity_of(const TempDir& dir, const std::string& name) {
-  struct stat st {};
-  EXPECT_EQ(::stat(name.c_str(), &st), 0) << name;
-  return {st.st_ino, st.st_size, st.st_mtim, dir.read(name)};
-}
-
-void expect_unchanged(const FileIdentity& before, const FileIdentity& after) {
-  EXPECT_EQ(after.inode, before.inode) << "PX.SAV was replaced";
-  EXPECT_EQ(after.size, before.size);
-  EXPECT_EQ(after.modified.tv_sec, before.modified.tv_sec);
-  EXPECT_EQ(after.modified.tv_nsec, before.modified.tv_nsec);
-  EXPECT_EQ(after.bytes, before.bytes);
-}
 
 // Keys of one data check at the default warning level, ending in the review menu: any key
 // on the math warning, Esc twice at the prompt, Esc to leave the viewer.
@@ -82,10 +65,8 @@ TEST(FormNeverWritten, AWholeSessionLeavesTheSavedFormAsItWas) {
     dir.write("PX.SAV", form_text);
     ASSERT_EQ(::symlink("PX.SAV", "LINK.TXT"), 0);
     ASSERT_EQ(::link("PX.SAV", "HARD.TXT"), 0);
-    // A modification time in the past, so that any write would move it.
-    timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, "PX.SAV", times, 0), 0);
-    FileIdentity before = identity_of(dir, "PX.SAV");
+    date_back("PX.SAV");
+    FileIdentity before = identity_of("PX.SAV");
 
     ScriptedPlatform io;
     io.environment["PXCNFG"] = "PRINT:LPT1,NOBEEP";
@@ -113,7 +94,7 @@ TEST(FormNeverWritten, AWholeSessionLeavesTheSavedFormAsItWas) {
 
     EXPECT_EQ(io.keys, "") << "the session ended early";
     EXPECT_EQ(io.shells_run, 1);
-    expect_unchanged(before, identity_of(dir, "PX.SAV"));
+    expect_unchanged(before, identity_of("PX.SAV"));
     // The session did write where it was allowed to.
     EXPECT_NE(dir.read("COPY.TXT").find("NOTE: THE LINE NUMBERS"), std::string::npos);
     if (!s.device_refused) {
@@ -134,9 +115,8 @@ struct UnlistedFolder {
     dir.write("work/PX.SAV", form_text);
     EXPECT_EQ(::link("work/PX.SAV", "work/HL.TXT"), 0);
     dir.write("work/COPY.TXT", "an older copy\r\n");
-    timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
-    EXPECT_EQ(::utimensat(AT_FDCWD, "work/PX.SAV", times, 0), 0);
-    before = identity_of(dir, "work/PX.SAV");
+    date_back("work/PX.SAV");
+    before = identity_of("work/PX.SAV");
     EXPECT_EQ(::chmod("work", 0311), 0);
   }
   ~UnlistedFolder() { ::chmod((dir.path() + "/work").c_str(), 0755); }
@@ -153,6 +133,8 @@ enum UnlistedRun : int {
   other_code_seen,
   no_copy_refused,
   no_copy_written,
+  print_to_the_form_not_refused,
+  print_not_written,
 };
 
 TEST(FormNeverWritten, AnOrdinaryUserInAFolderThatCannotBeListedCannotReachTheForm) {
@@ -191,7 +173,7 @@ TEST(FormNeverWritten, AnOrdinaryUserInAFolderThatCannotBeListedCannotReachTheFo
   ASSERT_NE(run, without_privileges_failed) << "cannot drop the capabilities";
   EXPECT_EQ(run, run_as_expected);
   EXPECT_EQ(watch.writes(), 0) << "the form was opened for writing";
-  expect_unchanged(folder.before, identity_of(folder.dir, "work/PX.SAV"));
+  expect_unchanged(folder.before, identity_of(folder.dir.path() + "/work/PX.SAV"));
   EXPECT_NE(folder.dir.read("work/COPY.TXT").find("NOTE: THE LINE NUMBERS"), std::string::npos);
   EXPECT_EQ(folder.dir.read("OTHER/NEW.TXT"), "beside\r\n");
 }
@@ -231,7 +213,44 @@ TEST(FormNeverWritten, ACopyWhoseNameIsSwappedWithTheFormWhileItOpensNeverOpensT
   ASSERT_NE(run, without_privileges_failed) << "cannot drop the capabilities";
   EXPECT_EQ(run, run_as_expected);
   EXPECT_EQ(watch.writes(), 0) << "the form was opened for writing";
-  expect_unchanged(folder.before, identity_of(folder.dir, "work/PX.SAV"));
+  expect_unchanged(folder.before, identity_of(folder.dir.path() + "/work/PX.SAV"));
+}
+
+
+// bxq-print's PDF goes to a file by a Linux path, and never to the form: not by its name in any
+// letter case, a path through the folder above, a hard link or a symbolic link; the same user
+// writes a new file and replaces an old one beside it.
+TEST(FormNeverWritten, BxqPrintOfAnOrdinaryUserInAFolderThatCannotBeListedNeverWritesTheForm) {
+  UnlistedFolder folder;
+  ASSERT_EQ(::symlink("PX.SAV", "work/LINK.PDF"), 0);
+  folder.dir.write("job.prn", "A LINE\r\n");
+  WriteWatch watch("work/PX.SAV");
+  ASSERT_TRUE(watch.watching());
+  int run = run_without_privileges([&] {
+    if (::chdir("work") != 0) return 250;
+    if (::opendir(".") != nullptr) return int{folder_was_listed};
+    FakePrintSystem queues;
+    auto print = [&](const std::string& output) {
+      int quiet = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+      StandardStreams streams(quiet, quiet);
+      std::vector<std::string_view> args = {"-o", output, "../job.prn"};
+      int status = bxq_print(args, streams, [](const std::string&) { return std::string(); },
+                             {queues.opener(), queues.opener(), {}}, "1.0");
+      ::close(quiet);
+      return status;
+    };
+    for (const char* form : {"PX.SAV", "px.sav", "../work/PX.SAV", "HL.TXT", "LINK.PDF"})
+      if (print(form) != print_exit_failed) return int{print_to_the_form_not_refused};
+    if (print("NEW.PDF") != print_exit_printed || print("COPY.TXT") != print_exit_printed)
+      return int{print_not_written};
+    return int{run_as_expected};
+  });
+  ASSERT_NE(run, without_privileges_failed) << "cannot drop the capabilities";
+  EXPECT_EQ(run, run_as_expected);
+  EXPECT_EQ(watch.writes(), 0) << "the form was opened for writing";
+  expect_unchanged(folder.before, identity_of(folder.dir.path() + "/work/PX.SAV"));
+  EXPECT_TRUE(folder.dir.read("work/NEW.PDF").starts_with("%PDF-"));
+  EXPECT_TRUE(folder.dir.read("work/COPY.TXT").starts_with("%PDF-"));
 }
 
 }  // namespace
