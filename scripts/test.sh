@@ -59,6 +59,21 @@ checked_build() {
 }
 checked_unit_tests() { source scripts/sanitizer-env.sh && unit_tests build-asan; }
 
+# A terminal script, with an empty home of its own and none of the user's other folders; the
+# home must be empty still when it ends, so that no test reads or writes that of whoever runs them.
+run_in_empty_home() {
+  local home status=0
+  home=$(mktemp -d "${TMPDIR:-/tmp}/bxq-e2e-home.XXXXXX")
+  env -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_DATA_HOME -u XDG_STATE_HOME HOME="$home" "$@" || status=$?
+  if [ ! -d "$home" ] || [ -n "$(ls -A "$home")" ]; then
+    echo "FAILED: $* wrote into its home:" >&2
+    (cd "$home" && find . -mindepth 1) >&2
+    status=1
+  fi
+  rm -rf "$home"
+  return "$status"
+}
+
 # A terminal script on the checked build: its reports go to files, since the terminal is the
 # program's screen, and any report fails the step.
 reports=$(mktemp -d "${TMPDIR:-/tmp}/bxq-e2e-reports.XXXXXX")
@@ -69,7 +84,7 @@ checked_e2e() {
   export ASAN_OPTIONS="$ASAN_OPTIONS:log_path=$reports/asan"
   export UBSAN_OPTIONS="$UBSAN_OPTIONS:log_path=$reports/ubsan"
   export E2E_BXQ="$PWD/build-asan/bxq"
-  bash "$1" || status=$?
+  run_in_empty_home bash "$1" || status=$?
   if compgen -G "$reports/*" >/dev/null; then
     echo "the checked build reported faults:" >&2
     cat "$reports"/* >&2
@@ -91,7 +106,7 @@ step "unit tests on the checked build" "checked build" -- checked_unit_tests
 step "fuzz targets, ${fuzz_seconds}s each" -- scripts/fuzz.sh "$fuzz_seconds"
 for t in tests/e2e/*.sh; do
   [ "$t" = tests/e2e/lib.sh ] && continue
-  step "e2e: $t" "build" -- bash "$t"
+  step "e2e: $t" "build" -- run_in_empty_home bash "$t"
 done
 for t in tests/e2e/*.sh; do
   [ "$t" = tests/e2e/lib.sh ] && continue

@@ -7,6 +7,10 @@ cd "$(dirname "$0")/.."
 build=${1:?usage: tests/debian_package.sh BUILD}
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/bxq-package.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
+# lintian and the unpacked programs read no settings of the user's: the home is a scratch one.
+export HOME="$scratch/home"
+mkdir "$HOME"
+unset XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME XDG_STATE_HOME
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 rm -f "$build"/bxq_*.deb
