@@ -13,7 +13,7 @@
 std::string batch_synopsis() {
   // The second line lines up under the first one's options after "usage: ".
   return "bxq-check [--warning-level HOURS] [--today MM-DD-YYYY]\n"
-         "                 [--format " + report_format_names() + "] FILE...";
+         "                 [--format " + report_format_names() + "] [--watch] FILE...";
 }
 
 namespace {
@@ -51,6 +51,8 @@ std::string batch_usage() {
          "  --format FORMAT        output format: " +
          report_format_names() +
          " (default text)\n"
+         "  --watch                check each FILE, then again at each save until Ctrl-C;\n"
+         "                         on a terminal the report is redrawn each time\n"
          "  --list-messages        print the table of every message in markdown and exit\n"
          "  --list-fields          print the table of every field the checks read in\n"
          "                         markdown and exit\n"
@@ -58,7 +60,8 @@ std::string batch_usage() {
          "  --version              show the version and exit\n"
          "\n"
          "Exit status: 0 no ERROR message, 1 an ERROR message, 2 a check not completed,\n"
-         "64 a usage error. The manual: man bxq-check\n";
+         "64 a usage error; with --watch 0 when ended by the user, 2 when the watch could\n"
+         "not be set up. The manual: man bxq-check\n";
 }
 
 std::optional<Fixed> parse_warning_level(std::string_view text) {
@@ -96,12 +99,12 @@ std::string calendar_date_problem(std::string_view text) {
 }
 
 BatchArguments parse_batch_arguments(std::span<const std::string_view> arguments) {
-  enum Option { warning_level, today, format, list_messages, list_fields, help, version };
+  enum Option { warning_level, today, format, watch, list_messages, list_fields, help, version };
   static constexpr CommandOption options[] = {
       {"warning-level", 0, true, warning_level}, {"today", 0, true, today},
-      {"format", 0, true, format},               {"list-messages", 0, false, list_messages},
-      {"list-fields", 0, false, list_fields},    {"help", 'h', false, help},
-      {"version", 0, false, version},
+      {"format", 0, true, format},               {"watch", 0, false, watch},
+      {"list-messages", 0, false, list_messages}, {"list-fields", 0, false, list_fields},
+      {"help", 'h', false, help},                {"version", 0, false, version},
   };
   BatchArguments parsed;
   parsed.options.format = &text_report_format;
@@ -128,6 +131,7 @@ BatchArguments parse_batch_arguments(std::span<const std::string_view> arguments
       case version: return answer(BatchAction::version);
       case list_messages: return answer(BatchAction::list_messages);
       case list_fields: return answer(BatchAction::list_fields);
+      case watch: parsed.options.watch = true; break;
       case warning_level: {
         std::optional<Fixed> level = parse_warning_level(value);
         if (!level)

@@ -4,6 +4,8 @@
 // own (JSON Lines), with the file's status and its messages, each message with its identifier,
 // severity, recorded fields, grid line and lines of text.
 
+#include <ctime>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,8 +16,10 @@
 // byte is read as code page 437, as the forms program wrote it; the controls of C0 and C1 and
 // DEL are escaped.
 void append_json_string(std::string& out, std::string_view bytes);
-// Adds one file's report to `out`: a JSON object on one line, ended by a line feed.
-void append_json_file_report(std::string& out, const FileReport& report, Fixed warning_level);
+// Adds one file's report to `out`: a JSON object on one line, ended by a line feed; with the
+// time of the check (`checked_at`, RFC 3339 local time) for a check of a watch.
+void append_json_file_report(std::string& out, const FileReport& report, Fixed warning_level,
+                             std::optional<std::time_t> checked_at = std::nullopt);
 
 // Writes the report of every file named, checked or not.
 extern const ReportFormat json_report_format;
