@@ -14,7 +14,7 @@
 #include "platform/environment.h"
 #include "platform/failure.h"
 #include "platform/termination.h"
-#include "screens/shell_state.h"
+#include "screens/run_state.h"
 #include "shell/main_menu.h"
 #include "terminal/terminal_platform.h"
 #include "terminal/terminal_signals.h"
@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
     // Names typed in the program are matched as DOS matches them; a device may lead to a print queue.
     TerminalPlatform io(std::make_unique<FileChannels>(environment_value, LetterCase::ignored, InputKinds::files,
                                                        open_print_queue));
-    ShellState state;
+    RunState state;
     run_program(state, io);
   } catch (const ProgramEnd&) {
     // The normal way out; leaving the block gave the terminal back.

@@ -9,7 +9,7 @@
 #include "platform/environment.h"
 #include "platform/failure.h"
 #include "platform/termination.h"
-#include "print/print_command.h"
+#include "print/bxq_print.h"
 
 int main(int argc, char** argv) {
   take_start_signal_dispositions();

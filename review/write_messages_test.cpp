@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/failure.h"
-#include "screens/shell_state.h"
+#include "screens/run_state.h"
 #include "tests/support/fake_print_queue.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/scripted_platform.h"
@@ -59,7 +59,7 @@ class PrinterPlatform : public ScriptedPlatform {
 struct Output {
   TempDir dir;
   PrinterPlatform io;
-  ShellState state;
+  RunState state;
   Output() {
     io.record_snapshots = true;
     for (int i = 1; i <= 40; ++i) append_message_line(state.messages, "LINE " + std::to_string(i));
@@ -90,7 +90,7 @@ TEST(WriteMessages, ShowsTheStatusLineWhileWriting) {
    public:
     std::vector<std::string> status;
     std::vector<Stage> stages;
-    const ShellState* state = nullptr;
+    const RunState* state = nullptr;
     void write_bytes(int channel, std::string_view bytes) override {
       status.push_back(cells(screen, 18, 25, 32) + row_foregrounds(screen, 18).substr(24, 32));
       stages.push_back(state->stage);
@@ -99,7 +99,7 @@ TEST(WriteMessages, ShowsTheStatusLineWhileWriting) {
   };
   TempDir dir;
   Watching io;
-  ShellState state;
+  RunState state;
   io.state = &state;
   for (int i = 1; i <= 3; ++i) append_message_line(state.messages, "LINE " + std::to_string(i));
   write_messages(state, io, 2, "OUT.TXT");
@@ -173,7 +173,7 @@ TEST(WriteMessages, AFailedOpenIsTriedAgainOnResume) {
   };
   TempDir dir;
   Mending io;
-  ShellState state;
+  RunState state;
   for (int i = 1; i <= 40; ++i) append_message_line(state.messages, "LINE " + std::to_string(i));
   io.keys = " C";
   write_messages(state, io, 40, "MSGS\\OUT.TXT");

@@ -1,6 +1,7 @@
 #include "tests/support/scripted_platform.h"
 
 #include "platform/failure.h"
+#include "tests/support/screen_text.h"
 
 ScriptedPlatform::ScriptedPlatform()
     : files_([this](const std::string& name) { return get_environment(name); }, LetterCase::ignored,
