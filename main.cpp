@@ -14,7 +14,7 @@
 #include "platform/start_signals.h"
 #include "platform/termination.h"
 #include "printsystem/print_queue.h"
-#include "screens/shell_state.h"
+#include "screens/run_state.h"
 #include "shell/main_menu.h"
 #include "terminal/terminal_platform.h"
 #include "terminal/terminal_signals.h"
@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
   FileChannels files(LetterCase::ignored, InputKinds::files, std::make_unique<DeviceOutputs>(environment_value, open_print_queue));
   try {
     TerminalPlatform io(files);
-    ShellState state;
+    RunState state;
     run_program(state, io);
   } catch (const ProgramEnd&) {
     // The normal way out; leaving the block gave the terminal back.

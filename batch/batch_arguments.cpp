@@ -1,11 +1,13 @@
 #include "batch/batch_arguments.h"
 
+#include <chrono>
 #include <optional>
 #include <string>
 
 #include "batch/batch_report.h"
 #include "batch/text_report.h"
 #include "formdata/text.h"
+#include "platform/command_line.h"
 #include "platform/failure.h"
 
 std::string batch_synopsis() {
@@ -81,26 +83,29 @@ std::optional<Fixed> parse_warning_level(std::string_view text) {
 }
 
 std::string calendar_date_problem(std::string_view text) {
+  using namespace std::chrono;
   std::optional<DateParts> date = date_parts(text);
   if (!date) return "";
   auto [m, d, y] = *date;
-  if (m < 1 || m > 12) return "there is no month " + std::to_string(m);
+  month named{static_cast<unsigned>(m)};
+  if (!named.ok()) return "there is no month " + std::to_string(m);
   if (d < 1) return "there is no day 0";
   if (y < 1) return "there is no year 0";
-  static constexpr int days_in_month[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (year_month_day{year{y}, named, day{static_cast<unsigned>(d)}}.ok()) return "";
+  if (m == 2 && d == 29) return "February has no day 29 in " + std::to_string(y) + ", which is not a leap year";
   static constexpr const char* month_names[] = {"January", "February", "March",     "April",   "May",      "June",
                                                 "July",    "August",   "September", "October", "November", "December"};
-  bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-  if (d <= days_in_month[m - 1] + (m == 2 && leap ? 1 : 0)) return "";
-  if (m == 2 && d == 29) return "February has no day 29 in " + std::to_string(y) + ", which is not a leap year";
   return std::string(month_names[m - 1]) + " has no day " + std::to_string(d);
 }
 
-bool is_calendar_date(std::string_view text) {
-  return date_parts(text) && calendar_date_problem(text).empty();
-}
-
 BatchArguments parse_batch_arguments(std::span<const std::string_view> arguments) {
+  enum Option { warning_level, today, format, watch, list_messages, list_fields, help, version };
+  static constexpr CommandOption options[] = {
+      {"warning-level", 0, true, warning_level}, {"today", 0, true, today},
+      {"format", 0, true, format},               {"watch", 0, false, watch},
+      {"list-messages", 0, false, list_messages}, {"list-fields", 0, false, list_fields},
+      {"help", 'h', false, help},                {"version", 0, false, version},
+  };
   BatchArguments parsed;
   parsed.options.format = &text_report_format;
   auto usage_error = [&](std::string error) {
@@ -108,70 +113,47 @@ BatchArguments parse_batch_arguments(std::span<const std::string_view> arguments
     parsed.error = std::move(error);
     return parsed;
   };
-  bool options_ended = false;
+  auto answer = [&](BatchAction action) {
+    parsed.action = action;
+    return parsed;
+  };
   parsed.options.files.reserve(arguments.size());  // most arguments are files
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    std::string_view arg = arguments[i];
-    if (options_ended || arg == "-" || !arg.starts_with("-")) {
-      parsed.options.files.push_back(arg);
+  CommandLine line(arguments, options);
+  while (std::optional<CommandLineItem> item = line.next()) {
+    std::string_view value = item->value;
+    if (item->kind == CommandLineItem::Kind::error) return usage_error(item->error);
+    if (item->kind == CommandLineItem::Kind::operand) {
+      parsed.options.files.push_back(value);
       continue;
     }
-    if (arg == "--") {
-      options_ended = true;
-      continue;
-    }
-    if (arg == "--help" || arg == "-h") {
-      parsed.action = BatchAction::help;
-      return parsed;
-    }
-    if (arg == "--version") {
-      parsed.action = BatchAction::version;
-      return parsed;
-    }
-    if (arg == "--list-messages") {
-      parsed.action = BatchAction::list_messages;
-      return parsed;
-    }
-    if (arg == "--list-fields") {
-      parsed.action = BatchAction::list_fields;
-      return parsed;
-    }
-    if (arg == "--watch") {
-      parsed.options.watch = true;
-      continue;
-    }
-    // The options with a value take it as the next argument or after "=".
-    std::string_view name = arg, value;
-    bool has_value = false;
-    if (std::size_t eq = arg.find('='); eq != std::string_view::npos) {
-      name = arg.substr(0, eq);
-      value = arg.substr(eq + 1);
-      has_value = true;
-    }
-    if (name != "--warning-level" && name != "--today" && name != "--format")
-      return usage_error("unknown option '" + std::string(name) + "'");
-    if (!has_value) {
-      if (i + 1 >= arguments.size()) return usage_error("option '" + std::string(name) + "' needs a value");
-      value = arguments[++i];
-    }
-    if (name == "--warning-level") {
-      std::optional<Fixed> level = parse_warning_level(value);
-      if (!level)
-        return usage_error("the warning level must be a number of hours from 0 to 24, not '" + std::string(value) + "'");
-      parsed.options.warning_level = *level;
-    } else if (name == "--today") {
-      if (!date_parts(value))
-        return usage_error("the date must be a date MM-DD-YYYY, not '" + std::string(value) + "'");
-      if (std::string problem = calendar_date_problem(value); !problem.empty())
-        return usage_error("the date '" + std::string(value) + "' does not exist: " + problem);
-      parsed.options.today = value;
-    } else {
-      parsed.options.format = find_report_format(value);
-      if (!parsed.options.format)
-        return usage_error("unknown format '" + std::string(value) + "' (formats: " + report_format_names() + ")");
+    switch (item->id) {
+      case help: return answer(BatchAction::help);
+      case version: return answer(BatchAction::version);
+      case list_messages: return answer(BatchAction::list_messages);
+      case list_fields: return answer(BatchAction::list_fields);
+      case watch: parsed.options.watch = true; break;
+      case warning_level: {
+        std::optional<Fixed> level = parse_warning_level(value);
+        if (!level)
+          return usage_error("the warning level must be a number of hours from 0 to 24, not '" + std::string(value) +
+                             "'");
+        parsed.options.warning_level = *level;
+        break;
+      }
+      case today:
+        if (!date_parts(value))
+          return usage_error("the date must be a date MM-DD-YYYY, not '" + std::string(value) + "'");
+        if (std::string problem = calendar_date_problem(value); !problem.empty())
+          return usage_error("the date '" + std::string(value) + "' does not exist: " + problem);
+        parsed.options.today = value;
+        break;
+      case format:
+        parsed.options.format = find_report_format(value);
+        if (!parsed.options.format)
+          return usage_error("unknown format '" + std::string(value) + "' (formats: " + report_format_names() + ")");
+        break;
     }
   }
   if (parsed.options.files.empty()) return usage_error("no FILE given");
   return parsed;
 }
-

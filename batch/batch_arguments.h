@@ -39,8 +39,6 @@ std::string batch_usage();
 BatchArguments parse_batch_arguments(std::span<const std::string_view> arguments);
 // The warning level of a text: a decimal number from 0 to 24; nothing for anything else.
 std::optional<Fixed> parse_warning_level(std::string_view text);
-// Whether a text is a date MM-DD-YYYY that exists in the calendar.
-bool is_calendar_date(std::string_view text);
 // Why a date MM-DD-YYYY does not exist, in words ("February has no day 30"); empty when it
 // exists or when the text is not of that form.
 std::string calendar_date_problem(std::string_view text);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "batch/text_report.h"
+#include "tests/support/fixed_of.h"
 
 TEST(BatchArguments, Parsing) {
   struct Case {
@@ -24,6 +25,7 @@ TEST(BatchArguments, Parsing) {
       {{"--today", "02-29-2024", "a"}, BatchAction::check, 8, "02-29-2024", {"a"}},
       {{"--today=12-31-1999", "--format", "text", "a"}, BatchAction::check, 8, "12-31-1999", {"a"}},
       {{"--", "--today", "-"}, BatchAction::check, 8, "", {"--today", "-"}},
+      {{"--warn", "10.5", "--to=12-31-1999", "a"}, BatchAction::check, 10.5, "12-31-1999", {"a"}},
       {{"-"}, BatchAction::check, 8, "", {"-"}},
       {{"a", "-h"}, BatchAction::help},
       {{"--list-fields", "a"}, BatchAction::list_fields},
@@ -52,7 +54,7 @@ TEST(BatchArguments, Parsing) {
       EXPECT_FALSE(parsed.error.empty());
     }
     if (c.action != BatchAction::check) continue;
-    EXPECT_EQ(parsed.options.warning_level, to_fixed(c.level));
+    EXPECT_EQ(parsed.options.warning_level, fixed_of(c.level));
     EXPECT_EQ(parsed.options.today, c.today);
     EXPECT_EQ(parsed.options.files, c.files);
     EXPECT_EQ(parsed.options.format, &text_report_format);
@@ -61,15 +63,20 @@ TEST(BatchArguments, Parsing) {
 
 TEST(BatchArguments, WarningLevelsAndDates) {
   EXPECT_EQ(parse_warning_level("8"), whole(8));
-  EXPECT_EQ(parse_warning_level("+7.5"), to_fixed(7.5));
+  EXPECT_EQ(parse_warning_level("+7.5"), fixed_of(7.5));
   EXPECT_EQ(parse_warning_level("24.00001"), whole(24));  // stored with four decimals
   for (const char* bad : {"", ".", "+", "24.0001", "1e1", "1,5", " 8", "8 ", "99999999999999999999", "-0.5"})
     EXPECT_EQ(parse_warning_level(bad), std::nullopt) << "[" << bad << "]";
+  // A date MM-DD-YYYY that exists in the calendar, and what is not one.
+  auto today_is_taken = [](std::string_view date) {
+    std::vector<std::string_view> args = {"--today", date, "a"};
+    return parse_batch_arguments(args).action == BatchAction::check;
+  };
   for (const char* good : {"01-01-2026", "02-29-2024", "02-29-2000", "12-31-9999", "04-30-2026"})
-    EXPECT_TRUE(is_calendar_date(good)) << good;
+    EXPECT_TRUE(today_is_taken(good)) << good;
   for (const char* bad : {"02-29-2023", "02-29-1900", "04-31-2026", "13-01-2026", "00-10-2026", "01-00-2026",
                           "1-1-2026", "01/01/2026", "01-01-26", "01-01-0000", "ab-cd-efgh", "01-01-2026 "})
-    EXPECT_FALSE(is_calendar_date(bad)) << bad;
+    EXPECT_FALSE(today_is_taken(bad)) << bad;
 }
 
 // A date that does not exist is refused with the reason; one of another form with the form.
@@ -99,4 +106,22 @@ TEST(BatchArguments, ADateThatDoesNotExistIsRefusedWithTheReason) {
   }
   for (const char* date : {"02-29-2024", "02-29-2000", "02-28-2026", "12-31-2026"})
     EXPECT_EQ(calendar_date_problem(date), "") << date;
+}
+
+// What is wrong with an option is said as bxq-print says it.
+TEST(BatchArguments, OptionErrorsInTheWordsOfEveryProgram) {
+  struct Case {
+    std::vector<std::string_view> args;
+    std::string error;
+  } cases[] = {
+      {{"--verbose", "a"}, "unknown option --verbose"},
+      {{"-x", "a"}, "unknown option -x"},
+      {{"a", "--today"}, "--today needs a value"},
+      {{"--help=me"}, "--help takes no value"},
+      {{"--list", "a"}, "ambiguous option --list: --list-messages or --list-fields"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    EXPECT_EQ(parse_batch_arguments(c.args).error, c.error);
+  }
 }

@@ -1,8 +1,8 @@
 #ifndef BATCH_BATCH_REPORT_H
 #define BATCH_BATCH_REPORT_H
 // The output formats of the batch checker, and the lookup of a format by its name. A format is
-// three procedures, called before the first file, for every file named (checked or not) and
-// after the last; each writes to standard output only. Problems go to standard error through
+// a procedure, called for every file named (checked or not), that writes to standard output
+// only. Problems go to standard error through
 // the checker itself. Each format is a source of its own: text_report, json_report.
 
 #include <ctime>

@@ -44,11 +44,11 @@ struct BatchSession {
   std::unique_ptr<Probe> probe;
 };
 
-// Whether a printed line begins an ERROR message.
-bool has_error_line(const MessageList& list, int last_line) {
-  for (int k = 1; k <= last_line; ++k)
-    if (list.lines[k].starts_with("ERROR: ")) return true;
-  return false;
+// Whether an ERROR message begins on the lines shown.
+bool has_error_message(const MessageList& list, int last_line) {
+  return std::ranges::any_of(list.records, [last_line](const MessageRecord& record) {
+    return record.first_line <= last_line && record.entry->severity == Severity::error;
+  });
 }
 
 // What checking one file gave, before it is reported.
@@ -141,7 +141,7 @@ FileResult check_file(NumberedChannels& files, BatchSession& session, const Batc
   try {
     run_rules(ctx);
     result.last_line = last_line_to_show(session.messages);
-    if (has_error_line(session.messages, result.last_line)) result.status = exit_errors;
+    if (has_error_message(session.messages, result.last_line)) result.status = exit_errors;
     return result;
   } catch (const Failure& f) {
     result.status = exit_incomplete;

@@ -19,7 +19,7 @@
 #include "datacheck/data_check.h"
 #include "formdata/field_map.h"
 #include "platform/screen_model.h"
-#include "screens/shell_state.h"
+#include "screens/run_state.h"
 #include "tests/support/saved_form.h"
 #include "tests/support/scripted_platform.h"
 #include "tests/support/temp_dir.h"
@@ -370,6 +370,77 @@ TEST(BxqCheck, UsageHelpAndVersion) {
   EXPECT_TRUE(version.out.starts_with("bxq-check 1."));
 }
 
+// The command lines users type: each keeps its exit status, and a check its listing. The
+// options take their value after "=" or as the next argument, before or after the files.
+TEST(BxqCheck, CommandLinesKeepTheirStatusAndTheirListing) {
+  TempDir dir;
+  dir.write("ok.sav", saved_form(345, assignment));
+  dir.write("bad.sav", saved_form(344, {}));
+  dir.write("nine.sav", nine_hour_day());
+  using Args = std::vector<std::string>;
+  struct Case {
+    Args args;
+    int status;
+    Args same_listing_as = {};  // a command line whose standard output this one's equals
+  } cases[] = {
+      {{"ok.sav"}, 0},
+      {{"bad.sav"}, 1},
+      {{"ok.sav", "bad.sav", "ok.sav"}, 1},
+      {{"missing.sav", "ok.sav"}, 2},
+      {{"--warning-level", "9", "nine.sav"}, 1},
+      {{"--warning-level=9", "nine.sav"}, 1, {"--warning-level", "9", "nine.sav"}},
+      {{"nine.sav", "--warning-level", "9"}, 1, {"--warning-level", "9", "nine.sav"}},
+      {{"--warning-level", ".5", "--warning-level", "9", "nine.sav"}, 1, {"--warning-level", "9", "nine.sav"}},
+      {{"--today", "12-22-2026", "bad.sav"}, 1},
+      {{"--today=12-22-2026", "bad.sav"}, 1, {"--today", "12-22-2026", "bad.sav"}},
+      {{"--format", "json", "bad.sav"}, 1},
+      {{"--format=json", "bad.sav"}, 1, {"--format", "json", "bad.sav"}},
+      {{"bad.sav", "--format", "json"}, 1, {"--format", "json", "bad.sav"}},
+      {{"--format", "text", "ok.sav"}, 0, {"ok.sav"}},
+      {{"--", "ok.sav"}, 0, {"ok.sav"}},
+      {{"--", "--today"}, 2},
+      {{"-h"}, 0, {"--help"}},
+      {{"--help"}, 0},
+      {{"ok.sav", "--help"}, 0, {"--help"}},
+      {{"--help", "--bad"}, 0, {"--help"}},
+      {{"--version"}, 0},
+      {{"--version", "--bad"}, 0, {"--version"}},
+      {{"--list-messages"}, 0},
+      {{"--list-fields", "ok.sav"}, 0, {"--list-fields"}},
+      {{}, 64},
+      {{"--bad", "ok.sav"}, 64},
+      {{"--bad", "--help"}, 64},
+      {{"-x", "ok.sav"}, 64},
+      {{"--warning-level"}, 64},
+      {{"ok.sav", "--today"}, 64},
+      {{"--warning-level", "9"}, 64},
+      {{"--warning-level", "25", "ok.sav"}, 64},
+      {{"--warning-level", "-1", "ok.sav"}, 64},
+      {{"--warning-level=", "ok.sav"}, 64},
+      {{"--today", "02-30-2026", "ok.sav"}, 64},
+      {{"--today", "--help", "ok.sav"}, 64},
+      {{"--format", "xml", "ok.sav"}, 64},
+      {{"--format", "--", "ok.sav"}, 64},
+      {{"--help=yes"}, 64},
+      {{"--list-fields=yes"}, 64},
+      {{"--version=1"}, 64},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const std::string& a : c.args) line += " [" + a + "]";
+    SCOPED_TRACE(line);
+    Ran ran = run_checker(c.args);
+    EXPECT_EQ(ran.status, c.status);
+    if (c.status == 64) {
+      EXPECT_EQ(ran.out, "");
+      EXPECT_NE(ran.err.find("\nusage: bxq-check "), std::string::npos) << ran.err;
+    }
+    if (!c.same_listing_as.empty()) {
+      EXPECT_EQ(ran.out, run_checker(c.same_listing_as).out);
+    }
+  }
+}
+
 TEST(BxqCheck, AFullDiskOnStandardOutputIsReported) {
   TempDir dir;
   dir.write("ok.sav", saved_form(345, assignment));
@@ -444,7 +515,7 @@ TEST(BxqCheck, PrintsTheSameListAsKeyC) {
                                     {343, "12-01-2026"}};
   dir.write("PX.SAV", saved_form(344, fields));
   ScriptedPlatform io;
-  ShellState state;
+  RunState state;
   fill_builtin_tables(state.tables);
   io.date = "12-22-2026";
   io.keys = "x8.5\r\r\x1b\x1b";  // the warning level 8.5, then out of the viewer and the review menu

@@ -47,7 +47,9 @@ constexpr std::array<bool, 256> plain_bytes = [] {
   return table;
 }();
 
-// Bytes as a quoted JSON string, added to `out`: runs of plain ASCII are added at once.
+}  // namespace
+
+// Runs of plain ASCII are added at once.
 void append_json_string(std::string& out, std::string_view bytes) {
   out += '"';
   while (!bytes.empty()) {
@@ -73,6 +75,8 @@ void append_json_string(std::string& out, std::string_view bytes) {
   }
   out += '"';
 }
+
+namespace {
 
 void append_number(std::string& out, long long value) {
   char digits[24];
@@ -133,7 +137,8 @@ void append_message_object(std::string& out, const MessageList& list, const Mess
   out += '}';
 }
 
-// One file's report, added to `out`.
+}  // namespace
+
 void append_json_file_report(std::string& out, const FileReport& report, Fixed warning_level,
                              std::optional<std::time_t> checked_at) {
   out += "{\"file\":";
@@ -181,6 +186,8 @@ void append_json_file_report(std::string& out, const FileReport& report, Fixed w
   out += "}\n";
 }
 
+namespace {
+
 void json_file(StandardStreams& out, ReportRun& run, const FileReport& report) {
   run.text.clear();
   append_json_file_report(run.text, report, run.warning_level, run.checked_at);
@@ -189,18 +196,5 @@ void json_file(StandardStreams& out, ReportRun& run, const FileReport& report) {
 }
 
 }  // namespace
-
-std::string json_string(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size() + 2);
-  append_json_string(out, bytes);
-  return out;
-}
-
-std::string json_file_report(const FileReport& report, Fixed warning_level, std::optional<std::time_t> checked_at) {
-  std::string out;
-  append_json_file_report(out, report, warning_level, checked_at);
-  return out;
-}
 
 const ReportFormat json_report_format{"json", json_file};

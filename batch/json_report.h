@@ -12,15 +12,16 @@
 #include "batch/batch_report.h"
 #include "formdata/fixed_point.h"
 
-// Bytes as a quoted JSON string. Well-formed UTF-8 stands as it is; every other byte is read
-// as code page 437, as the forms program wrote it; control characters are escaped.
-std::string json_string(std::string_view bytes);
-// One file's report as a JSON object on one line, ended by a line feed; with the time of
-// the check (`checked_at`, RFC 3339 local time) for a check of a watch.
-std::string json_file_report(const FileReport& report, Fixed warning_level,
+// Adds bytes to `out` as a quoted JSON string. Well-formed UTF-8 stands as it is; every other
+// byte is read as code page 437, as the forms program wrote it; the controls of C0 and C1 and
+// DEL are escaped.
+void append_json_string(std::string& out, std::string_view bytes);
+// Adds one file's report to `out`: a JSON object on one line, ended by a line feed; with the
+// time of the check (`checked_at`, RFC 3339 local time) for a check of a watch.
+void append_json_file_report(std::string& out, const FileReport& report, Fixed warning_level,
                              std::optional<std::time_t> checked_at = std::nullopt);
 
-// Writes json_file_report for every file named, checked or not.
+// Writes the report of every file named, checked or not.
 extern const ReportFormat json_report_format;
 
 #endif

@@ -3,11 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <random>
 #include <string>
+#include <sys/wait.h>
+#include <vector>
 
 #include "formdata/message_list.h"
 #include "platform/failure.h"
+#include "tests/support/fixed_of.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -36,6 +43,18 @@ constexpr std::array messages{
 };
 
 consteval const MessageEntry& message(std::string_view id) { return entry_in(messages, id); }
+
+// The writer's text of bytes, and of a file's report, by themselves.
+std::string json_string(std::string_view bytes) {
+  std::string out;
+  append_json_string(out, bytes);
+  return out;
+}
+std::string json_file_report(const FileReport& report, Fixed warning_level) {
+  std::string out;
+  append_json_file_report(out, report, warning_level);
+  return out;
+}
 
 FileReport report_of(const MessageList& list, CheckOutcome outcome, int last_line, std::string problem = "",
                      std::optional<FormKind> kind = FormKind::main_form) {
@@ -74,12 +93,74 @@ TEST(JsonString, Utf8StandsOtherBytesAreCodePage437ControlsAreEscaped) {
   }
 }
 
+// Reads each line "HEX<TAB>JSON" of a file: the JSON must be a string that reads as the bytes of
+// HEX do, well-formed UTF-8 as it is and every other byte as code page 437, with no raw DEL or
+// C1 control in it (nor, as the reader checks itself, a raw C0 control). Prints what differs.
+constexpr const char* python_reader = R"(
+import codecs, json, sys
+codecs.register_error('cp437_byte', lambda e: (e.object[e.start:e.start + 1].decode('cp437'), e.start + 1))
+bad = 0
+for line in open(sys.argv[1], 'rb').read().split(b'\n')[:-1]:
+    hex_bytes, written = line.split(b'\t', 1)
+    expected = bytes.fromhex(hex_bytes.decode()).decode('utf-8', 'cp437_byte')
+    text = written.decode('utf-8')
+    try:
+        read = json.loads(text)
+    except ValueError as e:
+        read = 'not JSON: %s' % e
+    raw = [c for c in text if c == '\x7f' or '\x80' <= c <= '\x9f']
+    if read != expected or raw:
+        bad += 1
+        if bad <= 10:
+            print(hex_bytes.decode(), ascii(text), 'reads as', ascii(read), 'not', ascii(expected))
+sys.exit(1 if bad else 0)
+)";
+
+// Hostile texts through the writer, then through a JSON reader of another make (Python's): each
+// reads back as its bytes were meant. Every byte alone, every lead byte before the bytes that
+// could follow it, and random strings spliced from pieces where escaping goes wrong.
+TEST(JsonString, AnotherReaderReadsHostileTextsAsTheirBytes) {
+  std::vector<std::string> texts;
+  for (int b = 0; b < 256; ++b) texts.emplace_back(1, static_cast<char>(b));
+  for (int lead = 0xC0; lead < 0x100; ++lead)
+    for (int next : {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xFF})
+      texts.push_back({static_cast<char>(lead), static_cast<char>(next)});
+  const std::vector<std::string> pieces = {
+      "\"", "\\", "\\u0041", "/", "\x7f", "\x1b[2J", std::string(1, '\0'), "\t", "\r\n", "\x85", "\xc2\x85",
+      "\xc2\x9f", "\xc2\xa0", "\xe2\x82\xac", "\xf0\x9f\x98\x80", "\xed\xa0\x80", "\xed\x9f\xbf", "\xef\xbf\xbf",
+      "\xf4\x8f\xbf\xbf", "\xf4\x90\x80\x80", "\xc0\xaf", "\xe0\x80\xaf", "\xe0\xa0\x80", "\xf0\x80\x80\x80",
+      "\xf8\x88\x80\x80\x80", "\xc3", "\xe2\x82", "\xf0\x9f\x98", "\x80", "\xbf", "A", " ", "\xff", "\xfe"};
+  std::mt19937_64 rng(437);
+  for (int i = 0; i < 20000; ++i) {
+    std::string t;
+    for (int n = static_cast<int>(rng() % 8); n > 0; --n) {
+      if (rng() % 4 == 0)
+        t += static_cast<char>(rng() % 256);
+      else
+        t += pieces[rng() % pieces.size()];
+    }
+    texts.push_back(t);
+  }
+  std::string lines;
+  for (const std::string& t : texts) {
+    static constexpr char hex[] = "0123456789abcdef";
+    for (unsigned char c : t) lines += {hex[c >> 4], hex[c & 15]};
+    lines += '\t' + json_string(t) + '\n';
+  }
+  TempDir dir;
+  dir.write("strings.txt", lines);
+  dir.write("read.py", python_reader);
+  int status = std::system("python3 read.py strings.txt > read.out 2>&1");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << dir.read("read.out");
+  EXPECT_EQ(dir.read("read.out"), "");
+}
+
 TEST(JsonFileReport, ACheckedFileGivesEveryMessageWithItsOrigin) {
   auto list = std::make_unique<MessageList>();
   start_message_list(*list);
   append_message(*list, message("grid.negative"), FoundFields{{26}, 1}, {{"cell", "-1"}});
   append_message(*list, message("docket.standing-warning"));
-  EXPECT_EQ(json_file_report(report_of(*list, CheckOutcome::checked, last_line_to_show(*list)), to_fixed(8.5)),
+  EXPECT_EQ(json_file_report(report_of(*list, CheckOutcome::checked, last_line_to_show(*list)), fixed_of(8.5)),
             "{\"file\":\"PX.SAV\",\"form\":\"main\",\"warning_level\":8.5,\"status\":\"checked\","
             "\"counts\":{\"ERROR\":1,\"WARNING\":1,\"NOTE\":1},\"messages\":[" +
                 header_json +

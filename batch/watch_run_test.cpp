@@ -174,7 +174,8 @@ std::string expected_body(const std::string* form) {
   options.today = "12-22-2026";
   FileChecker checker(options);
   FileChannels files = watch_file_channels();
-  std::string line = json_file_report(checker.check(files, path), options.warning_level);
+  std::string line;
+  append_json_file_report(line, checker.check(files, path), options.warning_level);
   line.pop_back();  // its line feed
   return report_body(line);
 }

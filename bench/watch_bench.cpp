@@ -166,7 +166,9 @@ void BM_WatchSaveToReport(benchmark::State& state) {
     report_time += seconds_since(start);
 
     start = Clock::now();
-    benchmark::DoNotOptimize(json_file_report(checker.check(files, "PX.SAV"), options.warning_level));
+    std::string report;
+    append_json_file_report(report, checker.check(files, "PX.SAV"), options.warning_level);
+    benchmark::DoNotOptimize(report);
     check_time += seconds_since(start);
 
     start = Clock::now();

@@ -14,7 +14,7 @@
 #include "rules/rule_sequence.h"
 #include "screens/error_trap.h"
 #include "screens/frame.h"
-#include "screens/shell_state.h"
+#include "screens/run_state.h"
 
 const char* const data_check_identification = "BXQ PROGRAM PACKAGE - REREZ2 PROGRAM";
 const char* const data_check_notice = "BXQ FORM DATA CHECK, VERSION 1.0, FOR LINUX TERMINALS";
@@ -25,12 +25,12 @@ namespace {
 constexpr int standard_beep_wait_ticks = 8;
 
 // The warning that the form's arithmetic should come first; false when the user leaves with Esc.
-bool show_math_warning(ShellState& state, Platform& io) {
+bool show_math_warning(RunState& state, Platform& io) {
   draw_frame(io);
   io.move_cursor(7, 36);
-  io.set_colours(15, 0);
+  io.set_colours(emphasis);
   io.write_text("WARNING");
-  io.set_colours(7, 0);
+  io.set_colours(ordinary_text);
   write_at(io, 13, 16, "MATH (F6) SHOULD BE PERFORMED PRIOR TO DATA CHECK");
   write_at(io, 14, 27, "OR RESULT MAY BE INACCURATE.");
   write_at(io, 21, 12, "Press <ESC> to end data check, any other key to continue.");
@@ -44,7 +44,7 @@ bool show_math_warning(ShellState& state, Platform& io) {
 
 // Reads the saved form into the form data; returns the number of lines read. A failure goes
 // to the error trap, and when the user goes on the check takes the lines read so far.
-int load_saved_form(ShellState& state, Platform& io) {
+int load_saved_form(RunState& state, Platform& io) {
   io.channels.close(form_channel);
   state.stage = Stage::form_read;
   int lines = 0;
@@ -62,15 +62,15 @@ int load_saved_form(ShellState& state, Platform& io) {
 
 void show_checking_screen(Platform& io, std::string_view note) {
   draw_frame(io);
-  io.set_colours(31, 0);
+  io.set_colours(blinking_heading);
   write_at(io, 13, 33, "CHECKING DATA");
-  io.set_colours(7, 0);
+  io.set_colours(ordinary_text);
   write_at(io, 15, 33, " PLEASE WAIT");
   if (!note.empty()) write_line_at(io, 17, 24, note);
   io.show_screen();  // it stays up while the form is read and checked, which may take a while
 }
 
-void start_data_check(ShellState& state, Platform& io) {
+void start_data_check(RunState& state, Platform& io) {
   if (!show_math_warning(state, io)) return;
   Fixed warning_level = ask_warning_level(io, state.options);
 

@@ -6,14 +6,14 @@
 #include <string_view>
 
 class Platform;
-struct ShellState;
+struct RunState;
 
 // The identification line and the maker's notice the data check puts in place.
 extern const char* const data_check_identification;
 extern const char* const data_check_notice;
 
 // Runs a data check; returns to the main menu, which redraws itself.
-void start_data_check(ShellState& state, Platform& io);
+void start_data_check(RunState& state, Platform& io);
 
 // The note of the checking screen once the form is known to be a continuation form.
 extern const char* const continuation_form_note;

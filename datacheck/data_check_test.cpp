@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/failure.h"
-#include "screens/shell_state.h"
+#include "screens/run_state.h"
 #include "tests/support/golden_screen.h"
 #include "tests/support/saved_form.h"
 #include "tests/support/screen_text.h"
@@ -43,7 +43,7 @@ const std::string_view review_menu_line = "M TO DISPLAY ERROR MESSAGES ON SCREEN
 struct CheckRun {
   TempDir dir;
   ScriptedPlatform io;
-  ShellState state;
+  RunState state;
   CheckRun() {
     fill_builtin_tables(state.tables);
     state.job_mark = JobMark::data_check;
@@ -193,7 +193,7 @@ TEST(DataCheck, EscOnTheErrorScreenOfTheLoadEndsTheProgram) {
 
 TEST(DataCheck, CheckingScreens) {
   ScriptedPlatform io;
-  io.set_colours(0, 7);
+  io.set_colours(inverse_text);
   show_checking_screen(io);
   // CHECKING DATA blinks in bright white (31 on 0).
   EXPECT_TRUE(matches_golden(io.screen, "datacheck/golden/checking_screen.screen"));

@@ -8,11 +8,11 @@
 #include "review/review_menu.h"
 #include "review/viewer.h"
 #include "screens/frame.h"
-#include "screens/shell_state.h"
+#include "screens/run_state.h"
 
 void show_overflow_screen(Platform& io, int capacity) {
   draw_frame(io);
-  io.set_colours(7, 0);
+  io.set_colours(ordinary_text);
   // A number on the screen by itself has a trailing space as well.
   write_line_at(io, 10, 7, "THE NUMBER OF LINES OF ERROR MESSAGES FOUND IN YOUR FORM EXCEED" +
                                number_text(std::int64_t{capacity}) + " ");
@@ -22,13 +22,13 @@ void show_overflow_screen(Platform& io, int capacity) {
   write_line_at(io, 21, 27, "Press any key to continue.");
 }
 
-void normal_end(ShellState& state, Platform& io) {
+void normal_end(RunState& state, Platform& io) {
   int line_count = last_line_to_show(state.messages);
   show_messages(io, state.messages, line_count, state.options);
   review_menu(state, io, line_count);
 }
 
-void overflow_end(ShellState& state, Platform& io) {
+void overflow_end(RunState& state, Platform& io) {
   show_overflow_screen(io, state.message_capacity);
   // All lines of the full list, the last one included.
   int line_count = state.message_capacity;

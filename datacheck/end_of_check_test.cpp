@@ -5,7 +5,7 @@
 #include "formdata/message_list.h"
 #include "platform/failure.h"
 #include "screens/error_trap.h"
-#include "screens/shell_state.h"
+#include "screens/run_state.h"
 #include "tests/support/golden_screen.h"
 #include "tests/support/scripted_platform.h"
 
@@ -27,14 +27,14 @@ int fill_until_full(MessageList& list) {
 
 TEST(EndOfCheck, OverflowScreen) {
   ScriptedPlatform io;
-  ShellState state;
+  RunState state;
   show_overflow_screen(io, state.message_capacity);
   EXPECT_TRUE(matches_golden(io.screen, "datacheck/golden/overflow_screen.screen"));
 }
 
 TEST(EndOfCheck, AFullListPassesTheTrapWithoutAScreenAndShowsTheOverflowEnd) {
   ScriptedPlatform io;
-  ShellState state;
+  RunState state;
   state.stage = Stage::rule_checks;
   ASSERT_EQ(fill_until_full(state.messages), failure_code::message_list_full);
   EXPECT_EQ(state.messages.lines[900], std::string(70, ' '));
@@ -55,7 +55,7 @@ TEST(EndOfCheck, AFullListPassesTheTrapWithoutAScreenAndShowsTheOverflowEnd) {
 
 TEST(EndOfCheck, OverflowEndIsSilentUnderNobeep) {
   ScriptedPlatform io;
-  ShellState state;
+  RunState state;
   state.options = "NOBEEP";
   io.keys = "q\x1b";
   overflow_end(state, io);

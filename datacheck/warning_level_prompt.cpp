@@ -18,7 +18,7 @@ constexpr std::string_view instruction_line_2 = "    key to enter the value, <EN
 
 // The entry field: 7 cells in black on white; the cursor stays on its second cell.
 void draw_entry_field(Platform& io) {
-  io.set_colours(0, 7);
+  io.set_colours(inverse_text);
   io.move_cursor(12, 36);
   io.write_spaces(7);
   io.move_cursor(12, 37);
@@ -50,9 +50,9 @@ void add_character(WarningLevelPrompt& prompt, Platform& io, char c) {
 
 void show_error_screen(WarningLevelPrompt& prompt, Platform& io, const std::string& options) {
   draw_entry_field(io);
-  io.set_colours(15, 0);
+  io.set_colours(emphasis);
   write_at(io, 14, 11, "                          ERROR                              ");
-  io.set_colours(7, 0);
+  io.set_colours(ordinary_text);
   clear_frame_row(io, 15);
   write_at(io, 15, 21, "THE HOUR VALUE CANNOT EXCEED 24 HOURS ");
   clear_frame_row(io, 16);
@@ -65,7 +65,7 @@ void show_error_screen(WarningLevelPrompt& prompt, Platform& io, const std::stri
 void show_confirm_value_screen(WarningLevelPrompt& prompt, Platform& io) {
   draw_entry_field(io);
   write_at(io, 12, 37, hours_pattern(prompt.proposed));
-  io.set_colours(7, 0);
+  io.set_colours(ordinary_text);
   clear_frame_row(io, 10);
   write_at(io, 10, 12, "THE HOUR VALUE THAT WILL TRIGGER A WARNING WILL BE SET TO");
   write_at(io, 14, 11, "                          HOURS                             ");
@@ -80,7 +80,7 @@ void show_confirm_value_screen(WarningLevelPrompt& prompt, Platform& io) {
 }
 
 void show_confirm_default_screen(WarningLevelPrompt& prompt, Platform& io) {
-  io.set_colours(7, 0);
+  io.set_colours(ordinary_text);
   clear_frame_row(io, 10);
   write_at(io, 12, 20, "THE DEFAULT VALUE 8.00 HOURS WILL BE USED.        ");
   for (int row : {14, 15, 16, 17, 20, 21}) clear_frame_row(io, row);
@@ -92,7 +92,7 @@ void show_confirm_default_screen(WarningLevelPrompt& prompt, Platform& io) {
 // Leaves a confirm screen for a new entry.
 void back_from_confirm(WarningLevelPrompt& prompt, Platform& io) {
   prompt.entry.clear();
-  io.set_colours(7, 0);
+  io.set_colours(ordinary_text);
   clear_frame_row(io, 10);
   write_at(io, 10, 16, ask_line);
   clear_frame_row(io, 12);
@@ -107,7 +107,7 @@ void back_from_confirm(WarningLevelPrompt& prompt, Platform& io) {
 
 // Leaves the error screen for a new entry; the entry text is already empty.
 void back_from_error(WarningLevelPrompt& prompt, Platform& io) {
-  io.set_colours(7, 0);
+  io.set_colours(ordinary_text);
   for (int row : {10, 12, 15, 16, 17}) clear_frame_row(io, row);
   write_at(io, 10, 16, ask_line);
   write_at(io, 14, 11, default_line);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/fixed_of.h"
+#include "tests/support/screen_text.h"
 #include "tests/support/scripted_platform.h"
 
 using namespace std::string_literals;
@@ -138,7 +140,7 @@ TEST(WarningLevelPrompt, KeySequences) {
     EXPECT_EQ(run.beeps(), c.beeps);
     EXPECT_EQ(run.io.tones, std::vector<RecordedTone>(static_cast<std::size_t>(c.beeps), short_beep));
     if (c.value) {
-      EXPECT_EQ(run.prompt.proposed, to_fixed(*c.value));
+      EXPECT_EQ(run.prompt.proposed, fixed_of(*c.value));
     }
     if (c.state == PromptState::entry) {
       EXPECT_EQ(run.prompt.entry, c.entry);

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <utility>
@@ -17,7 +15,6 @@ namespace {
 [[noreturn]] void overflow() { throw Failure{failure_code::overflow}; }
 
 constexpr int max_significant_digits = 15;
-constexpr int single_significant_digits = 7;
 constexpr std::uint64_t most_negative_magnitude = std::uint64_t{1} << 63;
 // A stored count has at most 19 digits; from this power of ten up nothing fits.
 constexpr std::int64_t first_place_too_large = 19;
@@ -212,15 +209,6 @@ std::optional<Fixed> plain_decimal(std::string_view text, bool& rounded) {
 
 }  // namespace
 
-Fixed to_fixed(double value) {
-  if (!std::isfinite(value)) overflow();
-  // The shortest digits that name the value, so that a written 2.00005 rounds up although
-  // its binary value lies below.
-  char text[64];
-  auto end = std::to_chars(text, text + sizeof text, value).ptr;
-  return text_to_fixed(std::string_view(text, static_cast<std::size_t>(end - text)));
-}
-
 Fixed text_to_fixed_in_full(std::string_view text) {
   bool rounded = false;
   if (std::optional<Fixed> plain = plain_decimal(text, rounded)) return *plain;
@@ -312,31 +300,6 @@ std::string number_text(std::int64_t value) {
   return value < 0 ? std::string(text + 1, end) : std::string(text, end);
 }
 
-std::string single_number_text(float value) {
-  std::string out = std::signbit(value) && value != 0 ? "-" : " ";
-  if (value == 0) return out + "0";
-  // d.dddddde+XX: the value rounded to 7 significant digits, and its decimal exponent.
-  char text[32];
-  std::snprintf(text, sizeof text, "%.*e", single_significant_digits - 1, std::fabs(static_cast<double>(value)));
-  std::string scientific = text;
-  std::size_t e_at = scientific.find('e');
-  int exponent = std::stoi(scientific.substr(e_at + 1));
-  std::string digits = scientific.substr(0, 1) + scientific.substr(2, e_at - 2);
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-  int n = static_cast<int>(digits.size());
-
-  if (exponent >= single_significant_digits || (exponent < 0 && n - exponent - 1 > single_significant_digits)) {
-    char power[16];
-    std::snprintf(power, sizeof power, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-    out += digits.substr(0, 1);
-    if (n > 1) out += "." + digits.substr(1);
-    return out + power;
-  }
-  if (exponent < 0) return out + "." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
-  std::size_t whole_digits = static_cast<std::size_t>(exponent) + 1;
-  if (digits.size() <= whole_digits) return out + digits + std::string(whole_digits - digits.size(), '0');
-  return out + digits.substr(0, whole_digits) + "." + digits.substr(whole_digits);
-}
 
 std::string hours_pattern(Fixed value) {
   std::int64_t raw = value.ten_thousandths;

@@ -72,9 +72,6 @@ inline Fixed text_sum_to_fixed(std::string_view first, std::string_view second) 
   if (read_short_decimal(first, a) && read_short_decimal(second, b)) return Fixed{a + b};
   return text_sum_to_fixed_in_full(first, second);
 }
-// Stores a number written as the shortest decimal digits that name it, as above; raises
-// code 6 also for a number that is not finite.
-Fixed to_fixed(double value);
 
 // Raises code 6, for a result that does not fit.
 [[noreturn]] void raise_fixed_overflow();
@@ -108,9 +105,6 @@ std::string number_text(Fixed value);
 std::string decimal_text(Fixed value);
 // Number text of a whole number (line numbers, counts): " 7", "-2"; exact.
 std::string number_text(std::int64_t value);
-// Number text of a single-precision value: at most 7 significant digits; with an exponent
-// ("1E+07", "-1.5E-08") from 1E+07 up and where more than 7 places would follow the point.
-std::string single_number_text(float value);
 // The value in the pattern ##.##: two digit places before the point, two decimals, rounded.
 std::string hours_pattern(Fixed value);
 

@@ -4,31 +4,50 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "formdata/text.h"
 #include "platform/failure.h"
+#include "tests/support/exact_decimal.h"
 #include "tests/support/failure_code_of.h"
+#include "tests/support/fixed_of.h"
+#include "tests/support/number_texts.h"
 
 namespace {
 
+using namespace exact_decimal;
+
 constexpr std::int64_t int64_max = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t int64_min = std::numeric_limits<std::int64_t>::min();
+
+// The stored count, or nothing for the numeric overflow.
+template <class Store>
+std::optional<std::int64_t> stored_or_overflow(Store store) {
+  try {
+    return store().ten_thousandths;
+  } catch (const Failure& f) {
+    EXPECT_EQ(f.code, failure_code::overflow);
+    return std::nullopt;
+  }
+}
 
 }  // namespace
 
 TEST(FixedPoint, StoringRoundsToTheNearestTenThousandth) {
   struct Case {
-    double value;
+    const char* text;
     std::int64_t stored;
   } cases[] = {
-      {8, 80000},          {0.5, 5000},        {-2, -20000},     {2.00001, 20000},   {2.00004, 20000},
-      {2.00005, 20001},    {2.00006, 20001},   {-2.00005, -20001}, {0.00005, 1},     {-0.00005, -1},
-      {0.00004999, 0},     {1.23455, 12346},   {0.1 + 0.2, 3000}, {24.0049, 240049}, {-0.3, -3000},
-      {123456789.00015, 1234567890002}, {0, 0}, {-0.0, 0},
+      {"8", 80000},         {"0.5", 5000},        {"-2", -20000},       {"2.00001", 20000},  {"2.00004", 20000},
+      {"2.00005", 20001},   {"2.00006", 20001},   {"-2.00005", -20001}, {"0.00005", 1},      {"-0.00005", -1},
+      {"0.00004999", 0},    {"1.23455", 12346},   {"24.0049", 240049},  {"-0.3", -3000},
+      {"123456789.00015", 1234567890002}, {"0", 0}, {"-0", 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.value);
-    EXPECT_EQ(to_fixed(c.value).ten_thousandths, c.stored);
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(text_to_fixed(c.text).ten_thousandths, c.stored);
   }
 }
 
@@ -45,27 +64,27 @@ TEST(FixedPoint, HalvesInTheFifthDecimalOfAFieldRoundAwayFromZero) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(to_fixed(text_to_number(c.text)).ten_thousandths, c.stored);
+    EXPECT_EQ(text_to_fixed(c.text).ten_thousandths, c.stored);
   }
 }
 
 TEST(FixedPoint, MagnitudesThatDoNotFitRaiseCodeSix) {
-  EXPECT_EQ(to_fixed(922337203685477.0).ten_thousandths, 9223372036854770000);
-  EXPECT_EQ(to_fixed(-922337203685477.0).ten_thousandths, -9223372036854770000);
-  EXPECT_EQ(to_fixed(922337203685477.5).ten_thousandths, 9223372036854775000);
-  EXPECT_EQ(to_fixed(123456789012.3456).ten_thousandths, 1234567890123456);
-  for (double v : {922337203685477.625, -922337203685477.625, 922337203685478.0, -922337203685478.0, 1e15, 1e300, -1e300,
-                   std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
-    SCOPED_TRACE(v);
-    EXPECT_EQ(failure_code_of([&] { to_fixed(v); }), failure_code::overflow);
+  EXPECT_EQ(text_to_fixed("922337203685477").ten_thousandths, 9223372036854770000);
+  EXPECT_EQ(text_to_fixed("-922337203685477").ten_thousandths, -9223372036854770000);
+  EXPECT_EQ(text_to_fixed("922337203685477.5").ten_thousandths, 9223372036854775000);
+  EXPECT_EQ(text_to_fixed("123456789012.3456").ten_thousandths, 1234567890123456);
+  for (const char* text : {"922337203685477.625", "-922337203685477.625", "922337203685478", "-922337203685478",
+                           "1E15", "1E300", "-1E300"}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(failure_code_of([&] { text_to_fixed(text); }), failure_code::overflow);
   }
 }
 
 TEST(FixedPoint, ArithmeticIsCheckedWithoutWrapping) {
-  EXPECT_EQ(whole(2) + to_fixed(0.25), to_fixed(2.25));
-  EXPECT_EQ(whole(2) - to_fixed(2.25), to_fixed(-0.25));
-  EXPECT_EQ(-to_fixed(1.5), to_fixed(-1.5));
-  EXPECT_EQ(3 * to_fixed(0.75), to_fixed(2.25));
+  EXPECT_EQ(whole(2) + fixed_of(0.25), fixed_of(2.25));
+  EXPECT_EQ(whole(2) - fixed_of(2.25), fixed_of(-0.25));
+  EXPECT_EQ(-fixed_of(1.5), fixed_of(-1.5));
+  EXPECT_EQ(3 * fixed_of(0.75), fixed_of(2.25));
   Fixed top{int64_max}, bottom{int64_min};
   EXPECT_EQ(failure_code_of([&] { top + Fixed{1}; }), failure_code::overflow);
   EXPECT_EQ(failure_code_of([&] { bottom - Fixed{1}; }), failure_code::overflow);
@@ -84,7 +103,7 @@ TEST(FixedPoint, QuarterHourTestUsesTheTruncatingRemainder) {
                {1.26, false},  {100000.5, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.hours);
-    EXPECT_EQ(is_quarter_hour(to_fixed(c.hours)), c.quarter);
+    EXPECT_EQ(is_quarter_hour(fixed_of(c.hours)), c.quarter);
   }
 }
 
@@ -123,33 +142,20 @@ TEST(FixedPoint, DecimalTextHasEveryDigitAndNoTrailingZeros) {
   EXPECT_EQ(decimal_text(whole(8)), "8");
   EXPECT_EQ(decimal_text(whole(0)), "0");
   EXPECT_EQ(decimal_text(whole(24)), "24");
-  EXPECT_EQ(decimal_text(to_fixed(8.5)), "8.5");
-  EXPECT_EQ(decimal_text(to_fixed(0.25)), "0.25");
-  EXPECT_EQ(decimal_text(to_fixed(10.05)), "10.05");
-  EXPECT_EQ(decimal_text(to_fixed(0.0001)), "0.0001");
-  EXPECT_EQ(decimal_text(to_fixed(-1.5)), "-1.5");
-  EXPECT_EQ(decimal_text(to_fixed(-0.25)), "-0.25");
+  EXPECT_EQ(decimal_text(fixed_of(8.5)), "8.5");
+  EXPECT_EQ(decimal_text(fixed_of(0.25)), "0.25");
+  EXPECT_EQ(decimal_text(fixed_of(10.05)), "10.05");
+  EXPECT_EQ(decimal_text(fixed_of(0.0001)), "0.0001");
+  EXPECT_EQ(decimal_text(fixed_of(-1.5)), "-1.5");
+  EXPECT_EQ(decimal_text(fixed_of(-0.25)), "-0.25");
   EXPECT_EQ(decimal_text(Fixed{INT64_MIN}), "-922337203685477.5808");
 }
 
-TEST(FixedPoint, NumberTextOfWholeAndSinglePrecisionValues) {
+TEST(FixedPoint, NumberTextOfWholeNumbers) {
   EXPECT_EQ(number_text(std::int64_t{7}), " 7");
   EXPECT_EQ(number_text(std::int64_t{0}), " 0");
   EXPECT_EQ(number_text(std::int64_t{-2}), "-2");
   EXPECT_EQ(number_text(std::int64_t{44}), " 44");
-  struct Case {
-    float value;
-    const char* text;
-  } cases[] = {
-      {7, " 7"},          {0, " 0"},         {-2, "-2"},           {0.5f, " .5"},       {1.5f, " 1.5"},
-      {1 / 3.0f, " .3333333"}, {2 / 3.0f, " .6666667"}, {1234567.8f, " 1234568"}, {9999999, " 9999999"},
-      {10000000, " 1E+07"}, {12345678, " 1.234568E+07"}, {0.001f, " .001"}, {1e-7f, " .0000001"},
-      {1e-8f, " 1E-08"},  {-1.5e-8f, "-1.5E-08"}, {123.25f, " 123.25"}, {-0.0f, " 0"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.value);
-    EXPECT_EQ(single_number_text(c.value), c.text);
-  }
 }
 
 TEST(FixedPoint, HoursPatternHasTwoPlacesEachSide) {
@@ -160,7 +166,7 @@ TEST(FixedPoint, HoursPatternHasTwoPlacesEachSide) {
                {9.995, "10.00"}, {9.9949, " 9.99"}, {23.999, "24.00"}, {0.0049, " 0.00"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.hours);
-    EXPECT_EQ(hours_pattern(to_fixed(c.hours)), c.text);
+    EXPECT_EQ(hours_pattern(fixed_of(c.hours)), c.text);
   }
 }
 
@@ -172,5 +178,68 @@ TEST(FixedPoint, WholeNumberThatDoesNotFitRaisesOverflow) {
     ADD_FAILURE() << "no failure";
   } catch (const Failure& f) {
     EXPECT_EQ(f.code, failure_code::overflow);
+  }
+}
+
+// The fixed-point store and the sum of two stores against exact decimal arithmetic on the
+// digit strings.
+TEST(NumberReading, StoreAndSumAreTheExactDecimalRoundedOnce) {
+  std::vector<std::string> texts = number_texts(2, 200000);
+  int mismatches = 0;
+  std::optional<Exact> previous;
+  std::string previous_text;
+  for (const std::string& t : texts) {
+    std::optional<Exact> x = scaled(written(t));
+    if (x) {
+      std::optional<std::int64_t> expected = rounded(*x);
+      std::optional<std::int64_t> got = stored_or_overflow([&] { return text_to_fixed(t); });
+      if (got != expected && ++mismatches < 10)
+        ADD_FAILURE() << "[" << t << "] stores as " << (got ? std::to_string(*got) : "overflow") << ", exactly "
+                      << (expected ? std::to_string(*expected) : "overflow");
+      if (previous) {
+        std::optional<std::int64_t> sum_expected = rounded(exact_sum(*x, *previous));
+        std::optional<std::int64_t> sum = stored_or_overflow([&] { return text_sum_to_fixed(t, previous_text); });
+        if (sum != sum_expected && ++mismatches < 10)
+          ADD_FAILURE() << "[" << t << "] + [" << previous_text << "] stores as "
+                        << (sum ? std::to_string(*sum) : "overflow") << ", exactly "
+                        << (sum_expected ? std::to_string(*sum_expected) : "overflow");
+      }
+    }
+    previous = x;
+    previous_text = t;
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+TEST(NumberReading, SumsThatCancelOrTipAHalf) {
+  struct Case {
+    std::string a, b;
+    std::optional<std::int64_t> stored;
+  } cases[] = {
+      {"1.5", "1.75", 32500},
+      {"0.00002", "0.00003", 1},
+      {"0.00005", "-0.000000000000000000001", 0},
+      {"0.00005", "0.000000000000000000001", 1},
+      {"-0.00005", "0.000000000000000000001", 0},
+      {"0.00005", "-1E-999999", 0},
+      {"1E30", "-1E30", 0},
+      {"1E999999", "-1E999999", 0},
+      {"1E999999", "-1E999998", std::nullopt},
+      {"-0.09280184E97512340666666", "0000.0928018400000000E0097512340666666", 0},
+      {"-0.09280184E97512340666666", "0.0928018400000001E97512340666666", std::nullopt},
+      {"1" + std::string(40, '0') + ".5", "-1E40", 5000},
+      {"1E40", "-" + std::string(40, '9') + ".99995", 1},
+      {"922337203685477", "0.5807", INT64_MAX},
+      {"922337203685477", "0.5808", std::nullopt},
+      {"-922337203685477", "-0.5808", INT64_MIN},
+      {"1E308", "1E308", std::nullopt},
+      {"&H10", "-16", 0},
+      {"&HFFFFFFFFFFFFFFFF", "-1", std::nullopt},
+      {"", "2.5", 25000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("[" + c.a + "] + [" + c.b + "]");
+    EXPECT_EQ(stored_or_overflow([&] { return text_sum_to_fixed(c.a, c.b); }), c.stored);
+    EXPECT_EQ(stored_or_overflow([&] { return text_sum_to_fixed(c.b, c.a); }), c.stored);
   }
 }

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "tests/support/exact_decimal.h"
+#include "tests/support/number_texts.h"
 
 using namespace std::string_literals;
 
@@ -82,4 +88,20 @@ TEST(TextHelpers, CharacterSetTest) {
   EXPECT_TRUE(consists_of("0.00 ", "0+-. "));
   EXPECT_FALSE(consists_of("0.01", "0+-. "));
   EXPECT_FALSE(consists_of("\0"s, "0123456789 "));
+}
+
+// The floating-point reading against the C library's correctly rounded conversion of the same
+// digits, bit for bit: the library is the reference because it rounds every input exactly.
+TEST(NumberReading, FloatingPointReadingMatchesTheLibraryBitForBit) {
+  std::vector<std::string> texts = number_texts(16, 200000);
+  int mismatches = 0;
+  for (const std::string& t : texts) {
+    exact_decimal::Written w = exact_decimal::written(t);
+    if (w.radix && w.radix_digits.size() > 13) continue;  // beyond 53 bits each digit rounds the library's way
+    double expected = exact_decimal::reference_double(w);
+    double got = text_to_number(t);
+    if (std::bit_cast<std::uint64_t>(got) != std::bit_cast<std::uint64_t>(expected) && ++mismatches < 10)
+      ADD_FAILURE() << "[" << t << "] gives " << got << ", the library " << expected;
+  }
+  EXPECT_EQ(mismatches, 0);
 }

@@ -216,7 +216,8 @@ void check_json_report(const std::string& name, CheckOutcome outcome, const Mess
                                                         : 0;
   std::string problem = outcome == CheckOutcome::numeric_overflow ? "a number too large" : "";
   FileReport report{name, outcome, messages, last_line, outcome == CheckOutcome::checked ? 0 : 2, problem, kind};
-  std::string json = json_file_report(report, level);
+  std::string json;
+  append_json_file_report(json, report, level);
   if (json.empty() || json.back() != '\n') fault("JSON report not ended by a line feed");
   json.pop_back();
   if (json.find('\n') != std::string::npos) fault("JSON report spans several lines");

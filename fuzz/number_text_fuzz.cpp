@@ -174,7 +174,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::optional<Fixed> level = parse_warning_level(first);
   if (level && (*level < Fixed{} || *level > whole(24))) fault("warning level out of range", first);
   if (level && !(a_fits && *level == a)) fault("warning level is not the number of its text", first);
-  is_calendar_date(first);
   calendar_date_problem(first);
 
   if (a_fits && b_fits) {

@@ -11,7 +11,7 @@
 
 #include "devices/devices.h"
 #include "formdata/text.h"
-#include "shell/output_config.h"
+#include "shell/output_device_setting.h"
 
 namespace {
 

@@ -25,6 +25,13 @@ std::optional<double> read_inches(const std::string& text) {
   return value;
 }
 
+// Inches as a notice says them: "8", "0.26".
+std::string inches_text(double inches) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", inches);
+  return text;
+}
+
 void note(std::string* problem, const std::string& name, const std::string& value, const char* accepted) {
   if (problem && problem->empty()) *problem = name + "=" + escaped_controls(value) + ": " + accepted;
 }
@@ -71,7 +78,7 @@ PageLayout lay_out_page(const PageSettings& settings, double width_pt, double he
   layout.left_pt = settings.left_in ? *settings.left_in * points_per_inch : std::max(0.0, (width_pt - line_width_pt) / 2);
   layout.top_pt = settings.top_in.value_or(default_top_in) * points_per_inch;
   double room = height_pt - std::max(0.0, bottom_margin_pt) - layout.top_pt;
-  // A hair's tolerance, so that a sheet of exactly 66 lines holds them all.
+  // A hair's tolerance, so that a sheet that holds a whole number of lines holds them all.
   layout.lines_per_sheet = std::max(1, static_cast<int>(std::floor(room / cell_height_pt + fit_tolerance_pt)));
   return layout;
 }
@@ -80,17 +87,17 @@ std::string page_fit_problem(const PageSettings& settings, double width_pt, doub
                              std::string_view paper) {
   // The most an offset may be, in whole hundredths of an inch, as the notice says it.
   auto at_most = [](double points) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", std::floor(points / points_per_inch * 100 + fit_tolerance_pt) / 100);
-    return std::string(text);
+    return inches_text(std::floor(points / points_per_inch * 100 + fit_tolerance_pt) / 100);
   };
   PageLayout layout = lay_out_page(settings, width_pt, height_pt, bottom_margin_pt);
   std::string on = " on " + std::string(paper);
+  std::string columns = std::to_string(line_columns);
   if (width_pt + fit_tolerance_pt < line_width_pt)
-    return "the 80 columns of a line, 8 inches, are wider than the sheet" + on;
+    return "the " + columns + " columns of a line, " + inches_text(line_width_pt / points_per_inch) +
+           " inches, are wider than the sheet" + on;
   if (layout.left_pt + line_width_pt > width_pt + fit_tolerance_pt)
     return "BXQ_PAGE_LEFT=" + settings.left_text + ": must be at most " + at_most(width_pt - line_width_pt) + " inches" + on +
-           ", so that column 80 lies on the sheet";
+           ", so that column " + columns + " lies on the sheet";
   double lowest_top = height_pt - std::max(0.0, bottom_margin_pt) - cell_height_pt;
   if (lowest_top < -fit_tolerance_pt) return "not one line fits above the printer's bottom margin" + on;
   if (layout.top_pt <= lowest_top + fit_tolerance_pt) return "";

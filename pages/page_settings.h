@@ -9,13 +9,17 @@
 #include <string>
 #include <string_view>
 
-// Points (1/72 inch) in an inch; the cells of a line printer of 10 characters and 6 lines to
-// the inch.
+// The pitch of the line printer that the pages stand for: characters and lines to the inch.
+constexpr double characters_per_inch = 10;
+constexpr double lines_per_inch = 6;
+// Points (1/72 inch) in an inch, the unit of the pages.
 constexpr double points_per_inch = 72;
-constexpr double cell_width_pt = 7.2;
-constexpr double cell_height_pt = 12;
-// The width of a printed line, 80 cells.
-constexpr double line_width_pt = 80 * cell_width_pt;
+// A character's cell, from the pitch.
+constexpr double cell_width_pt = points_per_inch / characters_per_inch;
+constexpr double cell_height_pt = points_per_inch / lines_per_inch;
+// A printed line: its columns, and its width.
+constexpr int line_columns = 80;
+constexpr double line_width_pt = line_columns * cell_width_pt;
 
 // A paper that BXQ_PAGE_SIZE may name: the setting's word, the print system's name of the
 // medium, and its size in points.

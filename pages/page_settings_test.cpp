@@ -67,17 +67,20 @@ TEST(PageSettings, BadValuesSayWhatIsAccepted) {
 
 TEST(PageSettings, LayoutCentresTheLineAndFillsTheSheetDownToThePrintersMargin) {
   PageSettings defaults;
-  PageLayout letter = lay_out_page(defaults, 612, 792, 0);
-  EXPECT_DOUBLE_EQ(letter.left_pt, 18);  // (8.5 in - 8 in) / 2
-  EXPECT_DOUBLE_EQ(letter.top_pt, 36);
-  EXPECT_EQ(letter.lines_per_sheet, 63);
-  EXPECT_EQ(lay_out_page(defaults, 612, 792, 18).lines_per_sheet, 61);  // a quarter-inch margin
+  // Letter paper, 8.5 by 11 inches.
+  PageLayout letter = lay_out_page(defaults, 8.5 * points_per_inch, 11 * points_per_inch, 0);
+  EXPECT_DOUBLE_EQ(letter.left_pt, (8.5 * points_per_inch - line_columns * cell_width_pt) / 2);
+  EXPECT_DOUBLE_EQ(letter.top_pt, 0.5 * points_per_inch);
+  EXPECT_EQ(letter.lines_per_sheet, 10.5 * lines_per_inch);  // the lines of the 10.5 inches below
+  // Above a quarter-inch margin, the lines of 10.25 inches.
+  EXPECT_EQ(lay_out_page(defaults, 612, 792, 0.25 * points_per_inch).lines_per_sheet,
+            static_cast<int>(10.25 * lines_per_inch));
   PageSettings given;
   given.left_in = 0.1;
   given.top_in = 0;
   PageLayout set = lay_out_page(given, 612, 792, 0);
-  EXPECT_NEAR(set.left_pt, 7.2, 1e-9);
-  EXPECT_EQ(set.lines_per_sheet, 66);
+  EXPECT_NEAR(set.left_pt, 0.1 * points_per_inch, 1e-9);
+  EXPECT_EQ(set.lines_per_sheet, 11 * lines_per_inch);
   given.top_in = 10;
   EXPECT_EQ(lay_out_page(given, 612, 792, 100).lines_per_sheet, 1);  // at least one line
 }

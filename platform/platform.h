@@ -26,8 +26,8 @@ class Platform {
   ScreenModel screen;
   void clear_screen() { screen.clear_screen(); }
   void move_cursor(int row, int col) { screen.move_cursor(row, col); }
-  void set_colours(int fg, int bg) { screen.set_colours(fg, bg); }
-  void set_foreground(int fg) { screen.set_foreground(fg); }
+  void set_colours(TextColours colours) { screen.set_colours(colours); }
+  void set_foreground(std::uint8_t foreground) { screen.set_foreground(foreground); }
   void write_text(std::string_view text) { screen.write_text(text); }
   void end_line() { screen.end_line(); }
   void write_spaces(int n) { screen.write_spaces(n); }

@@ -3,7 +3,7 @@
 #include "platform/failure.h"
 
 void ScreenModel::clear_screen() {
-  for (Cell& c : cells_) c = Cell{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
+  for (Cell& c : cells_) c = Cell{' ', colours_.foreground, colours_.background};
   row_ = 1;
   col_ = 1;
   ++changes_;
@@ -16,13 +16,14 @@ void ScreenModel::move_cursor(int row, int col) {
   col_ = col;
 }
 
-void ScreenModel::set_colours(int fg, int bg) {
-  if (fg < 0 || fg > 31 || bg < 0 || bg > 7) throw Failure{failure_code::illegal_function_call};
-  fg_ = fg;
-  bg_ = bg;
+void ScreenModel::set_colours(TextColours colours) {
+  if (colours.foreground > 31 || colours.background > 7) throw Failure{failure_code::illegal_function_call};
+  colours_ = colours;
 }
 
-void ScreenModel::set_foreground(int fg) { set_colours(fg, bg_); }
+void ScreenModel::set_foreground(std::uint8_t foreground) {
+  set_colours({foreground, colours_.background});
+}
 
 void ScreenModel::write_text(std::string_view text) {
   for (char c : text) put(static_cast<std::uint8_t>(c));
@@ -36,7 +37,7 @@ void ScreenModel::write_spaces(int n) {
 
 void ScreenModel::put(std::uint8_t ch) {
   Cell& c = cells_[(row_ - 1) * screen_cols + (col_ - 1)];
-  c = Cell{ch, static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
+  c = Cell{ch, colours_.foreground, colours_.background};
   ++changes_;
   if (col_ < screen_cols)
     ++col_;
@@ -55,37 +56,6 @@ void ScreenModel::next_row() {
 void ScreenModel::scroll_up() {
   for (int i = 0; i < (screen_rows - 1) * screen_cols; ++i) cells_[i] = cells_[i + screen_cols];
   for (int i = (screen_rows - 1) * screen_cols; i < screen_rows * screen_cols; ++i)
-    cells_[i] = Cell{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
+    cells_[i] = Cell{' ', colours_.foreground, colours_.background};
   ++changes_;
-}
-
-std::string row_text(const ScreenModel& screen, int row) {
-  std::string out;
-  for (int col = 1; col <= screen_cols; ++col) out += cp437_to_utf8(screen.cell(row, col).ch);
-  return out;
-}
-
-std::string to_text(const ScreenModel& screen) {
-  std::string out;
-  for (int row = 1; row <= screen_rows; ++row) {
-    out += row_text(screen, row);
-    if (row < screen_rows) out += '\n';
-  }
-  return out;
-}
-
-namespace {
-constexpr char digits32[] = "0123456789abcdefghijklmnopqrstuv";
-}
-
-std::string row_foregrounds(const ScreenModel& screen, int row) {
-  std::string out;
-  for (int col = 1; col <= screen_cols; ++col) out += digits32[screen.cell(row, col).fg & 0x1F];
-  return out;
-}
-
-std::string row_backgrounds(const ScreenModel& screen, int row) {
-  std::string out;
-  for (int col = 1; col <= screen_cols; ++col) out += digits32[screen.cell(row, col).bg & 0x07];
-  return out;
 }

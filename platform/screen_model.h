@@ -9,14 +9,15 @@
 #include <string_view>
 
 #include "platform/cp437.h"
+#include "platform/text_colours.h"
 
 constexpr int screen_rows = 25;
 constexpr int screen_cols = 80;
 
 struct Cell {
   std::uint8_t ch = ' ';
-  std::uint8_t fg = 7;  // 0..31; 16 added means blinking
-  std::uint8_t bg = 0;  // 0..7
+  std::uint8_t fg = ordinary_text.foreground;  // 0..31; 16 added means blinking
+  std::uint8_t bg = ordinary_text.background;  // 0..7
   bool operator==(const Cell&) const = default;
 };
 
@@ -26,10 +27,11 @@ class ScreenModel {
   void clear_screen();
   // Moves the cursor; rows outside 1..25 or columns outside 1..80 raise code 5.
   void move_cursor(int row, int col);
-  // Sets foreground (0..31) and background (0..7); other values raise code 5.
-  void set_colours(int fg, int bg);
-  // Sets the foreground alone, keeping the background.
-  void set_foreground(int fg);
+  // Sets the colours of what is written next; a foreground above 31 or a background above 7
+  // raises code 5.
+  void set_colours(TextColours colours);
+  // Sets the foreground alone (0..31, as a TextColours holds it), keeping the background.
+  void set_foreground(std::uint8_t foreground);
   // Writes bytes at the cursor; after column 80 the cursor moves to the next row by itself.
   void write_text(std::string_view text);
   // Cursor to column 1 of the next row, scrolling the screen up on row 25.
@@ -40,8 +42,8 @@ class ScreenModel {
   const Cell& cell(int row, int col) const { return cells_[(row - 1) * screen_cols + (col - 1)]; }
   int cursor_row() const { return row_; }
   int cursor_col() const { return col_; }
-  int foreground() const { return fg_; }
-  int background() const { return bg_; }
+  int foreground() const { return colours_.foreground; }
+  int background() const { return colours_.background; }
   // Grows with every write to a cell, changed or not, so that a test can tell a redraw from none.
   std::uint64_t changes() const { return changes_; }
 
@@ -53,17 +55,8 @@ class ScreenModel {
   std::array<Cell, screen_rows * screen_cols> cells_{};
   int row_ = 1;
   int col_ = 1;
-  int fg_ = 7;
-  int bg_ = 0;
+  TextColours colours_ = ordinary_text;
   std::uint64_t changes_ = 0;
 };
-
-// The screen as 25 lines of 80 characters, UTF-8, joined by line feeds.
-std::string to_text(const ScreenModel& screen);
-// One row as 80 characters, UTF-8.
-std::string row_text(const ScreenModel& screen, int row);
-// The colours of one row, a character per cell: foregrounds as 0-9a-v (0..31), backgrounds 0-7.
-std::string row_foregrounds(const ScreenModel& screen, int row);
-std::string row_backgrounds(const ScreenModel& screen, int row);
 
 #endif

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/failure.h"
+#include "tests/support/screen_text.h"
 
 TEST(ScreenModel, EightiethCharacterMovesToNextRow) {
   ScreenModel s;
@@ -32,7 +33,7 @@ TEST(ScreenModel, EndLineOnLastRowScrollsEverythingUp) {
 
 TEST(ScreenModel, CellsKeepBytesAndColours) {
   ScreenModel s;
-  s.set_colours(31, 0);
+  s.set_colours(blinking_heading);
   s.move_cursor(2, 2);
   s.write_text("\x1b\xB0");
   EXPECT_EQ(s.cell(2, 2).ch, 0x1b);

@@ -8,7 +8,7 @@
 #include "platform/failure.h"
 #include "platform/start_signals.h"
 #include "platform/termination.h"
-#include "print/print_command.h"
+#include "print/bxq_print.h"
 #include "printsystem/print_queue.h"
 
 int main(int argc, char** argv) {

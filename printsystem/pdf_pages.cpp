@@ -9,7 +9,10 @@
 
 namespace {
 
-constexpr double font_size_pt = 12;
+// A character of a monospaced font is about 0.6 of the font's size wide (DejaVu Sans Mono's
+// a hair more): at this size it fills its cell's width.
+constexpr double monospace_advance_em = 0.6;
+constexpr double font_size_pt = cell_width_pt / monospace_advance_em;
 
 // The first error the library reported while a document was made; the library is C, so no
 // failure may be raised through it.

@@ -1,8 +1,9 @@
 #ifndef PRINTSYSTEM_PDF_PAGES_H
 #define PRINTSYSTEM_PDF_PAGES_H
 // The sheets of a job as the pages of one PDF document: every character in its own cell,
-// at left + 7.2 pt × (column − 1) and top + 12 pt × (line − 1) from the sheet's top left
-// corner, in a monospaced font that has every code page 437 character, embedded.
+// at left + cell_width_pt × (column − 1) and top + cell_height_pt × (line − 1) from the
+// sheet's top left corner, in a monospaced font that has every code page 437 character,
+// embedded.
 
 #include <string>
 #include <vector>

@@ -83,21 +83,22 @@ TEST(PdfPages, AlignmentMarksStandInColumnsOneAndEighty) {
     ASSERT_EQ(pdf.words.size(), 2u);
     EXPECT_EQ(pdf.words[0].text, "X");
     EXPECT_EQ(pdf.words[1].text, "X");
-    EXPECT_NEAR(pdf.words[0].x_min, left_in * 72, 0.5);
-    EXPECT_NEAR(pdf.words[1].x_min, left_in * 72 + 7.2 * 79, 0.5);
+    EXPECT_NEAR(pdf.words[0].x_min, left_in * points_per_inch, 0.5);
+    EXPECT_NEAR(pdf.words[1].x_min, left_in * points_per_inch + cell_width_pt * (line_columns - 1), 0.5);
     EXPECT_DOUBLE_EQ(pdf.words[0].y_min, pdf.words[1].y_min);
     // The top of the line lies at the top offset: the glyphs' box begins above it and ends
     // below it, within one line.
-    EXPECT_LT(pdf.words[0].y_min, 0.75 * 72);
-    EXPECT_GT(pdf.words[0].y_max, 0.75 * 72);
-    EXPECT_LT(pdf.words[0].y_max - pdf.words[0].y_min, 2 * 12);
+    EXPECT_LT(pdf.words[0].y_min, 0.75 * points_per_inch);
+    EXPECT_GT(pdf.words[0].y_max, 0.75 * points_per_inch);
+    EXPECT_LT(pdf.words[0].y_max - pdf.words[0].y_min, 2 * cell_height_pt);
   }
 }
 
-TEST(PdfPages, ListingLinesComeAtTwelvePointsOnEverySheet) {
+TEST(PdfPages, ListingLinesComeACellApartOnEverySheet) {
   TempDir dir;
   PageLayout layout = letter_layout(0.5, 0.5);
-  ASSERT_EQ(layout.lines_per_sheet, 63);
+  ASSERT_EQ(layout.lines_per_sheet, 10.5 * lines_per_inch);  // the lines of 10.5 inches
+  auto per_sheet = static_cast<std::size_t>(layout.lines_per_sheet);
   std::string listing;
   for (int i = 1; i <= 100; ++i) listing += "LINE" + std::to_string(i) + "\r\n";
   Extracted pdf = extract(dir, draw_pdf(sheets_of(listing, layout.lines_per_sheet), layout));
@@ -106,14 +107,14 @@ TEST(PdfPages, ListingLinesComeAtTwelvePointsOnEverySheet) {
   for (std::size_t i = 0; i < pdf.words.size(); ++i) {
     SCOPED_TRACE(pdf.words[i].text);
     EXPECT_EQ(pdf.words[i].text, "LINE" + std::to_string(i + 1));
-    EXPECT_EQ(pdf.words[i].page, i < 63 ? 1 : 2);
-    EXPECT_NEAR(pdf.words[i].x_min, 36, 0.5);
-    if (i > 0 && i != 63) {
-      EXPECT_NEAR(pdf.words[i].y_min - pdf.words[i - 1].y_min, 12, 0.01);
+    EXPECT_EQ(pdf.words[i].page, i < per_sheet ? 1 : 2);
+    EXPECT_NEAR(pdf.words[i].x_min, 0.5 * points_per_inch, 0.5);
+    if (i > 0 && i != per_sheet) {
+      EXPECT_NEAR(pdf.words[i].y_min - pdf.words[i - 1].y_min, cell_height_pt, 0.01);
     }
   }
   // The second sheet begins at the same place as the first.
-  EXPECT_NEAR(pdf.words[63].y_min, pdf.words[0].y_min, 0.01);
+  EXPECT_NEAR(pdf.words[per_sheet].y_min, pdf.words[0].y_min, 0.01);
 }
 
 TEST(PdfPages, CodePageCharactersExtractAsThemselvesEachInItsCell) {
@@ -123,14 +124,14 @@ TEST(PdfPages, CodePageCharactersExtractAsThemselvesEachInItsCell) {
   Extracted pdf = extract(dir, draw_pdf(sheets_of("\x82\x84\xDA\xC4\xBF\xB0\xE1 A\b_", 66), layout));
   ASSERT_GE(pdf.words.size(), 2u);
   EXPECT_EQ(pdf.words[0].text, "éä┌─┐░ß");
-  EXPECT_NEAR(pdf.words[0].x_min, 72, 0.5);
-  // Seven cells of 7.2 points, whatever the font's own width.
-  EXPECT_NEAR(pdf.words[0].x_max, 72 + 7 * 7.2, 0.5);
+  EXPECT_NEAR(pdf.words[0].x_min, points_per_inch, 0.5);
+  // Seven cells, whatever the font's own width.
+  EXPECT_NEAR(pdf.words[0].x_max, points_per_inch + 7 * cell_width_pt, 0.5);
   std::string rest;
   for (std::size_t i = 1; i < pdf.words.size(); ++i) rest += pdf.words[i].text;
   EXPECT_NE(rest.find('A'), std::string::npos);
   EXPECT_NE(rest.find('_'), std::string::npos);
-  EXPECT_NEAR(pdf.words[1].x_min, 72 + 8 * 7.2, 0.5);
+  EXPECT_NEAR(pdf.words[1].x_min, points_per_inch + 8 * cell_width_pt, 0.5);
 }
 
 TEST(PdfPages, TheFontIsEmbedded) {

@@ -63,7 +63,13 @@ void leave_the_program_behind(int watched) {
   }
   // SIGALRM at its default ends a cancel that does not return in time.
   ::alarm(static_cast<unsigned>(std::ceil(limit)) + 1);
-  abandon();
+  // The guard is a copy of the program: whatever the giving up raises must end it here, or
+  // the program's own code would go on in it, in /.
+  try {
+    abandon();
+  } catch (...) {
+    ::_exit(1);
+  }
   ::_exit(0);
 }
 

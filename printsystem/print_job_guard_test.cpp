@@ -15,6 +15,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "platform/failure.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -54,6 +55,31 @@ TEST(PrintJobGuard, GivesTheJobUpOnlyWhenTheProgramLeavesIt) {
   left.release();
   done.leave();
   EXPECT_FALSE(appears(dir, "done", 0.2));
+}
+
+TEST(PrintJobGuard, AGivingUpThatRaisesEndsTheGuardThere) {
+  // Were the failure to leave the guard, it would come out of the constructor in the guard's
+  // process, and this test's code would go on there: it leaves "went-on" behind.
+  TempDir dir;
+  std::string ran = dir.path() + "/ran", went_on = dir.path() + "/went-on";
+  pid_t program = ::getpid();
+  try {
+    PrintJobGuard guard(
+        [ran] {
+          ::close(::open(ran.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+          throw Failure{failure_code::device_fault};
+        },
+        5);
+    guard.leave();
+  } catch (const Failure&) {
+    if (::getpid() != program) {
+      ::close(::open(went_on.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+      ::_exit(0);
+    }
+    throw;
+  }
+  ASSERT_TRUE(appears(dir, "ran", 5));
+  EXPECT_FALSE(appears(dir, "went-on", 0.5));
 }
 
 TEST(PrintJobGuard, AProgramThatIsKilledOrCrashesLeavesItsJobToTheGuard) {

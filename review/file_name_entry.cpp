@@ -18,7 +18,7 @@ constexpr std::string_view path_characters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ12345678
 constexpr std::string_view full_stop = ".";
 
 void draw_field(Platform& io, const std::string& name) {
-  io.set_colours(0, 7);
+  io.set_colours(inverse_text);
   io.move_cursor(field_row, field_col);
   io.write_spaces(static_cast<int>(name_capacity));
   write_at(io, field_row, field_col, name);
@@ -44,7 +44,7 @@ void enter_file_name(Platform& io, std::string& name, const std::string& options
 
   name.clear();
   std::size_t count = 0;
-  io.set_colours(0, 7);
+  io.set_colours(inverse_text);
   io.move_cursor(field_row, field_col);
   io.write_spaces(static_cast<int>(name_capacity));
   io.move_cursor(field_row, field_col);
@@ -69,5 +69,5 @@ void enter_file_name(Platform& io, std::string& name, const std::string& options
       beep(io, options);
     }
   }
-  io.set_colours(7, 0);
+  io.set_colours(ordinary_text);
 }

@@ -12,7 +12,7 @@
 #include "screens/device_error_screen.h"
 #include "screens/error_trap.h"
 #include "screens/frame.h"
-#include "screens/shell_state.h"
+#include "screens/run_state.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ void draw_menu(Platform& io) {
 
 // Key P: the paper prompt, then the list to the configured device; or, when the device
 // name is not a device, the device error screen and nothing opened.
-void print_messages(ShellState& state, Platform& io, int line_count) {
+void print_messages(RunState& state, Platform& io, int line_count) {
   if (state.device_status == DeviceStatus::bad) {
     show_device_error(io, state.options, state.destination_label);
     return;
@@ -42,8 +42,8 @@ void print_messages(ShellState& state, Platform& io, int line_count) {
 
 // Key C: a file name, then the list to that file. While it is written, the destination
 // label is the file's name, so that an error screen names the file.
-void copy_messages(ShellState& state, Platform& io, int line_count) {
-  io.set_colours(7, 0);
+void copy_messages(RunState& state, Platform& io, int line_count) {
+  io.set_colours(ordinary_text);
   std::string name;
   CancelMark cancel_mark;
   enter_file_name(io, name, state.options, cancel_mark);
@@ -64,7 +64,7 @@ void open_shell(Platform& io) {
 
 }  // namespace
 
-void review_menu(ShellState& state, Platform& io, int line_count) {
+void review_menu(RunState& state, Platform& io, int line_count) {
   for (;;) {
     try {
       draw_menu(io);

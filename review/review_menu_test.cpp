@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "screens/shell_state.h"
+#include "screens/run_state.h"
 #include "tests/support/golden_screen.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/scripted_platform.h"
@@ -30,7 +30,7 @@ std::string listing(int from, int to) {
 // that the shell is started on.
 class MenuPlatform : public ScriptedPlatform {
  public:
-  const ShellState* state = nullptr;
+  const RunState* state = nullptr;
   std::vector<Stage> stages;
   std::vector<std::uint64_t> changes_at_key;
   std::string shell_first_row;
@@ -50,7 +50,7 @@ class MenuPlatform : public ScriptedPlatform {
 struct Menu {
   TempDir dir;
   MenuPlatform io;
-  ShellState state;
+  RunState state;
   Menu() {
     io.state = &state;
     io.record_snapshots = true;

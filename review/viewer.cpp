@@ -48,11 +48,11 @@ Marker position_marker(const View& v) {
 // Erases the marker drawn last, at marker_row, and draws the view's; marker_row follows.
 void draw_marker(Platform& io, const View& v, int& marker_row) {
   Marker m = position_marker(v);
-  io.set_colours(7, 0);
+  io.set_colours(ordinary_text);
   write_at(io, window_top_row + marker_row, marker_col, " ");
-  io.set_colours(0, 7);
+  io.set_colours(inverse_text);
   write_at(io, window_top_row + m.row, marker_col, std::string(1, m.symbol));
-  io.set_colours(7, 0);
+  io.set_colours(ordinary_text);
   marker_row = m.row;
 }
 

@@ -6,29 +6,29 @@
 #include "platform/failure.h"
 #include "platform/platform.h"
 #include "screens/error_trap.h"
-#include "screens/shell_state.h"
+#include "screens/run_state.h"
 
 namespace {
 
 constexpr int status_row = 18, status_col = 25, status_width = 45;
 
 void show_status(Platform& io, const std::string& destination) {
-  io.set_colours(7, 0);
-  io.set_colours(23, 0);
+  io.set_colours(ordinary_text);
+  io.set_colours(waiting_note);
   io.move_cursor(status_row, status_col);
   io.write_text("WAITING TO PRINT/COPY TO " + destination);
-  io.set_colours(7, 0);
+  io.set_colours(ordinary_text);
 }
 
 void erase_status(Platform& io) {
-  io.set_colours(7, 0);
+  io.set_colours(ordinary_text);
   io.move_cursor(status_row, status_col);
   io.write_spaces(status_width);
 }
 
 // Closes whatever channel 1 held and opens the destination on it. False when the open
 // failed; the trap has then set the print-control flag.
-bool open_destination(ShellState& state, Platform& io, const std::string& destination) {
+bool open_destination(RunState& state, Platform& io, const std::string& destination) {
   try {
     io.channels.close(output_channel);
     io.channels.open_output(destination, output_channel);
@@ -41,7 +41,7 @@ bool open_destination(ShellState& state, Platform& io, const std::string& destin
 
 // The per-line loop. A failed line is written again when the trap answers resume; any other
 // answer ends the loop.
-void write_lines(ShellState& state, Platform& io, int line_count, const std::string& destination) {
+void write_lines(RunState& state, Platform& io, int line_count, const std::string& destination) {
   for (int i = 1; i <= line_count && state.print_control == PrintControl::resume;) {
     try {
       show_status(io, destination);
@@ -55,7 +55,7 @@ void write_lines(ShellState& state, Platform& io, int line_count, const std::str
 }
 
 // The empty line between two attempts. False when the user abandoned the output instead.
-bool write_separating_line(ShellState& state, Platform& io) {
+bool write_separating_line(RunState& state, Platform& io) {
   for (;;) {
     try {
       io.channels.write_line_end(output_channel);
@@ -72,7 +72,7 @@ bool write_separating_line(ShellState& state, Platform& io) {
 // job that failed once the print system had it is still on the channel: resume waits on for
 // that job, and any other answer cancels it; a start over does so at once, before the paper
 // is adjusted.
-bool close_destination(ShellState& state, Platform& io, const std::string& destination) {
+bool close_destination(RunState& state, Platform& io, const std::string& destination) {
   for (;;) {
     try {
       io.channels.close(output_channel);
@@ -92,12 +92,12 @@ bool close_destination(ShellState& state, Platform& io, const std::string& desti
 
 }  // namespace
 
-void write_messages(ShellState& state, Platform& io, int line_count, const std::string& destination) {
+void write_messages(RunState& state, Platform& io, int line_count, const std::string& destination) {
   assert(line_count <= message_capacity);
   for (;;) {
     state.print_control = PrintControl::resume;
     state.stage = Stage::message_output;
-    io.set_colours(7, 0);
+    io.set_colours(ordinary_text);
     if (open_destination(state, io, destination)) {
       write_lines(state, io, line_count, destination);
       if (state.print_control == PrintControl::reprint) {

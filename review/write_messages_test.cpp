@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/failure.h"
-#include "screens/shell_state.h"
+#include "screens/run_state.h"
 #include "tests/support/fake_print_queue.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/scripted_platform.h"
@@ -45,7 +45,7 @@ bool any_snapshot_holds(const ScriptedPlatform& io, const std::string& text) {
 struct Output {
   TempDir dir;
   ScriptedPlatform io;
-  ShellState state;
+  RunState state;
   Output() {
     io.record_snapshots = true;
     for (int i = 1; i <= 40; ++i) append_message_line(state.messages, "LINE " + std::to_string(i));
@@ -73,7 +73,7 @@ TEST(WriteMessages, CopiesFortyLinesEachEndedByCrLf) {
 TEST(WriteMessages, ShowsTheStatusLineWhileWriting) {
   TempDir dir;
   ScriptedPlatform io;
-  ShellState state;
+  RunState state;
   // Reads the screen at every write of a line's text.
   std::vector<std::string> status;
   std::vector<Stage> stages;
@@ -154,7 +154,7 @@ TEST(WriteMessages, AFailedOpenIsTriedAgainOnResume) {
   };
   TempDir dir;
   Mending io;
-  ShellState state;
+  RunState state;
   for (int i = 1; i <= 40; ++i) append_message_line(state.messages, "LINE " + std::to_string(i));
   io.keys = " C";
   write_messages(state, io, 40, "MSGS\\OUT.TXT");

@@ -6,7 +6,7 @@
 #include "platform/keys.h"
 #include "platform/platform.h"
 #include "screens/frame.h"
-#include "screens/shell_state.h"
+#include "screens/run_state.h"
 
 namespace {
 
@@ -21,14 +21,14 @@ namespace {
 
 void end_program() { throw ProgramEnd{}; }
 
-bool is_message_list_overflow(const ShellState& state, int code) {
+bool is_message_list_overflow(const RunState& state, int code) {
   return code == failure_code::message_list_full && state.messages.full();
 }
 
-void error_trap(ShellState& state, Platform& io, int code, const std::function<void()>& start_over) {
+void error_trap(RunState& state, Platform& io, int code, const std::function<void()>& start_over) {
   if (is_message_list_overflow(state, code)) return;
 
-  io.set_colours(7, 0);
+  io.set_colours(ordinary_text);
   if (state.stage == Stage::alignment_marks || state.stage == Stage::message_output)
     state.reported_name = state.destination_label;
   else if (state.stage == Stage::form_read)
@@ -38,12 +38,12 @@ void error_trap(ShellState& state, Platform& io, int code, const std::function<v
   else if (state.stage == Stage::review)
     state.reported_name = "DOS ACCESS";
 
-  io.set_colours(7, 0);
+  io.set_colours(ordinary_text);
   draw_frame(io);
   write_at(io, 8, 25, "DEVICE/FILE " + state.reported_name + " IS");
-  io.set_colours(31, 0);
+  io.set_colours(blinking_heading);
   io.write_text(" NOT READY.");
-  io.set_colours(7, 0);
+  io.set_colours(ordinary_text);
   write_line_at(io, 13, 24, "PLEASE CORRECT BEFORE CONTINUING.");
   write_line_at(io, 15, 19, "ERROR CODE IS " + number_text(std::int64_t{code}) + " " + std::string(error_text(code)));
   write_line_at(io, 21, 10, "Press <ESC> to return to BXQ FORM, any other key to continue.");
@@ -63,7 +63,7 @@ void error_trap(ShellState& state, Platform& io, int code, const std::function<v
   internal_error_end(io);
 }
 
-void ask_print_resume(ShellState& state, Platform& io, const std::function<void()>& start_over) {
+void ask_print_resume(RunState& state, Platform& io, const std::function<void()>& start_over) {
   draw_frame(io);
   write_line_at(io, 11, 31, "DATA MAY BE CORRUPT");
   write_line_at(io, 13, 6, "PRESS C TO RESUME WRITE, S TO START WRITE OVER, <ESC> FOR OPTION MENU");

@@ -4,7 +4,7 @@
 
 #include "formdata/message_list.h"
 #include "platform/failure.h"
-#include "screens/shell_state.h"
+#include "screens/run_state.h"
 #include "tests/support/golden_screen.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/scripted_platform.h"
@@ -16,7 +16,7 @@ const RecordedTone short_beep{196, 2};
 
 struct Trap {
   ScriptedPlatform io;
-  ShellState state;
+  RunState state;
   Trap(Stage stage, std::string keys) {
     state.stage = stage;
     io.keys = std::move(keys);
@@ -184,7 +184,7 @@ TEST(AskPrintResume, KeysSetTheControlFlag) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
     ScriptedPlatform io;
-    ShellState state;
+    RunState state;
     state.copying_to_file = c.copying_to_file;
     io.keys = c.keys;
     ask_print_resume(state, io);

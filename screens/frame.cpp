@@ -1,7 +1,7 @@
 #include "screens/frame.h"
 
 #include "platform/platform.h"
-#include "screens/shell_state.h"
+#include "screens/run_state.h"
 
 namespace {
 
@@ -45,13 +45,13 @@ constexpr int tone_frequency = 196;
 }  // namespace
 
 void draw_frame(Platform& io) {
-  io.set_colours(7, 0);
+  io.set_colours(ordinary_text);
   write_at(io, 1, 1, frame_row(1));
   write_at(io, 2, 1, frame_row(2));
   io.move_cursor(2, 5);
-  io.set_colours(15, 0);
+  io.set_colours(emphasis);
   io.write_text(" < BXQ FORM PACKAGE > ");
-  io.set_colours(7, 0);
+  io.set_colours(ordinary_text);
   for (int row = 3; row <= 24; ++row) write_at(io, row, 1, frame_row(row));
 }
 

@@ -6,7 +6,7 @@
 #include "platform/platform.h"
 #include "screens/device_error_screen.h"
 #include "screens/error_trap.h"
-#include "screens/shell_state.h"
+#include "screens/run_state.h"
 
 namespace {
 
@@ -37,13 +37,13 @@ void write_picture(Platform& io) {
 
 }  // namespace
 
-void align_form(ShellState& state, Platform& io) {
+void align_form(RunState& state, Platform& io) {
   if (state.device_status == DeviceStatus::bad) {
     show_device_error(io, state.options, state.destination_label);
     return;
   }
   for (;;) {
-    io.set_colours(7, 0);
+    io.set_colours(ordinary_text);
     if (state.header_mark == HeaderMark::due)
       picture_line(io, "         TWO X's WILL NOW BE PRINTED ON YOUR PRINTER AS ALIGNMENT MARKS");
     state.header_mark = HeaderMark::written;
@@ -53,16 +53,16 @@ void align_form(ShellState& state, Platform& io) {
   }
 }
 
-void print_alignment_marks(ShellState& state, Platform& io) {
+void print_alignment_marks(RunState& state, Platform& io) {
   state.stage = Stage::alignment_marks;
   bool sent = false;
   try {
     io.channels.close(output_channel);
     io.channels.open_output(state.device_name, output_channel);
-    io.set_foreground(23);
+    io.set_foreground(waiting_note.foreground);
     io.write_spaces(30);
     io.write_text("WAITING TO PRINT " + state.device_name);
-    io.set_colours(7, 0);
+    io.set_colours(ordinary_text);
     io.channels.write_bytes(output_channel, std::string(1, can));
     // Blanks up to the 80th byte since the open, the CAN included, then the second mark.
     io.channels.write_bytes(output_channel, "X" + std::string(78, ' ') + "X" + std::string(80, backspace));
@@ -75,7 +75,7 @@ void print_alignment_marks(ShellState& state, Platform& io) {
     io.channels.close(output_channel);
     if (sent) {
       io.move_cursor(io.screen.cursor_row(), 1);
-      io.set_foreground(7);
+      io.set_foreground(ordinary_text.foreground);
       io.write_spaces(80);
       io.end_line();
     }

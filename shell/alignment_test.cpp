@@ -4,7 +4,7 @@
 
 #include <unistd.h>
 
-#include "screens/shell_state.h"
+#include "screens/run_state.h"
 #include "shell/main_menu.h"
 #include "tests/support/fake_print_queue.h"
 #include "tests/support/screen_text.h"
@@ -53,7 +53,7 @@ struct WatchedPlatform : ScriptedPlatform {
 struct AlignmentRun {
   TempDir dir;
   WatchedPlatform io;
-  ShellState state;
+  RunState state;
   explicit AlignmentRun(std::string lpt1 = "printer.out") {
     io.environment["PXCNFG"] = "PRINT:LPT1";
     io.environment["BXQ_LPT1"] = lpt1.starts_with('|') || lpt1.starts_with('/') || lpt1.starts_with("cups:") ? lpt1 : dir.path() + "/" + lpt1;
@@ -61,7 +61,11 @@ struct AlignmentRun {
   }
   void run(std::string keys) {
     io.keys = std::move(keys);
-    run_program(state, io);
+    try {
+      run_program(state, io);
+    } catch (const ProgramEnd&) {
+      // Esc at the menu: the program's end.
+    }
   }
   std::string row(std::size_t snapshot, int r) const { return snapshot_row(io.snapshots.at(snapshot), r); }
   // Whether a snapshot shows the header and the picture from a row down.

@@ -6,9 +6,9 @@
 #include "platform/platform.h"
 #include "screens/error_trap.h"
 #include "screens/frame.h"
-#include "screens/shell_state.h"
+#include "screens/run_state.h"
 #include "shell/alignment.h"
-#include "shell/output_config.h"
+#include "shell/output_device_setting.h"
 
 const char* const makers_notice_text = "BXQ FORM CHECK UTILITY, VERSION 1.0, FOR LINUX TERMINALS";
 
@@ -16,7 +16,7 @@ namespace {
 constexpr const char* identification = "BXQ PROGRAM PACKAGE - ZOREV1 PROGRAM";
 }
 
-void start_up(ShellState& state, Platform& io) {
+void start_up(RunState& state, Platform& io) {
   state.identification_line = identification;
   state.makers_notice = makers_notice_text;
   state.copying_to_file = false;
@@ -29,14 +29,14 @@ void start_up(ShellState& state, Platform& io) {
     state.device_name = default_device;
     state.options.clear();
     state.reported_name = "BEGIN";
-    read_output_config(io, state.device_name, state.options, state.destination_label);
+    read_output_device_setting(io, state.device_name, state.options, state.destination_label);
     check_output_device(state.device_name, state.device_status);
   } catch (const Failure& f) {
     error_trap(state, io, f.code);
   }
 }
 
-void main_menu(ShellState& state, Platform& io) {
+void main_menu(RunState& state, Platform& io) {
   for (;;) {
     try {
       state.header_mark = HeaderMark::due;
@@ -68,10 +68,7 @@ void main_menu(ShellState& state, Platform& io) {
   }
 }
 
-void run_program(ShellState& state, Platform& io) {
-  try {
-    start_up(state, io);
-    main_menu(state, io);
-  } catch (const ProgramEnd&) {
-  }
+void run_program(RunState& state, Platform& io) {
+  start_up(state, io);
+  main_menu(state, io);
 }

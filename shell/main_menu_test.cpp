@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "screens/shell_state.h"
+#include "screens/run_state.h"
 #include "tests/support/golden_screen.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/scripted_platform.h"
@@ -13,11 +13,11 @@ const RecordedTone short_beep{196, 2};
 
 struct MenuRun {
   ScriptedPlatform io;
-  ShellState state;
+  RunState state;
   explicit MenuRun(std::string keys) {
     io.keys = std::move(keys);
     io.record_snapshots = true;
-    run_program(state, io);
+    EXPECT_THROW(run_program(state, io), ProgramEnd);  // Esc at the menu
   }
   std::string row(int snapshot, int r) const { return snapshot_row(io.snapshots.at(snapshot), r); }
 };
@@ -26,7 +26,7 @@ struct MenuRun {
 
 TEST(MainMenu, DrawsTheFrameAndTheMenu) {
   ScriptedPlatform io;
-  ShellState state;
+  RunState state;
   EXPECT_THROW(run_program(state, io), ScriptSpent);  // stops at the menu's key read
   // The title in bright white from column 5 to 26, the maker's notice on the first display.
   EXPECT_TRUE(matches_golden(io.screen, "shell/golden/main_menu.screen"));
@@ -43,9 +43,9 @@ TEST(MainMenu, NoticeOnlyOnFirstDisplayAndBeepsForKeysNotOffered) {
 
 TEST(MainMenu, NobeepSilencesTheMenu) {
   ScriptedPlatform io;
-  ShellState state;
+  RunState state;
   io.environment["PXCNFG"] = "NOBEEP";
   io.keys = "xy\x1b";
-  run_program(state, io);
+  EXPECT_THROW(run_program(state, io), ProgramEnd);
   EXPECT_TRUE(io.tones.empty());
 }

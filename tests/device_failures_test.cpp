@@ -9,7 +9,7 @@
 
 #include "formdata/message_list.h"
 #include "review/review_menu.h"
-#include "screens/shell_state.h"
+#include "screens/run_state.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/scripted_platform.h"
 #include "tests/support/temp_dir.h"
@@ -65,7 +65,7 @@ class FifoPrinter : public ScriptedPlatform {
 struct Review {
   TempDir dir;
   FifoPrinter io;
-  ShellState state;
+  RunState state;
   explicit Review(bool printer_connected = true) {
     io.path = dir.path() + "/printer";
     ::mkfifo(io.path.c_str(), 0600);

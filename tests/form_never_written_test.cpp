@@ -20,8 +20,8 @@
 #include "files/file_channels.h"
 #include "files/standard_streams.h"
 #include "platform/failure.h"
-#include "print/print_command.h"
-#include "screens/shell_state.h"
+#include "print/bxq_print.h"
+#include "screens/run_state.h"
 #include "shell/main_menu.h"
 #include "tests/support/fake_print_queue.h"
 #include "tests/support/file_identity.h"
@@ -86,9 +86,11 @@ TEST(FormNeverWritten, AWholeSessionLeavesTheSavedFormAsItWas) {
     keys += "\x1b";    // end of the data check
     keys += "\x1b";    // end of the program
     io.keys = keys;
-    ShellState state;
+    RunState state;
     try {
       run_program(state, io);
+    } catch (const ProgramEnd&) {
+      // Esc at the menu: the program's end.
     } catch (const ScriptSpent&) {
       ADD_FAILURE() << "the session asked for more keys than it was given";
     }
@@ -151,9 +153,11 @@ TEST(FormNeverWritten, AnOrdinaryUserInAFolderThatCannotBeListedCannotReachTheFo
     io.environment["BXQ_PRN"] = "HL.TXT";  // the printer is a hard link to the form
     io.keys = check_keys + print_keys + refused_keys + copy_keys("HL.TXT") + refused_keys + copy_keys("COPY.TXT") +
               "\x1b\x1b";
-    ShellState state;
+    RunState state;
     try {
       run_program(state, io);
+    } catch (const ProgramEnd&) {
+      // Esc at the menu: the program's end.
     } catch (const ScriptSpent&) {
       return int{session_ended_early};
     }

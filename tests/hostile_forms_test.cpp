@@ -27,6 +27,7 @@
 #include "review/viewer.h"
 #include "rules/check_context.h"
 #include "rules/rule_sequence.h"
+#include "tests/support/screen_text.h"
 #include "tests/support/scripted_platform.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/without_privileges.h"

@@ -3,9 +3,9 @@
 poppler-utils, and checks where its characters lie.
 
   check_pdf.py marks FILE LEFT TOP     one page, exactly two X on one line, at x = LEFT and
-                                       LEFT + 7.2 x 79 points, the line's box around y = TOP
-  check_pdf.py listing FILE TEXT       every line at a 12 point pitch below the one before
-                                       on its page, and a word TEXT among them
+                                       79 cells to the right, the line's box around y = TOP
+  check_pdf.py listing FILE TEXT       every line a whole number of lines below the one
+                                       before on its page, and a word TEXT among them
   check_pdf.py render FILE FOLDER      every page renders as a picture with ink on it; the
                                        pictures are left in FOLDER
 
@@ -16,6 +16,24 @@ import os
 import re
 import subprocess
 import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+
+# The pitch of the pages as the program defines it: a cell's width and height in points, and
+# the columns of a line.
+def page_geometry():
+    with open(os.path.join(ROOT, "devices", "page_settings.h")) as f:
+        header = f.read()
+
+    def value(name):
+        return float(re.search(r"constexpr (?:double|int) %s = ([0-9.]+);" % name, header).group(1))
+
+    points = value("points_per_inch")
+    return points / value("characters_per_inch"), points / value("lines_per_inch"), int(value("line_columns"))
+
+
+CELL_WIDTH, CELL_HEIGHT, LINE_COLUMNS = page_geometry()
 
 
 def fail(why):
@@ -44,8 +62,9 @@ def check_marks(path, left, top):
     if [w[4] for w in found] != ["X", "X"]:
         fail("%s: the words are %r, not two X" % (path, [w[4] for w in found]))
     (x1, y1, _, yb1, _), (x2, y2, _, _, _) = found
-    if abs(x1 - left) > 0.5 or abs(x2 - (left + 7.2 * 79)) > 0.5:
-        fail("%s: the X stand at x = %.2f and %.2f, not %.2f and %.2f" % (path, x1, x2, left, left + 7.2 * 79))
+    last = left + CELL_WIDTH * (LINE_COLUMNS - 1)
+    if abs(x1 - left) > 0.5 or abs(x2 - last) > 0.5:
+        fail("%s: the X stand at x = %.2f and %.2f, not %.2f and %.2f" % (path, x1, x2, left, last))
     if y1 != y2:
         fail("%s: the X are not on one line (y = %.2f and %.2f)" % (path, y1, y2))
     if not (y1 < top < yb1):
@@ -59,8 +78,9 @@ def check_listing(path, text):
         lines = sorted({round(w[1], 3) for w in found})
         for a, b in zip(lines, lines[1:]):
             gap = b - a
-            if abs(gap / 12 - round(gap / 12)) > 0.001 or round(gap / 12) < 1:
-                fail("%s: page %d has lines %.3f points apart, not a multiple of 12" % (path, number, gap))
+            lines_apart = gap / CELL_HEIGHT
+            if abs(lines_apart - round(lines_apart)) > 0.001 or round(lines_apart) < 1:
+                fail("%s: page %d has lines %.3f points apart, not a multiple of %g" % (path, number, gap, CELL_HEIGHT))
         seen = seen or any(w[4] == text for w in found)
     if not seen:
         fail("%s: no word %r" % (path, text))
@@ -95,4 +115,5 @@ def main():
         fail("unknown check " + what)
 
 
-main()
+if __name__ == "__main__":
+    main()

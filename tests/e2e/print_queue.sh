@@ -163,14 +163,16 @@ printf 'X%78sX\r\n\r\nNAME: DOE, JOHN\r\n' "" >> "$E2E_DIR/printout.prn"
 CUPS_SERVER="$PD_SOCKET" PXCNFG=PRINT:LPT2 BXQ_LPT2=cups:bxq-other BXQ_PAGE_LEFT=0.5 BXQ_PAGE_TOP=1 \
   "$bxq_print" --wait "$E2E_DIR/printout.prn" || e2e_fail "bxq-print did not print"
 job_done other.2
-python3 - "$PD_DIR/other.2" <<'PY' || e2e_fail "bxq-print's page"
-import re, subprocess, sys
+python3 - "$PD_DIR/other.2" "$check_pdf" <<'PY' || e2e_fail "bxq-print's page"
+import os, re, subprocess, sys
+sys.path.insert(0, os.path.dirname(sys.argv[2]))
+from check_pdf import CELL_HEIGHT, CELL_WIDTH, LINE_COLUMNS
 xml = subprocess.run(["pdftotext", "-bbox", sys.argv[1], "-"], capture_output=True).stdout.decode()
 words = sorted((float(x), float(y), t) for x, y, t in re.findall(r'<word xMin="([0-9.]+)" yMin="([0-9.]+)"[^>]*>([^<]*)</word>', xml))
 words.sort(key=lambda w: (w[1], w[0]))
 assert [w[2] for w in words] == ["X", "X", "NAME:", "DOE,", "JOHN"], words
-assert abs(words[0][0] - 36) < 0.5 and abs(words[1][0] - (36 + 7.2 * 79)) < 0.5, words
-assert abs(words[2][1] - words[0][1] - 24) < 0.01, words
+assert abs(words[0][0] - 36) < 0.5 and abs(words[1][0] - (36 + CELL_WIDTH * (LINE_COLUMNS - 1))) < 0.5, words
+assert abs(words[2][1] - words[0][1] - 2 * CELL_HEIGHT) < 0.01, words
 PY
 if CUPS_SERVER="$PD_SOCKET" "$bxq_print" -d bxq-nowhere "$E2E_DIR/printout.prn" 2> "$E2E_DIR/print.err"; then
   e2e_fail "bxq-print printed on a queue that does not exist"

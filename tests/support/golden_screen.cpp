@@ -1,5 +1,7 @@
 #include "tests/support/golden_screen.h"
 
+#include "tests/support/screen_text.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>

@@ -7,7 +7,7 @@
 
 #include "platform/channels.h"
 #include "rules/rule_sequence.h"
-#include "screens/shell_state.h"
+#include "screens/run_state.h"
 #include "tests/support/scripted_platform.h"
 
 const std::string sep(70, ' ');

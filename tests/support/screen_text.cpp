@@ -28,3 +28,34 @@ std::string framed(int col, std::string_view text) {
   inside.resize(72);
   return "║░ │" + inside + "│ ░║";
 }
+
+std::string row_text(const ScreenModel& screen, int row) {
+  std::string out;
+  for (int col = 1; col <= screen_cols; ++col) out += cp437_to_utf8(screen.cell(row, col).ch);
+  return out;
+}
+
+std::string to_text(const ScreenModel& screen) {
+  std::string out;
+  for (int row = 1; row <= screen_rows; ++row) {
+    out += row_text(screen, row);
+    if (row < screen_rows) out += '\n';
+  }
+  return out;
+}
+
+namespace {
+constexpr char digits32[] = "0123456789abcdefghijklmnopqrstuv";
+}
+
+std::string row_foregrounds(const ScreenModel& screen, int row) {
+  std::string out;
+  for (int col = 1; col <= screen_cols; ++col) out += digits32[screen.cell(row, col).fg & 0x1F];
+  return out;
+}
+
+std::string row_backgrounds(const ScreenModel& screen, int row) {
+  std::string out;
+  for (int col = 1; col <= screen_cols; ++col) out += digits32[screen.cell(row, col).bg & 0x07];
+  return out;
+}

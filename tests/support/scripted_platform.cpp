@@ -4,6 +4,7 @@
 
 #include "devices/output_devices.h"
 #include "platform/failure.h"
+#include "tests/support/screen_text.h"
 
 ScriptedChannels::ScriptedChannels(ScriptedPlatform& io)
     : FileChannels(LetterCase::ignored, InputKinds::files,

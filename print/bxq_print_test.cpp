@@ -1,4 +1,4 @@
-#include "print/print_command.h"
+#include "print/bxq_print.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +58,7 @@ struct PrintRun {
 
 }  // namespace
 
-TEST(PrintCommand, TheStreamGoesToTheQueueWithoutItsPrinterCommands) {
+TEST(BxqPrint, TheStreamGoesToTheQueueWithoutItsPrinterCommands) {
   PrintRun p;
   using namespace std::string_literals;
   p.dir.write("job.prn", "\x1b@\x1bMHELLO\r\n\x1b" "K\x02\x00zzWORLD\r\n\f"s);
@@ -79,7 +79,7 @@ TEST(PrintCommand, TheStreamGoesToTheQueueWithoutItsPrinterCommands) {
   EXPECT_EQ(p.watched.jobs[0].queue, "");
 }
 
-TEST(PrintCommand, WhatStopsTheJobIsSaidAndTheStatusIsOne) {
+TEST(BxqPrint, WhatStopsTheJobIsSaidAndTheStatusIsOne) {
   struct Case {
     const char* name;
     std::vector<std::string> args;
@@ -127,7 +127,7 @@ TEST(PrintCommand, WhatStopsTheJobIsSaidAndTheStatusIsOne) {
   }
 }
 
-TEST(PrintCommand, TheDefaultDestinationIsWhereBxqPrints) {
+TEST(BxqPrint, TheDefaultDestinationIsWhereBxqPrints) {
   struct Case {
     const char* name;
     std::map<std::string, std::string> env;
@@ -157,7 +157,7 @@ TEST(PrintCommand, TheDefaultDestinationIsWhereBxqPrints) {
   }
 }
 
-TEST(PrintCommand, AJobThatThePrintersPaperCannotHoldIsRefusedAndSaysWhy) {
+TEST(BxqPrint, AJobThatThePrintersPaperCannotHoldIsRefusedAndSaysWhy) {
   PrintRun p;
   p.dir.write("job.prn", "TEXT\r\n");
   p.unwatched.open_failure = failure_code::illegal_function_call;
@@ -167,7 +167,7 @@ TEST(PrintCommand, AJobThatThePrintersPaperCannotHoldIsRefusedAndSaysWhy) {
   EXPECT_EQ(ran.err, "bxq-print: BXQ_PAGE_TOP=9: must be at most 5.08 inches on the printer's paper\n");
 }
 
-TEST(PrintCommand, OutputToAFileIsThePdfOfThePages) {
+TEST(BxqPrint, OutputToAFileIsThePdfOfThePages) {
   PrintRun p;
   p.env["BXQ_PAGE_SIZE"] = "legal";
   p.dir.write("job.prn", "\x1b" "EFORM\r\n");
@@ -181,7 +181,7 @@ TEST(PrintCommand, OutputToAFileIsThePdfOfThePages) {
   EXPECT_TRUE(p.unwatched.jobs.empty());
 }
 
-TEST(PrintCommand, APdfFileIsWholeOrAsItWas) {
+TEST(BxqPrint, APdfFileIsWholeOrAsItWas) {
   PrintRun p;
   p.dir.write("job.prn", "FORM\r\n");
   // A write that fails half way (here past the file-size limit) leaves the file as it was,
@@ -216,7 +216,7 @@ TEST(PrintCommand, APdfFileIsWholeOrAsItWas) {
   EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
-TEST(PrintCommand, TheOutputIsARegularFileOrAPipeAndNeverTheForm) {
+TEST(BxqPrint, TheOutputIsARegularFileOrAPipeAndNeverTheForm) {
   // What standard output is for the run.
   enum class Out { file, terminal, form, full_disk };
   struct Case {
@@ -308,7 +308,7 @@ TEST(PrintCommand, TheOutputIsARegularFileOrAPipeAndNeverTheForm) {
   }
 }
 
-TEST(PrintCommand, BadInputSettingsAndArgumentsAreSaid) {
+TEST(BxqPrint, BadInputSettingsAndArgumentsAreSaid) {
   struct Case {
     const char* name;
     std::vector<std::string> args;
@@ -373,7 +373,88 @@ TEST(PrintCommand, BadInputSettingsAndArgumentsAreSaid) {
   }
 }
 
-TEST(PrintCommand, HelpAndVersion) {
+// The command lines users type: each keeps its exit status and where it prints. The options
+// take their value after "=" or as the next argument, before or after the file.
+TEST(BxqPrint, CommandLinesKeepTheirStatusAndWhereTheyPrint) {
+  using Args = std::vector<std::string>;
+  const std::string none = "(nothing)";
+  struct Case {
+    Args args;
+    int status;
+    std::string queue;        // the queue of the one job, or none
+    bool waited = false;      // the job is watched until printed
+    std::string pdf = "";     // the PDF file written instead
+  };
+  const std::vector<Case> cases = {
+      {{"job.prn"}, 0, ""},
+      {{"-d", "office", "job.prn"}, 0, "office"},
+      {{"-d=office", "job.prn"}, 0, "office"},
+      {{"--destination", "office", "job.prn"}, 0, "office"},
+      {{"--destination=office", "job.prn"}, 0, "office"},
+      {{"job.prn", "-d", "office"}, 0, "office"},
+      {{"-d", "-o", "job.prn"}, 0, "-o"},
+      {{"-d", "one", "-d", "two", "job.prn"}, 0, "two"},
+      {{"--wait", "job.prn"}, 0, "", true},
+      {{"job.prn", "--wait", "-d", "office"}, 0, "office", true},
+      {{"-o", "x.pdf", "job.prn"}, 0, none, false, "x.pdf"},
+      {{"-o=x.pdf", "job.prn"}, 0, none, false, "x.pdf"},
+      {{"--output", "x.pdf", "job.prn"}, 0, none, false, "x.pdf"},
+      {{"--output=x.pdf", "job.prn"}, 0, none, false, "x.pdf"},
+      {{"--language", "escp", "job.prn"}, 0, ""},
+      {{"--language=pcl", "job.prn"}, 0, ""},
+      {{"--language", "auto", "job.prn"}, 0, ""},
+      {{"--", "job.prn"}, 0, ""},
+      {{"--", "-d"}, 1, none},
+      {{"missing.prn"}, 1, none},
+      {{"-h"}, 0, none},
+      {{"--help"}, 0, none},
+      {{"job.prn", "--help"}, 0, none},
+      {{"--help", "--bad"}, 0, none},
+      {{"--version"}, 0, none},
+      {{"--bad"}, 64, none},
+      {{"--bad", "--help"}, 64, none},
+      {{"-x", "job.prn"}, 64, none},
+      {{"-wait", "job.prn"}, 64, none},
+      {{"-d"}, 64, none},
+      {{"job.prn", "-o"}, 64, none},
+      {{"--language"}, 64, none},
+      {{"-d", "", "job.prn"}, 64, none},
+      {{"-d=", "job.prn"}, 64, none},
+      {{"--destination=", "job.prn"}, 64, none},
+      {{"-o", "", "job.prn"}, 64, none},
+      {{"--language", "postscript", "job.prn"}, 64, none},
+      {{"-d", "q", "-o", "x.pdf", "job.prn"}, 64, none},
+      {{"job.prn", "job.prn"}, 64, none},
+      {{"job.prn", "job.prn", "--help"}, 64, none},
+      {{"--wait=yes", "job.prn"}, 64, none},
+      {{"--help=yes"}, 64, none},
+      {{"--version=1"}, 64, none},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const std::string& a : c.args) line += " [" + a + "]";
+    SCOPED_TRACE(line);
+    PrintRun p;
+    p.dir.write("job.prn", "A");
+    Outcome ran = p.run(c.args);
+    EXPECT_EQ(ran.status, c.status);
+    if (c.status == print_exit_usage) {
+      EXPECT_NE(ran.err.find("\nusage: bxq-print "), std::string::npos) << ran.err;
+    }
+    const std::vector<FakePrintSystem::Job>& jobs = c.waited ? p.watched.jobs : p.unwatched.jobs;
+    EXPECT_EQ((c.waited ? p.unwatched : p.watched).jobs.size(), 0u);
+    if (c.queue == none) {
+      EXPECT_EQ(jobs.size(), 0u);
+    } else {
+      ASSERT_EQ(jobs.size(), 1u);
+      EXPECT_EQ(jobs[0].queue, c.queue);
+      EXPECT_EQ(jobs[0].bytes, "A");
+    }
+    EXPECT_EQ(std::filesystem::exists(p.dir.path() + "/x.pdf"), !c.pdf.empty());
+  }
+}
+
+TEST(BxqPrint, HelpAndVersion) {
   PrintRun p;
   Outcome help = p.run({"--help"});
   EXPECT_EQ(help.status, 0);
@@ -382,7 +463,7 @@ TEST(PrintCommand, HelpAndVersion) {
   EXPECT_EQ(version.out, "bxq-print 1.0\n");
 }
 
-TEST(PrintCommand, AnEndAskedForWhileTheInputIsAwaitedLeavesNoPdfAndTheOldFileAsItWas) {
+TEST(BxqPrint, AnEndAskedForWhileTheInputIsAwaitedLeavesNoPdfAndTheOldFileAsItWas) {
   TempDir dir;
   dir.write("OUT.PDF", "an earlier PDF");
   FileIdentity before = identity_of("OUT.PDF");

@@ -1,5 +1,5 @@
-#ifndef PRINT_PRINT_COMMAND_H
-#define PRINT_PRINT_COMMAND_H
+#ifndef PRINT_BXQ_PRINT_H
+#define PRINT_BXQ_PRINT_H
 // bxq-print: a printer's byte stream, as a DOS program sends it, printed on a print queue
 // the way bxq prints there: the pages of a line printer, at the offsets and on the paper of
 // the page settings; or written as the PDF to a file.
@@ -10,7 +10,6 @@
 #include <string_view>
 
 #include "devices/queue_output.h"
-#include "print/printer_commands.h"
 
 class StandardStreams;
 
@@ -18,28 +17,6 @@ class StandardStreams;
 constexpr int print_exit_printed = 0;
 constexpr int print_exit_failed = 1;
 constexpr int print_exit_usage = 64;
-
-struct PrintOptions {
-  std::string queue;     // empty: the default destination
-  std::string pdf_file;  // set: the PDF goes to this file and nothing is printed
-  PrinterLanguage language = PrinterLanguage::automatic;
-  bool wait = false;     // wait until the job has been printed
-  std::string input = "-";
-};
-
-enum class PrintAction { print, help, version, usage_error };
-
-struct PrintArguments {
-  PrintAction action = PrintAction::print;
-  PrintOptions options;
-  std::string error;  // what is wrong, for a usage error
-};
-
-// The usage, for --help and after a usage error.
-extern const char* const print_usage;
-
-// Reads the command line, without the program name.
-PrintArguments parse_print_arguments(std::span<const std::string_view> arguments);
 
 // How the program reaches the print system: the queue opened for a job that is waited for
 // until printed, and for one that is left to the print system once taken.

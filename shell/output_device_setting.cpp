@@ -1,12 +1,12 @@
-#include "shell/output_config.h"
+#include "shell/output_device_setting.h"
 
 #include "devices/devices.h"
 #include "formdata/text.h"
 #include "platform/platform.h"
-#include "screens/shell_state.h"
+#include "screens/run_state.h"
 
-void read_output_config(Platform& io, std::string& device_name, std::string& options,
-                        std::string& destination_label) {
+void read_output_device_setting(Platform& io, std::string& device_name, std::string& options,
+                                std::string& destination_label) {
   parse_printer_setting(io.get_environment("PXCNFG"), device_name, options, destination_label);
 }
 

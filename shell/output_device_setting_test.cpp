@@ -1,11 +1,11 @@
-#include "shell/output_config.h"
+#include "shell/output_device_setting.h"
 
 #include <gtest/gtest.h>
 
-#include "screens/shell_state.h"
+#include "screens/run_state.h"
 #include "tests/support/scripted_platform.h"
 
-TEST(OutputConfig, ParsesTheSetting) {
+TEST(OutputDeviceSetting, ParsesTheSetting) {
   struct Case {
     const char* setting;  // nullptr: PXCNFG not set
     const char* device;
@@ -40,7 +40,7 @@ TEST(OutputConfig, ParsesTheSetting) {
     if (c.setting) io.environment["PXCNFG"] = c.setting;
     std::string device = "PRN", options, label;
     DeviceStatus status = DeviceStatus::unchecked;
-    read_output_config(io, device, options, label);
+    read_output_device_setting(io, device, options, label);
     check_output_device(device, status);
     EXPECT_EQ(device, c.device);
     EXPECT_EQ(label, c.device);
@@ -49,7 +49,7 @@ TEST(OutputConfig, ParsesTheSetting) {
   }
 }
 
-TEST(OutputConfig, ClassifiesTheNameAfterTrailingBlanks) {
+TEST(OutputDeviceSetting, ClassifiesTheNameAfterTrailingBlanks) {
   std::string device = "LPT1  ";
   DeviceStatus status = DeviceStatus::unchecked;
   check_output_device(device, status);

@@ -1,5 +1,5 @@
-#ifndef SCREENS_SHELL_STATE_H
-#define SCREENS_SHELL_STATE_H
+#ifndef SCREENS_RUN_STATE_H
+#define SCREENS_RUN_STATE_H
 // The state shared for the whole run: the shell's settings and marks, the built-in tables,
 // the form-data array and the message list.
 
@@ -40,7 +40,7 @@ enum class DeviceStatus { unchecked, good, bad };
 // start the whole output over, or give it up.
 enum class PrintControl { none, resume, reprint, abandon };
 
-struct ShellState {
+struct RunState {
   BuiltinTables tables;
   // The message list's own capacity, not a setting: a check stores at most this many lines.
   static constexpr int message_capacity = ::message_capacity;

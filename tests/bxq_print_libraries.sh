@@ -2,7 +2,7 @@
 # bxq-print holds nothing of the terminal side: it needs none of the terminal's shared
 # libraries, and defines none of the functions of the terminal library. bxq, which holds
 # both, shows that each look finds them where they are.
-# Usage: print_command_libraries.sh BXQ_PRINT BXQ TERMINAL_LIBRARY
+# Usage: bxq_print_libraries.sh BXQ_PRINT BXQ TERMINAL_LIBRARY
 set -euo pipefail
 printer=$1
 bxq=$2
