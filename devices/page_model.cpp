@@ -81,6 +81,13 @@ void PageModel::print_line() {
   auto& lines = sheets_.back().lines;
   if (lines.size() < static_cast<std::size_t>(line_)) lines.resize(static_cast<std::size_t>(line_));
   PrintedLine& line = lines[static_cast<std::size_t>(line_ - 1)];
+  if (line.cells.empty()) {
+    // Nothing printed there yet: the line is what the printer held.
+    line = std::move(held_);
+    held_ = PrintedLine{};
+    sheet_used_ = true;
+    return;
+  }
   for (std::size_t i = 0; i < held_.cells.size(); ++i)
     strike(line, static_cast<int>(i) + 1, static_cast<std::uint8_t>(held_.cells[i]));
   for (const auto& [column, byte] : held_.struck_over) strike(line, column, byte);
