@@ -55,7 +55,8 @@ void BM_ListingPdfVersusRawFile(benchmark::State& state) {
     start = std::chrono::steady_clock::now();
     PageModel model(layout.lines_per_sheet);
     model.feed(bytes);
-    std::string pdf = draw_pdf(model.finish(), layout);
+    std::string pdf;
+    draw_pdf(model.finish(), layout, [&](std::string_view part) { pdf += part; });
     pdf_time += seconds_since(start);
     pdf_size = pdf.size();
 

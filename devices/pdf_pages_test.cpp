@@ -54,6 +54,13 @@ Extracted extract(const TempDir& dir, const std::string& pdf) {
   return out;
 }
 
+// The whole document of the sheets.
+std::string pdf_of(const std::vector<Sheet>& sheets, const PageLayout& layout) {
+  std::string pdf;
+  draw_pdf(sheets, layout, [&](std::string_view bytes) { pdf += bytes; });
+  return pdf;
+}
+
 std::vector<Sheet> sheets_of(std::string_view bytes, int lines_per_sheet) {
   PageModel model(lines_per_sheet);
   model.feed(bytes);
@@ -76,7 +83,7 @@ TEST(PdfPages, AlignmentMarksStandInColumnsOneAndEighty) {
   for (double left_in : {0.0, 0.25, 0.4}) {
     SCOPED_TRACE(left_in);
     PageLayout layout = letter_layout(left_in, 0.75);
-    Extracted pdf = extract(dir, draw_pdf(sheets_of(mark_line, layout.lines_per_sheet), layout));
+    Extracted pdf = extract(dir, pdf_of(sheets_of(mark_line, layout.lines_per_sheet), layout));
     ASSERT_EQ(pdf.pages.size(), 1u);
     EXPECT_NEAR(pdf.pages[0].first, 612, 0.01);
     EXPECT_NEAR(pdf.pages[0].second, 792, 0.01);
@@ -100,7 +107,7 @@ TEST(PdfPages, ListingLinesComeAtTwelvePointsOnEverySheet) {
   ASSERT_EQ(layout.lines_per_sheet, 63);
   std::string listing;
   for (int i = 1; i <= 100; ++i) listing += "LINE" + std::to_string(i) + "\r\n";
-  Extracted pdf = extract(dir, draw_pdf(sheets_of(listing, layout.lines_per_sheet), layout));
+  Extracted pdf = extract(dir, pdf_of(sheets_of(listing, layout.lines_per_sheet), layout));
   ASSERT_EQ(pdf.pages.size(), 2u);
   ASSERT_EQ(pdf.words.size(), 100u);
   for (std::size_t i = 0; i < pdf.words.size(); ++i) {
@@ -120,7 +127,7 @@ TEST(PdfPages, CodePageCharactersExtractAsThemselvesEachInItsCell) {
   TempDir dir;
   PageLayout layout = letter_layout(1, 1);
   // é ä ┌ ─ ┐ ░ ß, then a blank, then a character struck over with an underscore.
-  Extracted pdf = extract(dir, draw_pdf(sheets_of("\x82\x84\xDA\xC4\xBF\xB0\xE1 A\b_", 66), layout));
+  Extracted pdf = extract(dir, pdf_of(sheets_of("\x82\x84\xDA\xC4\xBF\xB0\xE1 A\b_", 66), layout));
   ASSERT_GE(pdf.words.size(), 2u);
   EXPECT_EQ(pdf.words[0].text, "éä┌─┐░ß");
   EXPECT_NEAR(pdf.words[0].x_min, 72, 0.5);
@@ -136,7 +143,7 @@ TEST(PdfPages, CodePageCharactersExtractAsThemselvesEachInItsCell) {
 TEST(PdfPages, TheFontIsEmbedded) {
   TempDir dir;
   PageLayout layout = letter_layout(1, 1);
-  dir.write("pages.pdf", draw_pdf(sheets_of("X", 66), layout));
+  dir.write("pages.pdf", pdf_of(sheets_of("X", 66), layout));
   std::string fonts = run("pdffonts '" + dir.path() + "/pages.pdf' 2>/dev/null");
   EXPECT_NE(fonts.find("DejaVuSansMono"), std::string::npos) << fonts;
   EXPECT_NE(fonts.find(" yes "), std::string::npos) << fonts;  // the "emb" column

@@ -12,7 +12,8 @@ run_packages=(
   cmake g++ make      # the build
   libncurses-dev      # the terminal, through ncursesw
   libcups2-dev        # the print system's interface, for print queues
-  libhpdf-dev         # the PDF pages sent to a print queue
+  libharfbuzz-dev     # the PDF pages: the faces' glyphs and metrics, and the subset embedded
+  zlib1g-dev          # the PDF pages' compressed streams
   fonts-dejavu-core   # the pages' font
 )
 # Making the Debian package (cpack -G DEB), beside the run list.
