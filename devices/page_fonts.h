@@ -6,9 +6,11 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <string>
+
+#include "devices/mapped_file.h"
+#include "devices/truetype_font.h"
 
 // The faces of a printer's type; an underline is a line of its own, not a face.
 enum class TextStyle : std::uint8_t { regular, bold, italic, bold_italic };
@@ -22,43 +24,29 @@ inline constexpr std::array<const char*, text_style_count> page_font_files = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-BoldOblique.ttf",
 };
 
-// What a PDF says of a face, in its own units (units_per_em to the em).
-struct FaceMetrics {
-  int units_per_em = 0;
-  int ascent = 0, descent = 0;          // above and below the baseline (descent negative)
-  int capital_height = 0;               // the top of a capital X
-  std::array<int, 4> box{};             // the bounding box of all glyphs: left, bottom, right, top
-  double italic_angle = 0;              // degrees, counterclockwise from vertical
-  int underline_top = 0;                // below the baseline when negative
-  int underline_thickness = 0;
-  bool fixed_pitch = false;
-};
-
 class PageFace {
  public:
-  // Loads the face of a style. Raises 53 when its file cannot be read or is not that font,
-  // 7 when memory runs out.
+  // Loads the face of a style. Raises 53 when its file cannot be read or is not a font with
+  // a capital X, 7 when memory runs out.
   explicit PageFace(TextStyle style);
-  PageFace(PageFace&&) noexcept;
-  PageFace& operator=(PageFace&&) noexcept;
-  ~PageFace();
 
   // The glyph of a code page 437 byte (0 where the face has none).
   std::uint16_t glyph(std::uint8_t byte) const { return glyphs_[byte]; }
   // How far a glyph moves the pen, in font units.
-  int advance(std::uint16_t glyph) const;
-  const FaceMetrics& metrics() const { return metrics_; }
-  // The face's PostScript name, as a PDF names the font.
+  int advance(std::uint16_t glyph) const { return font_.advance(glyph); }
+  const FontMetrics& metrics() const { return font_.metrics(); }
+  // The top of a capital X above the baseline, in font units.
+  int capital_height() const { return capital_height_; }
+  // The face's PostScript name, as a PDF names the font: no blank or delimiter in it.
   const std::string& postscript_name() const { return postscript_name_; }
-  // The TrueType program of these glyphs (and those they are built from), glyph numbers
-  // kept, with the tables a PDF reader needs. Raises 7 when memory runs out.
-  std::string subset(std::span<const std::uint16_t> glyphs) const;
+  // The TrueType program of these glyphs, numbered anew. Raises 7 when memory runs out.
+  TrueTypeFont::Subset subset(std::span<const std::uint16_t> glyphs) const;
 
  private:
-  struct Handles;
-  std::unique_ptr<Handles> handles_;
+  MappedFile file_;
+  TrueTypeFont font_;
   std::array<std::uint16_t, 256> glyphs_{};
-  FaceMetrics metrics_;
+  int capital_height_ = 0;
   std::string postscript_name_;
 };
 

@@ -36,8 +36,10 @@ constexpr int compression_level = 1;
 // Numbers are written to this many decimals: far finer than 0.001 point. A run's scale
 // multiplies a whole line's width, and is written finer still.
 constexpr int decimals = 5, scale_decimals = 9;
-// A ToUnicode map lists at most a hundred characters in each block.
+// A CMap lists at most a hundred codes in each block.
 constexpr std::size_t map_block = 100;
+// The character collection of fonts whose glyphs are their numbers.
+constexpr std::string_view identity_system = "<< /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>";
 // How thick a face's stems are, for a reader that must stand another font in for it; ours
 // is always embedded.
 constexpr int regular_stem = 80, bold_stem = 120;
@@ -65,6 +67,25 @@ void append_integer(std::string& out, std::uint64_t value) {
   char text[24];
   auto [end, error] = std::to_chars(text, text + sizeof text, value);
   out.append(text, end);
+}
+
+// Bytes as a literal string holds them: the delimiters and line ends escaped, as a reader
+// would otherwise take them for the string's end or read CR as LF.
+void append_literal(std::string& out, std::string_view bytes) {
+  for (char b : bytes) {
+    switch (b) {
+      case '(': case ')': case '\\': out += '\\'; out += b; break;
+      case '\r': out += "\\r"; break;
+      case '\n': out += "\\n"; break;
+      default: out += b;
+    }
+  }
+}
+
+void append_hex2(std::string& out, unsigned value) {
+  static constexpr char digits[] = "0123456789ABCDEF";
+  out += digits[(value >> 4) & 15];
+  out += digits[value & 15];
 }
 
 void append_hex4(std::string& out, unsigned value) {
@@ -282,39 +303,49 @@ struct PdfDocument::State {
     section_offsets.clear();
   }
 
+  // A face's font: the code page's bytes are its codes, each the glyph of its character in
+  // the face; the glyphs are the face's numbers (CIDs), each mapped to the subset's own.
   void write_font(int style, std::uint32_t font) {
     const PageFace& face = *faces[static_cast<std::size_t>(style)];
-    const FaceMetrics& m = face.metrics();
+    const FontMetrics& m = face.metrics();
     std::uint32_t descendant = new_object(), descriptor = new_object(), program = new_object(),
-                  map = new_object();
+                  glyph_map = new_object(), encoding = new_object(), map = new_object();
 
-    // The glyphs drawn, and the character each one stands for.
-    std::vector<std::pair<std::uint16_t, char32_t>> characters;
-    for (int byte = 0; byte < 256; ++byte) {
-      auto b = static_cast<std::uint8_t>(byte);
-      if (used[static_cast<std::size_t>(style)][b] && face.glyph(b) != 0)
-        characters.emplace_back(face.glyph(b), cp437_code_point(b));
-    }
-    std::sort(characters.begin(), characters.end());
-    characters.erase(std::unique(characters.begin(), characters.end(),
-                                 [](const auto& a, const auto& b) { return a.first == b.first; }),
-                     characters.end());
+    std::vector<std::uint8_t> bytes;  // the bytes drawn in the face
     std::vector<std::uint16_t> glyphs{0};
-    for (const auto& [glyph, character] : characters) glyphs.push_back(glyph);
+    for (int byte = 0; byte < 256; ++byte) {
+      if (!used[static_cast<std::size_t>(style)][static_cast<std::size_t>(byte)]) continue;
+      bytes.push_back(static_cast<std::uint8_t>(byte));
+      glyphs.push_back(face.glyph(static_cast<std::uint8_t>(byte)));
+    }
+    std::sort(glyphs.begin(), glyphs.end());
+    glyphs.erase(std::unique(glyphs.begin(), glyphs.end()), glyphs.end());
     std::string name = subset_tag(style, glyphs) + '+' + face.postscript_name();
+    TrueTypeFont::Subset subset = face.subset(glyphs);
+    std::string renumbered;
+    for (std::uint16_t glyph = 0, n = 0; glyph <= glyphs.back(); ++glyph) {
+      while (n < subset.glyphs.size() && subset.glyphs[n] < glyph) ++n;
+      std::uint16_t now = n < subset.glyphs.size() && subset.glyphs[n] == glyph ? n : 0;
+      renumbered += static_cast<char>(now >> 8);
+      renumbered += static_cast<char>(now & 0xFF);
+    }
 
     begin_object(font);
-    out += "<< /Type /Font /Subtype /Type0 /BaseFont /" + name + " /Encoding /Identity-H /DescendantFonts [";
+    out += "<< /Type /Font /Subtype /Type0 /BaseFont /" + name + " /Encoding ";
+    append_integer(out, encoding);
+    out += " 0 R /DescendantFonts [";
     append_integer(out, descendant);
     out += " 0 R] /ToUnicode ";
     append_integer(out, map);
     out += " 0 R >>\nendobj\n";
 
     begin_object(descendant);
-    out += "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name +
-           " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor ";
+    out += "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name + " /CIDSystemInfo " +
+           std::string(identity_system) + " /FontDescriptor ";
     append_integer(out, descriptor);
-    out += " 0 R /CIDToGIDMap /Identity /DW ";
+    out += " 0 R /CIDToGIDMap ";
+    append_integer(out, glyph_map);
+    out += " 0 R /DW ";
     append_number(out, width[static_cast<std::size_t>(style)]);
     // Glyphs of another width than the face's characters' are listed with their own.
     std::string odd;
@@ -346,34 +377,49 @@ struct PdfDocument::State {
     out += " /Descent ";
     append_number(out, std::round(pdf_units(m.descent, m.units_per_em)));
     out += " /CapHeight ";
-    append_number(out, std::round(pdf_units(m.capital_height, m.units_per_em)));
+    append_number(out, std::round(pdf_units(face.capital_height(), m.units_per_em)));
     out += " /StemV " + std::to_string(bold ? bold_stem : regular_stem) + " /FontFile2 ";
     append_integer(out, program);
     out += " 0 R >>\nendobj\n";
 
-    std::string truetype = face.subset(glyphs);
-    write_stream(program, truetype, " /Length1 " + std::to_string(truetype.size()));
+    write_stream(program, subset.font, " /Length1 " + std::to_string(subset.font.size()));
+    write_stream(glyph_map, renumbered);
 
-    std::string cmap =
-        "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-        "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
-    for (std::size_t i = 0; i < characters.size(); i += map_block) {
-      std::size_t n = std::min(map_block, characters.size() - i);
-      cmap += std::to_string(n) + " beginbfchar\n";
+    // From byte to glyph, and from byte to character.
+    std::string cmap_name = "CP437-" + face.postscript_name();
+    std::string to_glyph = cmap_start(cmap_name, identity_system, 1);
+    std::string to_text = cmap_start("Adobe-Identity-UCS", "<< /Registry (Adobe) /Ordering (UCS) /Supplement 0 >>", 2);
+    for (std::size_t i = 0; i < bytes.size(); i += map_block) {
+      std::size_t n = std::min(map_block, bytes.size() - i);
+      to_glyph += std::to_string(n) + " begincidchar\n";
+      to_text += std::to_string(n) + " beginbfchar\n";
       for (std::size_t j = i; j < i + n; ++j) {
-        cmap += '<';
-        append_hex4(cmap, characters[j].first);
-        cmap += "> <";
-        append_hex4(cmap, static_cast<unsigned>(characters[j].second));  // every character of the code page lies below U+FFFF
-        cmap += ">\n";
+        to_glyph += '<';
+        append_hex2(to_glyph, bytes[j]);
+        to_glyph += "> ";
+        append_integer(to_glyph, face.glyph(bytes[j]));
+        to_glyph += '\n';
+        to_text += '<';
+        append_hex2(to_text, bytes[j]);
+        to_text += "> <";
+        append_hex4(to_text, static_cast<unsigned>(cp437_code_point(bytes[j])));  // all below U+FFFF
+        to_text += ">\n";
       }
-      cmap += "endbfchar\n";
+      to_glyph += "endcidchar\n";
+      to_text += "endbfchar\n";
     }
-    cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
-    write_stream(map, cmap);
+    write_stream(encoding, to_glyph + std::string(cmap_end),
+                 " /Type /CMap /CMapName /" + cmap_name + " /CIDSystemInfo " + std::string(identity_system));
+    write_stream(map, to_text + std::string(cmap_end));
   }
+
+  // The start of a CMap of one-byte codes, up to its mappings.
+  static std::string cmap_start(const std::string& name, std::string_view system, int type) {
+    return "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n/CIDSystemInfo " + std::string(system) +
+           " def\n/CMapName /" + name + " def\n/CMapType " + std::to_string(type) +
+           " def\n1 begincodespacerange\n<00> <FF>\nendcodespacerange\n";
+  }
+  static constexpr std::string_view cmap_end = "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
 };
 
 PdfDocument::PdfDocument(Sink sink) try : state_(std::make_unique<State>()) {
@@ -391,8 +437,8 @@ PdfDocument::PdfDocument(Sink sink) try : state_(std::make_unique<State>()) {
 PdfDocument::~PdfDocument() = default;
 
 double PdfDocument::capital_height_pt(double size_pt) const {
-  const FaceMetrics& m = state_->faces[static_cast<std::size_t>(TextStyle::regular)]->metrics();
-  return size_pt * m.capital_height / m.units_per_em;
+  const PageFace& face = *state_->faces[static_cast<std::size_t>(TextStyle::regular)];
+  return size_pt * face.capital_height() / face.metrics().units_per_em;
 }
 
 void PdfDocument::begin_page(double width_pt, double height_pt) {
@@ -410,7 +456,7 @@ void PdfDocument::draw(const TextRun& run) try {
   assert(s.in_page);
   if (run.text.empty()) return;
   auto style = static_cast<std::size_t>(run.style);
-  const PageFace& face = s.face(style);
+  const PageFace& face = s.face(style);  // loaded before anything is drawn in it
   std::string& c = s.content;
   double y = s.page_height - run.baseline_pt;
   c += "BT\n";
@@ -435,27 +481,27 @@ void PdfDocument::draw(const TextRun& run) try {
     s.used[style][byte] = true;
     if (s.width_error[style][byte] != 0) uniform = false;
   }
+  // The font's codes are the code page's bytes.
   if (uniform) {
-    c += '<';
-    for (char ch : run.text) append_hex4(c, face.glyph(static_cast<std::uint8_t>(ch)));
-    c += ">Tj\n";
+    c += '(';
+    append_literal(c, run.text);
+    c += ")Tj\n";
   } else {
     // A glyph of another width is followed by the step that brings the next to its place.
-    c += "[<";
-    for (char ch : run.text) {
-      auto byte = static_cast<std::uint8_t>(ch);
-      append_hex4(c, face.glyph(byte));
-      if (double error = s.width_error[style][byte]; error != 0) {
-        c += '>';
+    c += "[(";
+    for (std::size_t i = 0; i < run.text.size(); ++i) {
+      append_literal(c, run.text.substr(i, 1));
+      if (double error = s.width_error[style][static_cast<std::uint8_t>(run.text[i])]; error != 0) {
+        c += ')';
         append_number(c, error);
-        c += '<';
+        c += '(';
       }
     }
-    c += ">]TJ\n";
+    c += ")]TJ\n";
   }
   c += "ET\n";
   if (run.underline) {
-    const FaceMetrics& m = face.metrics();
+    const FontMetrics& m = face.metrics();
     double top = y + run.size_pt * m.underline_top / m.units_per_em;
     double thickness = run.size_pt * m.underline_thickness / m.units_per_em;
     append_number(c, run.x_pt);

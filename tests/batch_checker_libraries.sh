@@ -5,8 +5,8 @@
 set -euo pipefail
 checker=$1
 bxq=$2
-pattern='^lib(ncursesw|tinfo|cups|harfbuzz|harfbuzz-subset|z)[-.]'
-libraries=6
+pattern='^lib(ncursesw|tinfo|cups|z)[-.]'
+libraries=4
 
 needed() { readelf -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'; }
 
