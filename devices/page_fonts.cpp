@@ -11,10 +11,10 @@ namespace {
 
 [[noreturn]] void out_of_memory() { throw Failure{failure_code::out_of_memory}; }
 
-// A style's font file; whatever keeps it from being read, the font is missing.
-MappedFile font_file(TextStyle style) {
+// A font file; whatever keeps it from being read, the font is missing.
+MappedFile font_file(const char* file) {
   try {
-    return MappedFile(page_font_files[static_cast<std::size_t>(style)]);
+    return MappedFile(file);
   } catch (const Failure& f) {
     if (f.code == failure_code::out_of_memory) throw;
     throw Failure{failure_code::file_not_found};
@@ -23,7 +23,7 @@ MappedFile font_file(TextStyle style) {
 
 }  // namespace
 
-PageFace::PageFace(TextStyle style) try : file_(font_file(style)), font_(file_.bytes()) {
+PageFace::PageFace(const char* file) try : file_(font_file(file)), font_(file_.bytes()) {
   for (int byte = 0; byte < 256; ++byte)
     glyphs_[static_cast<std::size_t>(byte)] = font_.glyph(cp437_code_point(static_cast<std::uint8_t>(byte)));
   if (glyphs_['X'] == 0) throw Failure{failure_code::file_not_found};  // not a font of the pages' characters
@@ -42,8 +42,8 @@ TrueTypeFont::Subset PageFace::subset(std::span<const std::uint16_t> glyphs) con
   out_of_memory();
 }
 
-const char* missing_page_font() {
-  for (const char* file : page_font_files)
+const char* missing_page_font(const FaceFiles& files) {
+  for (const char* file : files)
     if (::access(file, R_OK) != 0) return file;
   return nullptr;
 }

@@ -16,8 +16,10 @@
 enum class TextStyle : std::uint8_t { regular, bold, italic, bold_italic };
 inline constexpr int text_style_count = 4;
 
-// The font file of each style, in the order of TextStyle.
-inline constexpr std::array<const char*, text_style_count> page_font_files = {
+// A font file for each style, in the order of TextStyle.
+using FaceFiles = std::array<const char*, text_style_count>;
+// The faces of the pages.
+inline constexpr FaceFiles page_font_files = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
     "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf",
     "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Oblique.ttf",
@@ -26,9 +28,9 @@ inline constexpr std::array<const char*, text_style_count> page_font_files = {
 
 class PageFace {
  public:
-  // Loads the face of a style. Raises 53 when its file cannot be read or is not a font with
+  // Loads a face from its file. Raises 53 when the file cannot be read or is not a font with
   // a capital X, 7 when memory runs out.
-  explicit PageFace(TextStyle style);
+  explicit PageFace(const char* file);
 
   // The glyph of a code page 437 byte (0 where the face has none).
   std::uint16_t glyph(std::uint8_t byte) const { return glyphs_[byte]; }
@@ -50,7 +52,7 @@ class PageFace {
   std::string postscript_name_;
 };
 
-// The file of the first style whose face cannot be read, or null when every one can.
-const char* missing_page_font();
+// The first of the files that cannot be read, or null when every one can.
+const char* missing_page_font(const FaceFiles& files = page_font_files);
 
 #endif

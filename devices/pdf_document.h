@@ -29,9 +29,9 @@ class PdfDocument {
   // writer's call that handed them over.
   using Sink = std::function<void(std::string_view bytes)>;
 
-  // Loads the regular face; the others are loaded when first drawn in. Raises 53 when a
-  // font file is missing or the regular face cannot be read, 7 when memory runs out.
-  explicit PdfDocument(Sink sink);
+  // Loads the regular face of `faces`; the others are loaded when first drawn in. Raises 53
+  // when a font file is missing or the regular face cannot be read, 7 when memory runs out.
+  explicit PdfDocument(Sink sink, const FaceFiles& faces = page_font_files);
   PdfDocument(const PdfDocument&) = delete;
   PdfDocument& operator=(const PdfDocument&) = delete;
   ~PdfDocument();
@@ -46,8 +46,8 @@ class PdfDocument {
   void draw(const TextRun& run);
   // Ends the page and hands it to the sink. Raises 7, or what the sink raises.
   void end_page();
-  // Hands the rest of the document to the sink: its fonts and the table of its objects.
-  // Raises 7, or what the sink raises.
+  // Hands the rest of the document to the sink: its fonts and the table of its objects. A
+  // document has one page at least. Raises 7, or what the sink raises.
   void finish();
 
  private:

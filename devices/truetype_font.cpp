@@ -109,34 +109,27 @@ TrueTypeFont::TrueTypeFont(std::string_view bytes) : bytes_(bytes) {
   metrics_.underline_thickness = post.i16(10);
   metrics_.fixed_pitch = post.u32(12) != 0;
 
-  // The Unicode map: the full one (Windows, format 12) where there is one, else that of the
-  // basic plane (Windows or Unicode platform, format 4).
+  // The map of the basic plane's characters (Windows' or the Unicode platform's, format 4),
+  // which every character of the code page lies in.
   cmap_ = table("cmap");
   Bytes cmap{file.part(cmap_.offset, cmap_.length)};
-  for (std::uint16_t i = 0, n = cmap.u16(2); i < n; ++i) {
+  for (std::uint16_t i = 0, n = cmap.u16(2); i < n && cmap_subtable_ == 0; ++i) {
     std::uint16_t platform = cmap.u16(4 + 8u * i), encoding = cmap.u16(6 + 8u * i);
     std::uint32_t offset = cmap.u32(8 + 8u * i);
-    std::uint16_t format = cmap.u16(offset);
-    bool unicode = platform == 0 || (platform == 3 && (encoding == 1 || encoding == 10));
-    if (!unicode || (format != 4 && format != 12) || (format == 4 && cmap_format_ == 12)) continue;
-    cmap_format_ = format;
-    cmap_subtable_ = offset;
+    if ((platform == 0 || (platform == 3 && encoding == 1)) && cmap.u16(offset) == 4) cmap_subtable_ = offset;
   }
-  if (cmap_format_ == 0) not_a_font();
+  if (cmap_subtable_ == 0) not_a_font();
 
-  // The PostScript name: Windows' (UTF-16, of which it uses ASCII alone), else the Mac's.
+  // The PostScript name, as Windows' names hold it: UTF-16, of which it uses ASCII alone.
   if (Table name = table("name"); name.length > 0) {
     Bytes names{file.part(name.offset, name.length)};
     std::uint16_t strings = names.u16(4);
     for (std::uint16_t i = 0, n = names.u16(2); i < n; ++i) {
       std::size_t record = 6 + 12u * i;
-      std::uint16_t platform = names.u16(record);
-      if (names.u16(record + 6) != 6 || (platform != 3 && platform != 1)) continue;
+      if (names.u16(record) != 3 || names.u16(record + 6) != 6) continue;
       std::string_view text = names.part(strings + names.u16(record + 10), names.u16(record + 8));
-      std::string found;
-      for (std::size_t j = platform == 3 ? 1 : 0; j < text.size(); j += platform == 3 ? 2 : 1) found += text[j];
-      postscript_name_ = found;
-      if (platform == 3) break;
+      for (std::size_t j = 1; j < text.size(); j += 2) postscript_name_ += text[j];
+      break;
     }
   }
 }
@@ -152,17 +145,6 @@ TrueTypeFont::Table TrueTypeFont::table(std::string_view tag) const {
 std::uint16_t TrueTypeFont::glyph(char32_t character) const {
   Bytes map{bytes_.substr(cmap_.offset, cmap_.length)};
   std::size_t at = cmap_subtable_;
-  if (cmap_format_ == 12) {
-    for (std::uint32_t i = 0, groups = map.u32(at + 12); i < groups; ++i) {
-      std::size_t group = at + 16 + 12u * i;
-      std::uint32_t first = map.u32(group), last = map.u32(group + 4);
-      if (character >= first && character <= last) {
-        std::uint32_t glyph = map.u32(group + 8) + (character - first);
-        return glyph < static_cast<std::uint32_t>(glyph_count_) ? static_cast<std::uint16_t>(glyph) : 0;
-      }
-    }
-    return 0;
-  }
   if (character > 0xFFFF) return 0;
   // The segments' last characters rise: the first segment that ends at the character or
   // after it is the only one that may hold it.

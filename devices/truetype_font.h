@@ -28,7 +28,7 @@ class TrueTypeFont {
   // not a TrueType font (a table missing or cut short).
   explicit TrueTypeFont(std::string_view bytes);
 
-  // The glyph of a Unicode character, 0 where the font has none.
+  // The glyph of a Unicode character of the basic plane, 0 where the font has none.
   std::uint16_t glyph(char32_t character) const;
   // How far a glyph moves the pen, in font units.
   int advance(std::uint16_t glyph) const;
@@ -60,8 +60,7 @@ class TrueTypeFont {
   int long_metrics_ = 0;  // glyphs with an advance of their own in hmtx; the rest take the last
   bool long_offsets_ = false;
   Table cmap_{}, glyf_{}, loca_{}, hmtx_{};
-  int cmap_format_ = 0;
-  std::uint32_t cmap_subtable_ = 0;
+  std::uint32_t cmap_subtable_ = 0;  // the offset in cmap of the map of the basic plane
   FontMetrics metrics_;
   std::string postscript_name_;
 };
