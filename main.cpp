@@ -61,7 +61,10 @@ constexpr const char* help_text =
     "  XDG_STATE_HOME, HOME          the print log of the print commands' errors:\n"
     "                                $XDG_STATE_HOME/bxq/print.log, else\n"
     "                                ~/.local/state/bxq/print.log\n"
-    "  COMSPEC, SHELL                the command shell of key D (else /bin/sh)\n"
+    "  COMSPEC, SHELL                the command shell of key D (else /bin/sh);\n"
+    "                                EXIT in any case ends bash, sh and zsh there\n"
+    "  TMPDIR                        where that shell's startup files are kept\n"
+    "                                while it runs (else /tmp)\n"
     "\n"
     "More in the manual page: man bxq\n";
 

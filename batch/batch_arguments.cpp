@@ -11,7 +11,7 @@
 std::string batch_synopsis() {
   // The second line lines up under the first one's options after "usage: ".
   return "bxq-check [--warning-level HOURS] [--today MM-DD-YYYY]\n"
-         "                 [--format " + report_format_names() + "] FILE...";
+         "                 [--format " + report_format_names() + "] [--watch] FILE...";
 }
 
 namespace {
@@ -49,6 +49,8 @@ std::string batch_usage() {
          "  --format FORMAT        output format: " +
          report_format_names() +
          " (default text)\n"
+         "  --watch                check each FILE, then again at each save until Ctrl-C;\n"
+         "                         on a terminal the report is redrawn each time\n"
          "  --list-messages        print the table of every message in markdown and exit\n"
          "  --list-fields          print the table of every field the checks read in\n"
          "                         markdown and exit\n"
@@ -56,7 +58,8 @@ std::string batch_usage() {
          "  --version              show the version and exit\n"
          "\n"
          "Exit status: 0 no ERROR message, 1 an ERROR message, 2 a check not completed,\n"
-         "64 a usage error. The manual: man bxq-check\n";
+         "64 a usage error; with --watch 0 when ended by the user, 2 when the watch could\n"
+         "not be set up. The manual: man bxq-check\n";
 }
 
 std::optional<Fixed> parse_warning_level(std::string_view text) {
@@ -132,6 +135,10 @@ BatchArguments parse_batch_arguments(std::span<const std::string_view> arguments
     if (arg == "--list-fields") {
       parsed.action = BatchAction::list_fields;
       return parsed;
+    }
+    if (arg == "--watch") {
+      parsed.options.watch = true;
+      continue;
     }
     // The options with a value take it as the next argument or after "=".
     std::string_view name = arg, value;

@@ -17,6 +17,7 @@ struct BatchOptions {
   Fixed warning_level = default_warning_level;
   std::string today;  // MM-DD-YYYY; empty for today's local date
   const ReportFormat* format = nullptr;
+  bool watch = false;  // the files are checked again at each save, until the user ends it
   std::vector<std::string_view> files;  // the names as the command line holds them
 };
 

@@ -5,6 +5,7 @@
 // after the last; each writes to standard output only. Problems go to standard error through
 // the checker itself. Each format is a source of its own: text_report, json_report.
 
+#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,7 @@ struct ReportRun {
   int files_reported = 0;  // files whose messages a format has written
   Fixed warning_level{};   // the warning level of every check of the run
   std::string text;        // room a format may build a file's report in, kept from file to file
+  std::optional<std::time_t> checked_at;  // when a watch made the check; none outside a watch
 };
 
 struct ReportFormat {

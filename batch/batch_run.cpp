@@ -187,11 +187,35 @@ void erase_progress(StandardStreams& out, Progress& progress) {
 void report_problem(StandardStreams& out, Progress& progress, const std::string& name, const std::string& problem) {
   out.flush_output();
   erase_progress(out, progress);
-  out.write_diagnostic(std::string(batch_program) + ": " + escaped_controls(name) + ": " +
-                      out.shown_diagnostic_text(problem) + "\n");
+  out.write_diagnostic(file_diagnostic(escaped_controls(name), out.shown_diagnostic_text(problem)));
 }
 
 }  // namespace
+
+struct FileChecker::State {
+  const BatchOptions& options;
+  std::string today;
+  BatchSession session;
+  FileResult last{CheckOutcome::unreadable, 0, exit_clean, ""};
+};
+
+FileChecker::FileChecker(const BatchOptions& options)
+    : state_(new State{options, options.today.empty() ? local_date_text() : options.today, {}}) {
+  fill_builtin_tables(state_->session.tables);
+}
+
+FileChecker::~FileChecker() = default;
+
+FileReport FileChecker::check(NumberedChannels& files, const std::string& name) {
+  State& s = *state_;
+  s.last = check_file(files, s.session, s.options, s.today, name);
+  return {name, s.last.outcome, s.session.messages, s.last.last_line, s.last.status, s.last.problem,
+          s.last.form_kind, s.last.notices};
+}
+
+std::string file_diagnostic(std::string_view shown_name, std::string_view shown_text) {
+  return std::string(batch_program).append(": ").append(shown_name).append(": ").append(shown_text).append("\n");
+}
 
 std::string failure_reason(const Failure& f) {
   if (f.os_error != 0) return system_error_text(f.os_error);
@@ -208,11 +232,9 @@ FileChannels batch_file_channels() {
 }
 
 int run_batch_check(NumberedChannels& files, StandardStreams& out, const BatchOptions& options) {
-  auto session = std::make_unique<BatchSession>();
-  fill_builtin_tables(session->tables);
-  std::string today = options.today.empty() ? local_date_text() : options.today;
+  FileChecker checker(options);
   const ReportFormat& format = *options.format;
-  ReportRun run{static_cast<int>(options.files.size()), 0, options.warning_level, {}};
+  ReportRun run{static_cast<int>(options.files.size()), 0, options.warning_level, {}, std::nullopt};
   Progress progress{run.file_count,
                     run.file_count > 1 && out.diagnostics_on_terminal() && !out.output_on_diagnostics_terminal()};
   int status = exit_clean;
@@ -220,13 +242,11 @@ int run_batch_check(NumberedChannels& files, StandardStreams& out, const BatchOp
     std::string name;  // the file's name for the load, its room kept from file to file
     for (std::size_t i = 0; i < options.files.size(); ++i) {
       name = options.files[i];
-      FileResult result = check_file(files, *session, options, today, name);
-      format.file(out, run,
-                  {name, result.outcome, session->messages, result.last_line, result.status, result.problem,
-                   result.form_kind, result.notices});
-      for (const std::string& notice : result.notices) report_problem(out, progress, name, notice);
-      if (!result.problem.empty()) report_problem(out, progress, name, result.problem);
-      status = std::max(status, result.status);
+      FileReport report = checker.check(files, name);
+      format.file(out, run, report);
+      for (const std::string& notice : report.notices) report_problem(out, progress, name, notice);
+      if (!report.problem.empty()) report_problem(out, progress, name, report.problem);
+      status = std::max(status, report.status);
       show_progress(out, progress, static_cast<int>(i) + 1);
     }
     out.flush_output();

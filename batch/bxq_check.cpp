@@ -4,11 +4,14 @@
 
 #include "batch/batch_arguments.h"
 #include "batch/batch_run.h"
+#include "batch/watch_run.h"
+#include "devices/file_channels.h"
 #include "devices/standard_streams.h"
 #include "formdata/field_map.h"
 #include "formdata/message_table.h"
 #include "platform/failure.h"
 #include "platform/quoted_text.h"
+#include "platform/termination.h"
 #include "rules/rule_sequence.h"
 
 int bxq_check(NumberedChannels& files, StandardStreams& out, std::span<const std::string_view> arguments,
@@ -43,6 +46,12 @@ int bxq_check(NumberedChannels& files, StandardStreams& out, std::span<const std
   } catch (const Failure& f) {
     out.write_diagnostic(program + ": write error: " + failure_reason(f) + "\n");
     return exit_incomplete;
+  }
+  if (parsed.options.watch) {
+    // The watch ends on a signal through its own way out, which gives the terminal back.
+    install_termination_handlers();
+    FileChannels watched = watch_file_channels();
+    return run_watch(watched, out, parsed.options);
   }
   return run_batch_check(files, out, parsed.options);
 }

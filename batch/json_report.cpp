@@ -10,6 +10,7 @@
 #include "formdata/field_map.h"
 #include "formdata/message_list.h"
 #include "platform/cp437.h"
+#include "platform/local_date.h"
 
 namespace {
 
@@ -133,9 +134,14 @@ void append_message_object(std::string& out, const MessageList& list, const Mess
 }
 
 // One file's report, added to `out`.
-void append_json_file_report(std::string& out, const FileReport& report, Fixed warning_level) {
+void append_json_file_report(std::string& out, const FileReport& report, Fixed warning_level,
+                             std::optional<std::time_t> checked_at) {
   out += "{\"file\":";
   append_json_string(out, report.name);
+  if (checked_at) {
+    out += ",\"checked_at\":";
+    append_json_string(out, rfc3339_local_time(*checked_at));
+  }
   out += ",\"form\":";
   out += form_name(report);
   out += ",\"warning_level\":";
@@ -177,7 +183,7 @@ void append_json_file_report(std::string& out, const FileReport& report, Fixed w
 
 void json_file(StandardStreams& out, ReportRun& run, const FileReport& report) {
   run.text.clear();
-  append_json_file_report(run.text, report, run.warning_level);
+  append_json_file_report(run.text, report, run.warning_level, run.checked_at);
   out.write_output(run.text);
   ++run.files_reported;
 }
@@ -191,9 +197,9 @@ std::string json_string(std::string_view bytes) {
   return out;
 }
 
-std::string json_file_report(const FileReport& report, Fixed warning_level) {
+std::string json_file_report(const FileReport& report, Fixed warning_level, std::optional<std::time_t> checked_at) {
   std::string out;
-  append_json_file_report(out, report, warning_level);
+  append_json_file_report(out, report, warning_level, checked_at);
   return out;
 }
 

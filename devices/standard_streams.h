@@ -33,8 +33,12 @@ class StandardStreams {
   void flush_output();
   // Writes a text to standard error at once; a failure there is not reported anywhere.
   void write_diagnostic(std::string_view text);
-  // The descriptor of standard output, for output that is not a report, such as a PDF.
+  // Whether standard output is a terminal.
+  bool output_on_terminal() const { return output_on_terminal_; }
+  // The descriptors of standard output and standard error, for what is not a report: a PDF,
+  // the watch's screen, the file each is open on.
   int output_descriptor() const { return output_fd_; }
+  int diagnostic_descriptor() const { return diagnostic_fd_; }
   // Whether standard error is a terminal, where a progress line may be shown.
   bool diagnostics_on_terminal() const;
   // Whether standard output is that same terminal, where a progress line would mix with it.

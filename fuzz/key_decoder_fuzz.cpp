@@ -1,7 +1,8 @@
 // Any bytes from the terminal through the key decoder, all at once and in reads of varying
 // length: both give the same keys, and every key is a character or a NUL and one scan code.
 // A paste that does not end gives no control character and no extended key, and no more than
-// its limit of characters; what is held stays one key's bytes, and the work linear.
+// its limit of characters, and after its silence an Esc is the Esc key; what is held stays one
+// key's bytes, and the work linear.
 //
 // Input: the bytes as the terminal sent them.
 
@@ -62,6 +63,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string& key : pasted)
     if (!may_end && static_cast<unsigned char>(key[0]) < 32) fault("a control key from inside a paste", key);
   if (!may_end && pasted.size() > paste_limit) fault("more typed from a paste than its limit");
+  // A second with no byte, whether a paste is open or not: an Esc typed then is the Esc key.
+  if (paste_open(pasting))
+    end_paste(pasting);
+  else
+    end_held_keys(pasting, pasted);
+  pasted.clear();
+  decode_keys(pasting, "\x1b", pasted);
+  end_held_keys(pasting, pasted);
+  if (pasted.size() != 1 || pasted.front() != "\x1b") fault("no Esc key after a paste's silence");
   // Each byte is looked at a few times at most, however the bytes are laid out.
   if (decoder.work > 3 * bytes.size()) fault("decoding not linear in the bytes");
   return 0;

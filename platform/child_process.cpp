@@ -3,6 +3,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
+#include <string_view>
 #include <unistd.h>
 
 extern char** environ;
@@ -42,6 +43,22 @@ struct SpawnSetup {
   SpawnSetup& operator=(const SpawnSetup&) = delete;
 };
 
+// Our environment with `settings` (NAME=value) in place of the variables of their names.
+std::vector<char*> environment_with(std::vector<std::string>& settings) {
+  std::vector<char*> envp;
+  for (char** e = environ; *e != nullptr; ++e) {
+    std::string_view variable(*e);
+    std::string_view name = variable.substr(0, variable.find('='));
+    bool replaced = false;
+    for (const std::string& s : settings)
+      if (s.size() > name.size() && s.compare(0, name.size(), name) == 0 && s[name.size()] == '=') replaced = true;
+    if (!replaced) envp.push_back(*e);
+  }
+  for (std::string& s : settings) envp.push_back(s.data());
+  envp.push_back(nullptr);
+  return envp;
+}
+
 }  // namespace
 
 void take_start_signal_dispositions() {
@@ -80,5 +97,7 @@ int start_child(const ChildStart& how, pid_t& pid) {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  return posix_spawnp(&pid, argv[0], &setup.actions, &setup.attr, argv.data(), environ);
+  std::vector<std::string> settings = how.settings;
+  std::vector<char*> envp = environment_with(settings);
+  return posix_spawnp(&pid, argv[0], &setup.actions, &setup.attr, argv.data(), envp.data());
 }

@@ -23,6 +23,7 @@ struct ChildStart {
   bool quiet = false;             // standard output and error go to /dev/null
   int error_output = -1;          // becomes the child's standard error, quiet or not; -1: as above
   bool own_session = false;       // the child leads a session and group of its own, without a terminal
+  std::vector<std::string> settings;  // NAME=value for the child's environment, in place of ours of that name
 };
 // Starts the program; returns the system's error number, 0 when it started.
 int start_child(const ChildStart& how, pid_t& pid);

@@ -1,6 +1,7 @@
 #include "platform/termination.h"
 
 #include <atomic>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/child_process.h"
+#include "platform/os_error.h"
 
 namespace {
 volatile std::sig_atomic_t requested_by = 0;
@@ -16,6 +18,31 @@ std::array<volatile std::sig_atomic_t, 16> running_groups{};
 // The file to remove: -1 while none is noted; the name is written before the folder is set.
 volatile std::sig_atomic_t removal_folder = -1;
 char removal_name[NAME_MAX + 1];
+// The pipe that a request to end writes a byte into; -1 until it is asked for. A child made
+// by fork alone shares it, and must not wake the process that made it: only that one writes.
+volatile std::sig_atomic_t wake_read = -1;
+volatile std::sig_atomic_t wake_write = -1;
+volatile std::sig_atomic_t wake_owner = 0;
+
+// Makes the wake descriptor readable; safe in a signal handler. The pipe never fills: a byte
+// already waiting is enough.
+void wake_waits() noexcept {
+  int fd = wake_write;
+  if (fd < 0 || ::getpid() != wake_owner) return;
+  int saved = errno;
+  char byte = 1;
+  [[maybe_unused]] ssize_t put = ::write(fd, &byte, 1);
+  errno = saved;
+}
+
+// Takes back what the requests wrote, so that a cleared request leaves nothing readable.
+void drain_wake_pipe() noexcept {
+  int fd = wake_read;
+  if (fd < 0) return;
+  char bytes[64];
+  while (::read(fd, bytes, sizeof bytes) > 0) {
+  }
+}
 
 void on_ending_signal(int signo) {
   if (termination_requested()) {  // asked twice: the way out took too long
@@ -30,11 +57,28 @@ bool termination_requested() noexcept { return requested_by != 0; }
 
 int termination_signal() noexcept { return static_cast<int>(requested_by); }
 
-void request_termination(int signo) noexcept { requested_by = signo; }
+void request_termination(int signo) noexcept {
+  requested_by = signo;
+  if (signo != 0)
+    wake_waits();
+  else
+    drain_wake_pipe();
+}
 
 // A library reads the flag through a plain pointer between the waits it makes, which a signal cuts short.
 static_assert(std::is_same_v<std::sig_atomic_t, int>);
 int* termination_cancel_flag() noexcept { return const_cast<int*>(&requested_by); }
+
+int termination_wake_descriptor() {
+  if (wake_read >= 0) return wake_read;
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) raise_os_error(errno, true);
+  wake_owner = ::getpid();
+  wake_write = fds[1];
+  wake_read = fds[0];
+  if (termination_requested()) wake_waits();  // asked before the pipe was there
+  return wake_read;
+}
 
 void note_running_group(pid_t group) noexcept {
   for (auto& slot : running_groups)

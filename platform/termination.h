@@ -21,6 +21,10 @@ void request_termination(int signo) noexcept;
 // The same request as the flag that a library's call watches to give up a wait ("cancel",
 // non-zero once the program is to end); a signal handler sets it.
 int* termination_cancel_flag() noexcept;
+// A descriptor that is readable from the request to end on, for a wait in poll(2): a signal
+// that comes just before the wait still ends it. Made at the first call (a pipe of the
+// process's own, closed on exec); raises the failure when no pipe can be had.
+int termination_wake_descriptor();
 
 // The process groups of the print commands that run, so that a program that ends at once (a
 // crash, or a second signal) takes them with it.

@@ -24,6 +24,7 @@ test_packages=(
   libgtest-dev libbenchmark-dev    # the unit tests and the benchmark
   clang libclang-rt-14-dev         # the checked builds and the fuzz targets
   tmux python3 procps              # the terminal tests
+  zsh                              # a command shell for key D whose EXIT the tests check, beside bash and dash
   ncurses-term                     # the descriptions of terminals whose keys a test reads (putty, st)
   cups cups-client cups-bsd        # the print system a test drives with a daemon of its own
   cups-ipp-utils dbus-daemon       # a driverless printer (ippeveprinter, ipptool) and the bus it needs

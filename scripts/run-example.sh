@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Builds bxq, with bxq-check and bxq-print beside it in build/, and starts bxq in a scratch
 # folder on a copy of a bundled form. When bxq ends the folder is removed, unless something
-# was written there (a copy of the messages, say): then it is kept, and named.
+# was written there (a copy of the messages, say): then it is kept. Either way the folder is
+# named then, with how to start bxq again.
 #   scripts/run-example.sh          the sample form, which passes every check
 #   scripts/run-example.sh faulty   a bill with errors of many kinds, over several pages
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-case "${1:-}" in
+example=${1:-}
+case "$example" in
   "") form=$root/examples/PX.SAV ;;
   faulty) form=$root/examples/faulty.SAV ;;
-  -h | --help) sed -n '2,6s/^# \{0,1\}//p' "$0"; exit 0 ;;
+  -h | --help) sed -n '2,7s/^# \{0,1\}//p' "$0"; exit 0 ;;
   *) echo "usage: scripts/run-example.sh [faulty]" >&2; exit 2 ;;
 esac
 
@@ -65,14 +67,18 @@ status=0
 wait "$bxq" || status=$?
 cd /
 
-# The folder goes when it holds only the form as it was put there.
+# The folder goes when it holds only the form as it was put there. What became of it, and how
+# to start bxq again, is said now, below whatever bxq's command shell left on the screen.
 written=$(cd "$scratch" && ls -Aq | { if cmp -s "$form" PX.SAV; then grep -vx PX.SAV; else cat; fi; } || true)
 if [ -z "$written" ]; then
   rm -rf -- "$scratch"
+  echo "bxq ran in $scratch, now removed: nothing was written there." >&2
 else
   echo "Kept, since something was written there: $scratch" >&2
   sed 's/^/  /' <<<"$written" >&2
+  echo "To start bxq there again: cd $(printf %q "$scratch") && $(printf %q "$root/build/bxq")" >&2
 fi
+echo "To start the example again: $(printf %q "$root/scripts/run-example.sh")${example:+ $example}" >&2
 
 if [ "$status" -gt 128 ] && [ "$status" -lt 160 ]; then
   signal=$((status - 128))

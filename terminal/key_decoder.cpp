@@ -424,6 +424,12 @@ void end_held_keys(KeyDecoder& decoder, std::deque<std::string>& keys) {
   cut_key(decoder, keys, true);
 }
 
+bool paste_open(const KeyDecoder& decoder) { return decoder.in_paste; }
+
+void end_paste(KeyDecoder& decoder) {
+  if (decoder.in_paste) reset_key_decoder(decoder);
+}
+
 void reset_key_decoder(KeyDecoder& decoder) {
   forget_key(decoder);
   decoder.marker_seen = 0;

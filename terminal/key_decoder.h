@@ -8,7 +8,8 @@
 // Each byte is looked at once, as it comes, and what is kept is bounded: the bytes of one key
 // (a control sequence longer than `longest_sequence` is read to its end without being kept,
 // and is the unknown key), and at most `paste_limit` characters of one paste. The paste
-// markers are found wherever they stand, whatever came before them.
+// markers are found wherever they stand, whatever came before them, and a paste whose end
+// never comes ends after `paste_silence_ms` with no byte.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +26,10 @@ constexpr std::size_t longest_sequence = 256;
 // no text, where each character is a key not offered and has its beep, holds the keyboard
 // seconds, not minutes.
 constexpr std::size_t paste_limit = 69;
+// A paste whose end marker has not come after this long with no byte is over: a terminal
+// killed or a connection dropped in the middle of a paste never sends it. The reads of one
+// paste follow each other within milliseconds.
+constexpr int paste_silence_ms = 1000;
 
 // What the bytes held so far begin.
 enum class KeyStart : std::uint8_t {
@@ -65,13 +70,21 @@ struct KeyDecoder {
 void decode_keys(KeyDecoder& decoder, std::string_view bytes, std::deque<std::string>& keys);
 
 // Whether bytes are held that the escape delay would end: outside a paste, part of a key.
-// Inside a paste time means nothing, and nothing waits for the delay.
+// Inside a paste the escape delay means nothing, and nothing waits for it.
 bool keys_held(const KeyDecoder& decoder);
 
 // Ends what is held once no byte has followed within the escape delay: a lone Esc is the Esc
 // key, Esc and a letter Alt with it, anything else cut short the unknown key. Inside a paste
-// it does nothing: the paste goes on until its end marker.
+// it does nothing: the paste goes on until its end marker, or its silence (`end_paste`).
 void end_held_keys(KeyDecoder& decoder, std::deque<std::string>& keys);
+
+// Whether a paste has begun whose end marker has not come.
+bool paste_open(const KeyDecoder& decoder);
+
+// Ends a paste once no byte has followed within `paste_silence_ms`: what it typed stays typed,
+// what it holds (an Esc, an end marker or a sequence cut short) goes with it, and the next
+// byte begins a key. Outside a paste it does nothing.
+void end_paste(KeyDecoder& decoder);
 
 // Forgets what is held and any paste in progress, for a terminal taken back from a shell or
 // after the program was stopped.

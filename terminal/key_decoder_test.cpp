@@ -216,6 +216,55 @@ TEST(KeyDecoder, APasteWaitsForItsEndAcrossReadsAndDelays) {
   EXPECT_EQ(Keys(keys.begin(), keys.end()), (Keys{"a", "b", "c", "\x1b"}));
 }
 
+namespace {
+
+// Bytes, then a second with no byte, in which the escape delay and the silence of a paste
+// pass, then more bytes and the escape delay.
+Keys decoded_around_silence(std::string_view before, std::string_view after, bool bytewise) {
+  KeyDecoder decoder;
+  std::deque<std::string> keys;
+  if (bytewise) {
+    for (char b : before) decode_keys(decoder, std::string_view(&b, 1), keys);
+  } else {
+    decode_keys(decoder, before, keys);
+  }
+  end_held_keys(decoder, keys);
+  end_paste(decoder);
+  decode_keys(decoder, after, keys);
+  end_held_keys(decoder, keys);
+  return Keys(keys.begin(), keys.end());
+}
+
+struct AroundSilence {
+  const char* what;
+  std::string before;
+  std::string after;
+  Keys keys;
+};
+
+// A paste whose end never came: what it typed stays, what it held goes, the keys come again.
+const AroundSilence around_silence[] = {
+    {"a paste with no end, then Esc", "\x1b[200~xyz", "\x1b", {"x", "y", "z", "\x1b"}},
+    {"a paste ending in Esc, then Esc", "\x1b[200~xyz\x1b", "\x1b", {"x", "y", "z", "\x1b"}},
+    {"a paste ending in a cut end marker, then Esc", "\x1b[200~xyz\x1b[201", "\x1b", {"x", "y", "z", "\x1b"}},
+    {"a paste ending in a cut sequence, then Up", "\x1b[200~x\x1b[1;5", "\x1b[A", {"x", "\0H"s}},
+    {"a paste of nothing, then Enter", "\x1b[200~", "\r", {"\r"}},
+    {"an end marker after the silence ends nothing", "\x1b[200~x", "\x1b[201~y", {"x", "y"}},
+    {"a paste at its limit, then Enter", "\x1b[200~" + std::string(paste_limit + 1, 'a'), "\r",
+     [] { Keys k(paste_limit, "a"); k.push_back("\r"); return k; }()},
+    {"outside a paste the silence is the escape delay", "\x1b[1;5", "\x1b", {unknown, "\x1b"}},
+};
+
+}  // namespace
+
+TEST(KeyDecoder, APasteWithNoEndIsOverAfterItsSilenceAndTheNextKeyIsAKey) {
+  for (const AroundSilence& s : around_silence) {
+    SCOPED_TRACE(s.what);
+    EXPECT_EQ(decoded_around_silence(s.before, s.after, false), s.keys);
+    EXPECT_EQ(decoded_around_silence(s.before, s.after, true), s.keys);
+  }
+}
+
 TEST(KeyDecoder, APasteTypesAtMostTheLimitAndTheKeysGoOnAfterIt) {
   const std::string bytes = "\x1b[200~" + std::string(paste_limit + 100, 'a') + "\x1b[201~z";
   Keys expected(paste_limit, "a");

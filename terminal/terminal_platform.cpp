@@ -32,6 +32,7 @@
 #include "platform/termination.h"
 #include "terminal/key_decoder.h"
 #include "terminal/shell_command.h"
+#include "terminal/shell_startup.h"
 #include "terminal/size_notice.h"
 #include "terminal/terminal_capabilities.h"
 #include "terminal/terminal_signals.h"
@@ -89,14 +90,6 @@ void reclaim_foreground(int fd) {
   ::sigprocmask(SIG_BLOCK, &block, &old);
   ::tcsetpgrp(fd, ::getpgrp());
   ::sigprocmask(SIG_SETMASK, &old, nullptr);
-}
-
-// Starts the interpreter with no arguments, with the signals the user gave this program;
-// returns the system's error number, 0 when it started.
-int spawn_interpreter(const std::string& interpreter, pid_t& pid) {
-  ChildStart how;
-  how.argv = {interpreter};
-  return start_child(how, pid);
 }
 
 }  // namespace
@@ -288,7 +281,12 @@ TerminalPlatform::KeysRead TerminalPlatform::read_keys() {
     bytes_read += static_cast<std::size_t>(got);
     last_byte_at_ = std::chrono::steady_clock::now();
   }
-  if (all_read && escape_delay_left_ms() == 0) end_held_keys(keys_in_, typed_);
+  if (all_read && held_bytes_left_ms() == 0) {
+    if (paste_open(keys_in_))
+      end_paste(keys_in_);
+    else
+      end_held_keys(keys_in_, typed_);
+  }
   if (!fits_) {
     // While the size notice shows only Esc is acted on: it ends the program.
     auto arrived = typed_.begin() + static_cast<std::ptrdiff_t>(first_new);
@@ -299,10 +297,12 @@ TerminalPlatform::KeysRead TerminalPlatform::read_keys() {
   return KeysRead::done;
 }
 
-int TerminalPlatform::escape_delay_left_ms() const {
-  if (!keys_held(keys_in_) || !room_for_keys()) return -1;
+int TerminalPlatform::held_bytes_left_ms() const {
+  if (!room_for_keys()) return -1;
+  int wait_ms = paste_open(keys_in_) ? paste_silence_ms : keys_held(keys_in_) ? escape_delay_ms : -1;
+  if (wait_ms < 0) return -1;
   auto waited = std::chrono::steady_clock::now() - last_byte_at_;
-  auto left = std::chrono::milliseconds(escape_delay_ms) - waited;
+  auto left = std::chrono::milliseconds(wait_ms) - waited;
   if (left <= std::chrono::milliseconds::zero()) return 0;
   // Rounded up, so that a wait for the rest never ends just short of the delay.
   return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(left).count()) + 1;
@@ -321,8 +321,9 @@ std::string TerminalPlatform::wait_key() {
   show();
   read_typed_keys();
   while (typed_.empty()) {
-    // Bytes that may begin a longer key are given the escape delay for the rest.
-    wait_for_input(escape_delay_left_ms());
+    // Bytes that may begin a longer key are given the escape delay for the rest, a paste
+    // its silence for its end.
+    wait_for_input(held_bytes_left_ms());
     handle_signals();
     read_typed_keys();
   }
@@ -341,8 +342,8 @@ std::string TerminalPlatform::poll_key() {
   read_typed_keys();
   if (typed_.empty()) {
     // No key yet: a short wait for one, so that a caller polling in a loop does not keep the
-    // processor busy, cut short when a key arrives or bytes that may begin a longer key are due.
-    int left = escape_delay_left_ms();
+    // processor busy, cut short when a key arrives or what the decoder holds is due.
+    int left = held_bytes_left_ms();
     wait_for_input(left >= 0 ? std::min(left, poll_wait_ms) : poll_wait_ms);
     handle_signals();
     read_typed_keys();
@@ -358,8 +359,8 @@ void TerminalPlatform::pause(int ms) {
     if (left <= 0) return;
     // Keys typed meanwhile are read as they come, each read with its own time, so that the
     // escape delay of one is measured from its arrival and not from the end of the wait.
-    int escape_left = escape_delay_left_ms();
-    int timeout = escape_left >= 0 ? std::min(static_cast<int>(left), escape_left) : static_cast<int>(left);
+    int held_left = held_bytes_left_ms();
+    int timeout = held_left >= 0 ? std::min(static_cast<int>(left), held_left) : static_cast<int>(left);
     wait_for_input(timeout);
     handle_signals();
     read_typed_keys();
@@ -373,7 +374,7 @@ std::size_t TerminalPlatform::watched(std::span<pollfd, wait_hook_room> fds) {
   return count;
 }
 
-int TerminalPlatform::due_ms() { return termination_requested() ? -1 : escape_delay_left_ms(); }
+int TerminalPlatform::due_ms() { return termination_requested() ? -1 : held_bytes_left_ms(); }
 
 // A device holds the program: keys typed meanwhile are queued as they come, each with its own
 // time, for the screens that read them afterwards, as a PC keeps its type-ahead; nothing is
@@ -474,8 +475,10 @@ void TerminalPlatform::run_shell() {
   pid_t pid = -1;
   int err;
   {
+    // With the signals the user gave this program; its startup files go when it has ended.
+    ShellStart shell(interpreter, [this](const std::string& n) { return get_environment(n); });
     ChildSignalScope child_owns_the_keyboard;
-    err = spawn_interpreter(interpreter, pid);
+    err = start_child(shell.child(), pid);
     if (err == 0) {
       int status;
       while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {

@@ -82,9 +82,10 @@ class TerminalPlatform : public Platform, private WaitHook {
   KeysRead read_keys();
   // Whether the type-ahead has room for more keys; without it the keyboard is not read.
   bool room_for_keys() const;
-  // How long bytes that may begin a longer key still wait for the rest; -1 when none wait
-  // (or the keyboard is not read for now).
-  int escape_delay_left_ms() const;
+  // How long what the key decoder holds still waits for more: bytes that may begin a longer
+  // key for the escape delay, a paste whose end has not come for its silence; -1 when nothing
+  // waits (or the keyboard is not read for now).
+  int held_bytes_left_ms() const;
   // Waits `ms` milliseconds, acting on signals and reading typed keys meanwhile.
   void pause(int ms);
   // A tone of `frequency` Hz lasting `ms` milliseconds, on the speaker or as the bell.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -281,6 +282,29 @@ TEST(TerminalPlatform, ModifiedKeysKeypadAndPastesArriveAsOneKeyEach) {
   EXPECT_TRUE(canonical_with_echo(child.modes()));
 }
 
+TEST(TerminalPlatform, APasteWhoseEndNeverComesIsOverAfterASecondWithNoByte) {
+  TerminalChild child([](int out) {
+    TerminalPlatform io(file_channels());
+    report(out, "ready");
+    std::string got;
+    for (int i = 0; i < 6; ++i) got += hex(io.wait_key()) + " ";
+    report(out, got);
+  });
+  ASSERT_EQ(child.report_line(), "ready");
+  // A pause inside a paste, far beyond the escape delay: the paste goes on, its Esc and its
+  // line end are no keys, and its end marker ends it.
+  child.type("\x1b[200~a");
+  ::usleep(300 * 1000);
+  child.type("\x1b\rb\x1b[201~");
+  // A paste cut off after an Esc: once a second has passed with no byte, the Esc typed is
+  // the Esc key.
+  child.type("\x1b[200~xyz\x1b");
+  ::usleep(1200 * 1000);
+  child.type("\x1b");
+  EXPECT_EQ(child.report_line(), "61 62 78 79 7a 1b ");
+  EXPECT_EQ(child.wait_exit(), 0);
+}
+
 TEST(TerminalPlatform, InAWindowTooSmallOnlyEscIsActedOnAndItEndsTheProgram) {
   TerminalChild child(
       [](int out) {
@@ -473,6 +497,100 @@ TEST(TerminalPlatform, ShellGetsTheTerminalAndItsCtrlCAndTheScreenComesBack) {
   EXPECT_EQ(child.output().find("not interrupted"), std::string::npos);
   child.type("x");
   EXPECT_EQ(child.wait_exit(), 0);
+}
+
+namespace {
+
+// The entries of a folder, each with its mode.
+std::vector<std::pair<std::string, unsigned>> entries_of(const std::string& folder) {
+  std::vector<std::pair<std::string, unsigned>> found;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(folder)) {
+    struct stat st {};
+    ::lstat(e.path().c_str(), &st);
+    found.emplace_back(e.path().filename(), st.st_mode & 07777);
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+}  // namespace
+
+TEST(TerminalPlatform, KnownShellsTakeExitInAnyLetterCaseAndStillReadTheUsersOwnStartupFiles) {
+  TempDir dir;
+  const std::string home = dir.path() + "/home";
+  std::filesystem::create_directories(home + "/zdot");
+  dir.write("home/.bashrc", "echo user .bashrc read\n");
+  dir.write("home/.shrc", "echo user ENV file read\n");
+  dir.write("home/.zshenv", "echo user .zshenv read\nif [[ -n $MOVE_ZDOTDIR ]]; then ZDOTDIR=$HOME/zdot; fi\n");
+  dir.write("home/.zshrc", "echo user .zshrc read\n");
+  dir.write("home/zdot/.zshenv", "echo zdot .zshenv read\n");
+  dir.write("home/zdot/.zshrc", "echo zdot .zshrc read\n");
+  dir.write("other-shell", "#!/bin/sh\necho \"started with $# arguments\"\nread -r line\necho \"env=${ENV-none} zdotdir=${ZDOTDIR-none}.\"\n");
+  ::chmod((dir.path() + "/other-shell").c_str(), 0755);
+  const std::string other = dir.path() + "/other-shell";
+  // What the shell shows of the variables it was given: as the user's, ENV named with a
+  // parameter that the shell expands to find the file.
+  const std::string as_given = "env=$HOME/.shrc zdotdir=none.";
+  struct Shell {
+    std::string program;
+    const char* word;
+    std::vector<std::string> settings;
+    std::vector<std::string> shown;  // in order, ending with what the variables are
+    bool startup_files = true;       // whether bxq gives it startup files of its own
+  };
+  const Shell shells[] = {
+      {"/bin/bash", "EXIT", {}, {"user .bashrc read", as_given}},
+      {"/bin/bash", "exit", {}, {"user .bashrc read", as_given}},
+      {"/bin/sh", "Exit", {}, {"user ENV file read", as_given}},
+      {"/usr/bin/dash", "eXiT", {}, {"user ENV file read", as_given}},
+      {"/bin/sh", "exit", {}, {"user ENV file read", as_given}},
+      {"/usr/bin/zsh", "EXIT", {}, {"user .zshenv read", "user .zshrc read", as_given}},
+      {"/usr/bin/zsh", "exiT", {"ZDOTDIR=" + home + "/zdot"},
+       {"zdot .zshenv read", "zdot .zshrc read", "env=$HOME/.shrc zdotdir=" + home + "/zdot."}},
+      {"/usr/bin/zsh", "exit", {"MOVE_ZDOTDIR=1"},
+       {"user .zshenv read", "zdot .zshrc read", "env=$HOME/.shrc zdotdir=" + home + "/zdot."}},
+      // A shell bxq does not know: started as named, with nothing of bxq's.
+      {other, "EXIT", {}, {"started with 0 arguments", as_given}, false},
+      // With no folder for the startup files, bash is started as named: exit still works.
+      {"/bin/bash", "exit", {"TMPDIR=/nonexistent"}, {"user .bashrc read", as_given}, false},
+  };
+  int started = 0;
+  for (const Shell& shell : shells) {
+    SCOPED_TRACE(shell.program + " " + shell.word);
+    ASSERT_TRUE(std::filesystem::exists(shell.program)) << "no " << shell.program << " (package zsh)";
+    const std::string temp = dir.path() + "/tmp" + std::to_string(++started);
+    std::filesystem::create_directory(temp);
+    TerminalChild child([&](int out) {
+      ::setenv("COMSPEC", shell.program.c_str(), 1);
+      ::setenv("HOME", home.c_str(), 1);
+      ::setenv("TMPDIR", temp.c_str(), 1);
+      ::setenv("ENV", "$HOME/.shrc", 1);
+      ::unsetenv("ZDOTDIR");
+      for (const std::string& s : shell.settings) ::putenv(const_cast<char*>(s.c_str()));
+      TerminalPlatform io(file_channels());
+      io.run_shell();
+      report(out, "back");
+    });
+    std::size_t at = 0;
+    for (std::size_t i = 0; i + 1 < shell.shown.size(); ++i) {
+      ASSERT_TRUE(child.wait_output(shell.shown[i], at)) << child.output();
+      at = child.output().find(shell.shown[i], at);
+    }
+    // While the shell runs, its startup files are in a folder that is the user's alone.
+    auto in_temp = entries_of(temp);
+    if (!shell.startup_files) {
+      EXPECT_TRUE(in_temp.empty());
+    } else {
+      ASSERT_FALSE(in_temp.empty());
+      for (const auto& [name, mode] : in_temp) EXPECT_EQ(mode, name.rfind("bxq-shell.", 0) == 0 ? 0700u : 0600u) << name;
+    }
+    child.type("echo \"env=${ENV-none} zdotdir=${ZDOTDIR-none}.\"\r");
+    EXPECT_TRUE(child.wait_output(shell.shown.back(), at)) << child.output();
+    child.type(std::string(shell.word) + "\r");
+    EXPECT_EQ(child.report_line(), "back") << child.output();
+    EXPECT_EQ(child.wait_exit(), 0);
+    EXPECT_TRUE(entries_of(temp).empty());
+  }
 }
 
 TEST(TerminalPlatform, ShellThatCannotStartRaisesAFailureWithTheTerminalTakenBack) {

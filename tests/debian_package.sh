@@ -7,6 +7,10 @@ cd "$(dirname "$0")/.."
 build=${1:?usage: tests/debian_package.sh BUILD}
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/bxq-package.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
+# lintian and the unpacked programs read no settings of the user's: the home is a scratch one.
+export HOME="$scratch/home"
+mkdir "$HOME"
+unset XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME XDG_STATE_HOME
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 rm -f "$build"/bxq_*.deb
@@ -59,5 +63,11 @@ done
 if ! lintian --fail-on error,warning "$deb" >"$scratch/lintian.log" 2>&1; then
   grep -v 'running with root privileges' "$scratch/lintian.log" >&2
   fail "lintian reports an error or a warning"
+fi
+# The programs are built with the hardening of a Debian package: lintian names none of its
+# tags even among the informational and pedantic ones (fortified functions, bind now, PIE...).
+lintian --fail-on none -I --pedantic "$deb" >"$scratch/lintian-all.log" 2>&1 || { cat "$scratch/lintian-all.log" >&2; fail "lintian failed"; }
+if grep -E '^[A-Z]: bxq: hardening-' "$scratch/lintian-all.log" >&2; then
+  fail "lintian finds programs built without the hardening flags (cmake -DBXQ_DPKG_BUILDFLAGS=ON)"
 fi
 echo "debian package: OK ($(basename "$deb"), $(du -k "$deb" | cut -f1) KB)"

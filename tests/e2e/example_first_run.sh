@@ -5,7 +5,8 @@
 # small before it builds and keeps that on the screen while it builds (the build's lines go
 # to a log), reaches the main menu once the window is 80x25, with bxq-check and bxq-print
 # built beside bxq, and a check there shows ERROR messages on more than one viewer page. A copy made
-# there keeps the scratch folder, which is named when bxq ends; without one the folder goes.
+# there keeps the scratch folder; without one the folder goes. Either way, when bxq ends, the
+# folder and how to start bxq again are said below what the command shell left on the screen.
 # When bxq ends, by Esc or by a signal sent to the process that was started, the exit status
 # is bxq's.
 set -euo pipefail
@@ -40,7 +41,7 @@ start_example() {
   cat >"$E2E_DIR/run-example.sh" <<EOF
 #!/bin/sh
 trap : INT QUIT
-PATH='${1:+$1:}'"\$PATH" TMPDIR='$tmp' PXCNFG=NOBEEP sh -c 'echo \$\$ > bxq.pid; exec "\$0" faulty' '$clone/scripts/run-example.sh'
+PATH='${1:+$1:}'"\$PATH" TMPDIR='$tmp' PXCNFG=NOBEEP COMSPEC=/bin/sh sh -c 'echo \$\$ > bxq.pid; exec "\$0" faulty' '$clone/scripts/run-example.sh'
 echo \$? > status.txt
 stty -a > stty.txt
 echo after-bxq
@@ -123,7 +124,8 @@ grep -qF "ERROR: " <<<"$second" || e2e_fail "no ERROR on the second page"
 e2e_keys Escape
 e2e_wait_for "$review"
 
-# A copy into the scratch folder keeps the folder, which is named when bxq ends.
+# A copy into the scratch folder keeps the folder. The command shell fills the screen, and
+# when bxq ends, the folder is named on it all the same, with how to start bxq again.
 e2e_keys c
 e2e_wait_for "ENTER THE FILENAME TO SAVE THE ERROR MESSAGES TO"
 e2e_keys -l "msgs.txt"
@@ -131,6 +133,12 @@ e2e_wait_for "MSGS.TXT"
 e2e_keys Enter
 e2e_wait_for "$review"
 folder=$(scratch_folders)
+e2e_keys d
+e2e_wait_for "Type EXIT to return to BXQ FORM"
+e2e_keys 'seq 1000 1060' Enter
+e2e_wait_for 1060
+e2e_keys EXIT Enter
+e2e_wait_for "$review"
 e2e_keys Escape
 e2e_wait_for "$menu"
 e2e_keys Escape
@@ -138,21 +146,29 @@ e2e_assert_ended_well "Esc after a copy"
 [ "$(scratch_folders)" = "$folder" ] || e2e_fail "the folder with the copy was not kept"
 [ -s "$folder/MSGS.TXT" ] && cmp -s "$folder/PX.SAV" "$clone/examples/faulty.SAV" ||
   e2e_fail "the kept folder lost its files"
-shown=$(e2e_tmux capture-pane -p -J -S -100 -t "$E2E_SESSION")
-grep -qxF "Kept, since something was written there: $folder" <<<"$shown" ||
-  { echo "$shown" >&2; e2e_fail "the kept folder is not named"; }
-grep -qx '  MSGS.TXT' <<<"$shown" || e2e_fail "the copy is not named"
+shown=$(e2e_tmux capture-pane -p -J -t "$E2E_SESSION")
+grep -qF 1060 <<<"$shown" || { echo "$shown" >&2; e2e_fail "the shell's lines are not on the screen"; }
+said=$(sed -n '/^Kept, since/,$p' <<<"$shown")
+[ "$(head -n 4 <<<"$said")" = "Kept, since something was written there: $folder
+  MSGS.TXT
+To start bxq there again: cd $folder && $clone/build/bxq
+To start the example again: $clone/scripts/run-example.sh faulty" ] ||
+  { echo "$shown" >&2; e2e_fail "the kept folder and how to start bxq again are not on the screen"; }
 rm -rf "$folder"
 e2e_stop
 
-# Without a copy the folder goes, unnamed.
+# Without a copy the folder goes, and that is said.
 start_example
 e2e_wait_for "$menu" 60
+folder=$(scratch_folders)
 e2e_keys Escape
 e2e_assert_ended_well "Esc"
 expect_no_scratch_folder "Esc"
-! e2e_tmux capture-pane -p -J -S -100 -t "$E2E_SESSION" | grep -qF "Kept, since" ||
-  e2e_fail "an untouched folder is named as kept"
+shown=$(e2e_tmux capture-pane -p -J -t "$E2E_SESSION")
+! grep -qF "Kept, since" <<<"$shown" || e2e_fail "an untouched folder is named as kept"
+grep -qxF "bxq ran in $folder, now removed: nothing was written there." <<<"$shown" &&
+  grep -qxF "To start the example again: $clone/scripts/run-example.sh faulty" <<<"$shown" ||
+  { echo "$shown" >&2; e2e_fail "the removed folder and how to start bxq again are not said"; }
 e2e_stop
 
 # A signal sent to the process that was started reaches bxq, which ends by it, and the

@@ -2,7 +2,8 @@
 # Keys as terminals send them, against the real program in tmux: Alt+X and keypad 5 at the
 # error screen of a missing PX.SAV go on like any other key; keypad digits type hours; a paste
 # into the file-name entry types only its printable characters; a paste ending in Esc still
-# ends, and an Esc just before a paste is the Esc key; at 80x24 the notice names Esc and Esc
+# ends, and an Esc just before a paste is the Esc key; a paste whose end never comes is over
+# after a second; at 80x24 the notice names Esc and Esc
 # ends bxq, and at 20x5 it is whole; a terminal type that cannot place the cursor is refused.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -79,6 +80,20 @@ alive || e2e_fail "a paste ending in Esc ended the program"
 e2e_keys Escape
 e2e_assert_ended_well "Esc after a paste ending in Esc"
 e2e_stop
+
+# A paste whose end never comes (a terminal killed in the middle of one): a second after its
+# last byte it is over, and Esc at the main menu ends bxq. The paste may stop after its
+# characters, after an Esc or within its end marker.
+for cut in '78 79 7a' '78 79 7a 1b' '78 79 7a 1b 5b 32 30'; do
+  e2e_start_bxq PXCNFG=NOBEEP
+  e2e_wait_for "$main_menu"
+  # shellcheck disable=SC2086
+  send_bytes 1b 5b 32 30 30 7e $cut
+  sleep 1.3
+  e2e_keys Escape
+  e2e_assert_ended_well "Esc a second after a paste cut off after: $cut"
+  e2e_stop
+done
 
 # Esc and, at once, a paste of two line ends at the warning-level prompt: the Esc proposes the
 # default, and the paste types nothing (it must not accept a level of 0).

@@ -8,6 +8,12 @@ E2E_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 E2E_BXQ="${E2E_BXQ:-$E2E_ROOT/build/bxq}"
 E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/bxq-e2e.XXXXXX")
 trap 'tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true; rm -rf "$E2E_DIR"' EXIT
+# The user's settings, caches and state (bxq's print log among them) are the test's own, in
+# its scratch folder; the home it is given stays as it is.
+for xdg in CONFIG CACHE DATA STATE; do
+  export "XDG_${xdg}_HOME=$E2E_DIR/xdg-${xdg,,}"
+done
+unset xdg
 
 e2e_tmux() { tmux -L "$E2E_SOCKET" "$@"; }
 

@@ -30,11 +30,17 @@ def bxq_path(args):
     return os.path.abspath(args[0] if args else os.path.join(ROOT, "build", "bxq"))
 
 
-def environment(**settings):
+# The folders of the user's settings, caches and state, which a test keeps in its own folder.
+XDG_FOLDERS = ("XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME")
+
+
+def environment(folder, **settings):
     """bxq's environment: ours without a printer setting or a window size of the caller's,
-    the terminal type and the locale of the tests, and the settings given."""
+    the terminal type and the locale of the tests, the user's folders in the test's `folder`,
+    and the settings given."""
     env = {k: v for k, v in os.environ.items() if k not in ("PXCNFG", "LINES", "COLUMNS")}
     env.update(TERM="xterm-256color", LANG="C.UTF-8")
+    env.update({name: os.path.abspath(folder) for name in XDG_FOLDERS})
     env.update(settings)
     return env
 
@@ -50,7 +56,7 @@ def start(bxq, folder, **settings):
         try:
             set_window_size(0)
             os.chdir(folder)
-            os.execve(bxq, [bxq], environment(**settings))
+            os.execve(bxq, [bxq], environment(folder, **settings))
         finally:
             os._exit(127)
     return pid, fd

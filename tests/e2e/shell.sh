@@ -2,8 +2,8 @@
 # The command shell of the review menu in a real terminal: key D hands the terminal over in its
 # normal mode (the keypad's too), cleared, with "Type EXIT to return to BXQ FORM" on the first
 # line; a Ctrl-C typed there is the shell's and never ends bxq; when the shell ends, the review
-# menu is shown whole again, with the keypad mode of start-up. A shell that cannot be started
-# shows the error screen, and the menu comes back.
+# menu is shown whole again, with the keypad mode of start-up. bash, sh and zsh take EXIT as
+# exit. A shell that cannot be started shows the error screen, and the menu comes back.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
@@ -52,6 +52,28 @@ e2e_wait_for "$menu"
 e2e_keys Escape
 e2e_assert_ended_well "Esc after the shell"
 e2e_stop
+
+# bash, sh and zsh take EXIT, as the screen says, and still read the user's own startup files,
+# which set the prompt here.
+home="$E2E_DIR/home"
+mkdir -p "$home"
+echo "PS1='bashrc-prompt:'" > "$home/.bashrc"
+echo "PS1='env-file-prompt:'" > "$home/.shrc"
+echo "PS1='zshrc-prompt:'" > "$home/.zshrc"
+for shell in bash:bashrc sh:env-file zsh:zshrc; do
+  e2e_start_bxq PXCNFG=NOBEEP "COMSPEC=/bin/${shell%%:*}" "HOME=$home" "ENV=$home/.shrc"
+  e2e_wait_for "$menu"
+  e2e_check_to_review_menu
+  e2e_keys d
+  e2e_wait_for "${shell#*:}-prompt:"
+  e2e_keys EXIT Enter
+  e2e_wait_for "$review"
+  e2e_keys Escape
+  e2e_wait_for "$menu"
+  e2e_keys Escape
+  e2e_assert_ended_well "EXIT in ${shell%%:*}"
+  e2e_stop
+done
 
 # Without COMSPEC the user's SHELL is started, with no arguments.
 printf '#!/bin/sh\necho "$#" > user-shell-ran.txt\n' > "$E2E_DIR/user-shell"

@@ -53,7 +53,7 @@ def start(bxq, folder, **settings):
                 for n in (0, 1, 2):
                     os.dup2(slave, n)
                 os.chdir(folder)
-                os.execve(bxq, [bxq], terminal.environment(**settings))
+                os.execve(bxq, [bxq], terminal.environment(folder, **settings))
             os.write(report_w, f"pid {child}\n".encode())
             while True:
                 _, status = os.waitpid(child, os.WUNTRACED | os.WCONTINUED)
