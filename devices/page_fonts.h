@@ -13,11 +13,11 @@
 #include "devices/truetype_font.h"
 
 // The faces of a printer's type; an underline is a line of its own, not a face.
-enum class TextStyle : std::uint8_t { regular, bold, italic, bold_italic };
-inline constexpr int text_style_count = 4;
+enum class FaceStyle : std::uint8_t { regular, bold, italic, bold_italic };
+inline constexpr int face_style_count = 4;
 
-// A font file for each style, in the order of TextStyle.
-using FaceFiles = std::array<const char*, text_style_count>;
+// A font file for each style, in the order of FaceStyle.
+using FaceFiles = std::array<const char*, face_style_count>;
 // The faces of the pages.
 inline constexpr FaceFiles page_font_files = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",

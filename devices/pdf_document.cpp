@@ -37,11 +37,11 @@ struct PdfDocument::State {
 
   PdfObjects objects;
   FaceFiles files;
-  std::array<std::optional<PageFace>, text_style_count> faces;  // loaded when first drawn in
-  std::array<std::array<bool, 256>, text_style_count> drawn{};  // the bytes drawn in each style
+  std::array<std::optional<PageFace>, face_style_count> faces;  // loaded when first drawn in
+  std::array<std::array<bool, 256>, face_style_count> drawn{};  // the bytes drawn in each style
   // A character's width in each face's font, and how far each byte's glyph is from it.
-  std::array<double, text_style_count> width{};
-  std::array<std::array<double, 256>, text_style_count> width_error{};
+  std::array<double, face_style_count> width{};
+  std::array<std::array<double, 256>, face_style_count> width_error{};
 
   std::uint32_t section_node = 0;  // the page tree node of the section's pages
   std::vector<std::uint32_t> section_pages;
@@ -70,15 +70,15 @@ struct PdfDocument::State {
     std::uint32_t contents = objects.new_object(), page = objects.new_object();
     objects.write_stream(contents, content);
     std::string body = "<< /Type /Page /Parent ";
-    append_reference(body, section_node);
+    append_pdf_reference(body, section_node);
     body += " /MediaBox [0 0 ";
-    append_number(body, page_width);
+    append_pdf_number(body, page_width);
     body += ' ';
-    append_number(body, page_height);
+    append_pdf_number(body, page_height);
     body += "] /Resources ";
-    append_reference(body, resources_object);
+    append_pdf_reference(body, resources_object);
     body += " /Contents ";
-    append_reference(body, contents);
+    append_pdf_reference(body, contents);
     body += " >>";
     objects.write_object(page, body);
     section_pages.push_back(page);
@@ -88,12 +88,12 @@ struct PdfDocument::State {
   void write_section_node() {
     if (section_pages.empty()) return;
     std::string body = "<< /Type /Pages /Parent ";
-    append_reference(body, page_tree_object);
+    append_pdf_reference(body, page_tree_object);
     body += " /Count ";
-    append_integer(body, section_pages.size());
+    append_pdf_integer(body, section_pages.size());
     body += " /Kids [";
     for (std::uint32_t page : section_pages) {
-      append_reference(body, page);
+      append_pdf_reference(body, page);
       body += ' ';
     }
     body += "] >>";
@@ -105,27 +105,27 @@ struct PdfDocument::State {
   void write_last_objects() {
     write_section_node();
     std::string fonts;
-    for (std::size_t style = 0; style < text_style_count; ++style) {
+    for (std::size_t style = 0; style < face_style_count; ++style) {
       if (std::find(drawn[style].begin(), drawn[style].end(), true) == drawn[style].end()) continue;
       std::uint32_t font = objects.new_object();
-      auto s = static_cast<TextStyle>(style);
-      write_face_font(objects, font, *faces[style], s == TextStyle::bold || s == TextStyle::bold_italic, drawn[style]);
+      auto s = static_cast<FaceStyle>(style);
+      write_face_font(objects, font, *faces[style], s == FaceStyle::bold || s == FaceStyle::bold_italic, drawn[style]);
       fonts += font_name(style) + ' ';
-      append_reference(fonts, font);
+      append_pdf_reference(fonts, font);
       fonts += ' ';
     }
     objects.write_object(resources_object, "<< /Font << " + fonts + ">> >>");
     std::string tree = "<< /Type /Pages /Count ";
-    append_integer(tree, page_count);
+    append_pdf_integer(tree, page_count);
     tree += " /Kids [";
     for (std::uint32_t node : section_nodes) {
-      append_reference(tree, node);
+      append_pdf_reference(tree, node);
       tree += ' ';
     }
     tree += "] >>";
     objects.write_object(page_tree_object, tree);
     std::string catalog = "<< /Type /Catalog /Pages ";
-    append_reference(catalog, page_tree_object);
+    append_pdf_reference(catalog, page_tree_object);
     objects.write_object(catalog_object, catalog + " >>");
     objects.end_section(true);
   }
@@ -136,7 +136,7 @@ PdfDocument::PdfDocument(Sink sink, const FaceFiles& faces) try
   // Every face is there to be read before a page is drawn; the regular one gives the metrics
   // of the pages, the others are loaded when a run first needs them.
   if (missing_page_font(faces)) throw Failure{failure_code::file_not_found};
-  state_->face(static_cast<std::size_t>(TextStyle::regular));
+  state_->face(static_cast<std::size_t>(FaceStyle::regular));
 } catch (const std::bad_alloc&) {
   out_of_memory();
 }
@@ -144,7 +144,7 @@ PdfDocument::PdfDocument(Sink sink, const FaceFiles& faces) try
 PdfDocument::~PdfDocument() = default;
 
 double PdfDocument::capital_height_pt(double size_pt) const {
-  const PageFace& face = *state_->faces[static_cast<std::size_t>(TextStyle::regular)];
+  const PageFace& face = *state_->faces[static_cast<std::size_t>(FaceStyle::regular)];
   return size_pt * face.capital_height() / face.metrics().units_per_em;
 }
 
@@ -158,7 +158,7 @@ void PdfDocument::begin_page(double width_pt, double height_pt) {
   s.content.clear();
 }
 
-void PdfDocument::draw(const TextRun& run) try {
+void PdfDocument::draw(const PdfRun& run) try {
   State& s = *state_;
   assert(s.in_page);
   if (run.text.empty()) return;
@@ -172,13 +172,13 @@ void PdfDocument::draw(const TextRun& run) try {
     s.page_font = static_cast<int>(style);
   }
   // The face is scaled across so that each character takes exactly the run's advance.
-  append_number(c, run.advance_pt * 1000 / s.width[style], scale_decimals);
+  append_pdf_number(c, run.advance_pt * 1000 / s.width[style], scale_decimals);
   c += " 0 0 ";
-  append_number(c, run.size_pt);
+  append_pdf_number(c, run.size_pt);
   c += ' ';
-  append_number(c, run.x_pt);
+  append_pdf_number(c, run.x_pt);
   c += ' ';
-  append_number(c, y);
+  append_pdf_number(c, y);
   c += " Tm\n";
   bool uniform = true;
   for (char ch : run.text) {
@@ -189,16 +189,16 @@ void PdfDocument::draw(const TextRun& run) try {
   // The font's codes are the code page's bytes.
   if (uniform) {
     c += '(';
-    append_literal(c, run.text);
+    append_pdf_literal(c, run.text);
     c += ")Tj\n";
   } else {
     // A glyph of another width is followed by the step that brings the next to its place.
     c += "[(";
     for (std::size_t i = 0; i < run.text.size(); ++i) {
-      append_literal(c, run.text.substr(i, 1));
+      append_pdf_literal(c, run.text.substr(i, 1));
       if (double error = s.width_error[style][static_cast<std::uint8_t>(run.text[i])]; error != 0) {
         c += ')';
-        append_number(c, error);
+        append_pdf_number(c, error);
         c += '(';
       }
     }
@@ -209,13 +209,13 @@ void PdfDocument::draw(const TextRun& run) try {
     const FontMetrics& m = face.metrics();
     double top = y + run.size_pt * m.underline_top / m.units_per_em;
     double thickness = run.size_pt * m.underline_thickness / m.units_per_em;
-    append_number(c, run.x_pt);
+    append_pdf_number(c, run.x_pt);
     c += ' ';
-    append_number(c, top - thickness);
+    append_pdf_number(c, top - thickness);
     c += ' ';
-    append_number(c, run.advance_pt * static_cast<double>(run.text.size()));
+    append_pdf_number(c, run.advance_pt * static_cast<double>(run.text.size()));
     c += ' ';
-    append_number(c, thickness);
+    append_pdf_number(c, thickness);
     c += " re f\n";
   }
 } catch (const std::bad_alloc&) {

@@ -13,12 +13,12 @@
 
 // A run of characters side by side on one baseline, each `advance_pt` after the one before.
 // Positions are in points from the page's top left corner.
-struct TextRun {
+struct PdfRun {
   double x_pt = 0;         // the start of the first character
   double baseline_pt = 0;  // the baseline, down from the top edge
   double advance_pt = 0;   // a character's width: 7.2 at 10 to the inch
   double size_pt = 12;     // the type's height (its em)
-  TextStyle style = TextStyle::regular;
+  FaceStyle style = FaceStyle::regular;
   bool underline = false;  // a line under the whole run
   std::string_view text;   // code page 437 bytes, each one character; 0 to 31 are their symbols
 };
@@ -43,7 +43,7 @@ class PdfDocument {
   void begin_page(double width_pt, double height_pt);
   // Draws a run on the page begun. Raises 53 when its face cannot be read, 7 when memory
   // runs out.
-  void draw(const TextRun& run);
+  void draw(const PdfRun& run);
   // Ends the page and hands it to the sink. Raises 7, or what the sink raises.
   void end_page();
   // Hands the rest of the document to the sink: its fonts and the table of its objects. A

@@ -32,7 +32,7 @@ constexpr double exactly = 0.001;
 // The ascent that DejaVu Sans Mono's fonts declare, from which the text extractor puts the
 // top of a word's box above its baseline.
 constexpr double ascent_em = 0.928;
-constexpr TextStyle styles[] = {TextStyle::regular, TextStyle::bold, TextStyle::italic, TextStyle::bold_italic};
+constexpr FaceStyle styles[] = {FaceStyle::regular, FaceStyle::bold, FaceStyle::italic, FaceStyle::bold_italic};
 
 struct Written {
   std::string bytes;
@@ -40,21 +40,21 @@ struct Written {
 };
 
 // A document of pages, each page a list of runs.
-std::string document(const std::vector<std::vector<TextRun>>& pages, const FaceFiles& faces = page_font_files) {
+std::string document(const std::vector<std::vector<PdfRun>>& pages, const FaceFiles& faces = page_font_files) {
   std::string pdf;
   PdfDocument doc([&](std::string_view bytes) { pdf += bytes; }, faces);
   for (const auto& runs : pages) {
     doc.begin_page(612, 792);
-    for (const TextRun& run : runs) doc.draw(run);
+    for (const PdfRun& run : runs) doc.draw(run);
     doc.end_page();
   }
   doc.finish();
   return pdf;
 }
 
-TextRun run_of(std::string_view text, double x, double baseline, double advance = 7.2, double size = 12,
-               TextStyle style = TextStyle::regular) {
-  TextRun run;
+PdfRun run_of(std::string_view text, double x, double baseline, double advance = 7.2, double size = 12,
+               FaceStyle style = FaceStyle::regular) {
+  PdfRun run;
   run.x_pt = x;
   run.baseline_pt = baseline;
   run.advance_pt = advance;
@@ -83,10 +83,10 @@ TEST(PdfDocument, EveryCodePageCharacterReadsBackAsItselfInEachStyle) {
   // The 255 characters after NUL, symbols of the control range included, in lines of 32.
   std::string all;
   for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
-  std::vector<TextRun> runs;
+  std::vector<PdfRun> runs;
   std::string expected;
   double baseline = 36;
-  for (TextStyle style : styles) {
+  for (FaceStyle style : styles) {
     for (std::size_t at = 0; at < all.size(); at += 32) {
       runs.push_back(run_of(std::string_view(all).substr(at, 32), 36, baseline += 12, 7.2, 12, style));
       for (char c : all.substr(at, 32)) expected += cp437_to_utf8(static_cast<std::uint8_t>(c));
@@ -122,7 +122,7 @@ TEST(PdfDocument, EachCharacterStartsExactlyAtItsPlaceAtAnyPitch) {
   for (char c = 'A'; c < 'A' + 16; ++c) letters += std::string(1, c) + ' ';
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    for (TextStyle style : styles) {
+    for (FaceStyle style : styles) {
       TempDir dir;
       PdfReadBack pdf = read_back_pdf(dir, document({{run_of(letters, 40.5, 100.25, c.advance, c.size, style)}}));
       EXPECT_EQ(pdf.warnings, "");
@@ -158,7 +158,7 @@ TEST(PdfDocument, GlyphsOfTheirOwnWidthsStillStartAtTheirPlaces) {
 TEST(PdfDocument, AnUnderlineRunsUnderTheWholeRun) {
   TempDir dir;
   // Blanks alone draw nothing; underlined, a line across their cells just below the baseline.
-  TextRun blanks = run_of("          ", 72, 72);
+  PdfRun blanks = run_of("          ", 72, 72);
   PdfPicture plain = render_pdf(dir, document({{blanks}}), 72);
   blanks.underline = true;
   PdfPicture underlined = render_pdf(dir, document({{blanks}}), 72);
@@ -218,7 +218,7 @@ TEST(PdfDocument, ThousandsOfPagesMakeOneSoundDocument) {
   // Past a thousand pages the document is written in sections; read whole, it is one.
   std::vector<std::string> texts;
   for (int page = 1; page <= 2100; ++page) texts.push_back("PAGE " + std::to_string(page));
-  std::vector<std::vector<TextRun>> pages;
+  std::vector<std::vector<PdfRun>> pages;
   for (const std::string& text : texts) pages.push_back({run_of(text, 36, 48)});
   TempDir dir;
   PdfReadBack pdf = read_back_pdf(dir, document(pages));

@@ -90,30 +90,30 @@ void write_face_font(PdfObjects& objects, std::uint32_t font, const PageFace& fa
   }
 
   std::string body = "<< /Type /Font /Subtype /Type0 /BaseFont /" + name + " /Encoding ";
-  append_reference(body, encoding);
+  append_pdf_reference(body, encoding);
   body += " /DescendantFonts [";
-  append_reference(body, descendant);
+  append_pdf_reference(body, descendant);
   body += "] /ToUnicode ";
-  append_reference(body, text_map);
+  append_pdf_reference(body, text_map);
   body += " >>";
   objects.write_object(font, body);
 
   double width = character_width(face);
   body = "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name + " /CIDSystemInfo " +
          std::string(identity_system) + " /FontDescriptor ";
-  append_reference(body, descriptor);
+  append_pdf_reference(body, descriptor);
   body += " /CIDToGIDMap ";
-  append_reference(body, glyph_map);
+  append_pdf_reference(body, glyph_map);
   body += " /DW ";
-  append_number(body, width);
+  append_pdf_number(body, width);
   // Glyphs of another width than the characters' are listed with their own.
   std::string others;
   for (std::uint16_t glyph : glyphs) {
     double w = pdf_units(face, face.advance(glyph));
     if (w == width) continue;
-    append_integer(others, glyph);
+    append_pdf_integer(others, glyph);
     others += " [";
-    append_number(others, w);
+    append_pdf_number(others, w);
     others += "] ";
   }
   if (!others.empty()) body += " /W [" + others + "]";
@@ -123,19 +123,19 @@ void write_face_font(PdfObjects& objects, std::uint32_t font, const PageFace& fa
   int flags = (m.fixed_pitch ? fixed_pitch_flag : 0) | symbolic_flag | (m.italic_angle != 0 ? italic_flag : 0);
   body = "<< /Type /FontDescriptor /FontName /" + name + " /Flags " + std::to_string(flags) + " /FontBBox [";
   for (int v : m.box) {
-    append_number(body, pdf_units(face, v));
+    append_pdf_number(body, pdf_units(face, v));
     body += ' ';
   }
   body += "] /ItalicAngle ";
-  append_number(body, m.italic_angle);
+  append_pdf_number(body, m.italic_angle);
   body += " /Ascent ";
-  append_number(body, pdf_units(face, m.ascent));
+  append_pdf_number(body, pdf_units(face, m.ascent));
   body += " /Descent ";
-  append_number(body, pdf_units(face, m.descent));
+  append_pdf_number(body, pdf_units(face, m.descent));
   body += " /CapHeight ";
-  append_number(body, pdf_units(face, face.capital_height()));
+  append_pdf_number(body, pdf_units(face, face.capital_height()));
   body += " /StemV " + std::to_string(bold ? bold_stem : regular_stem) + " /FontFile2 ";
-  append_reference(body, program);
+  append_pdf_reference(body, program);
   body += " >>";
   objects.write_object(descriptor, body);
 
@@ -152,14 +152,14 @@ void write_face_font(PdfObjects& objects, std::uint32_t font, const PageFace& fa
     to_text += std::to_string(n) + " beginbfchar\n";
     for (std::size_t j = i; j < i + n; ++j) {
       to_glyph += '<';
-      append_hex2(to_glyph, bytes[j]);
+      append_pdf_hex2(to_glyph, bytes[j]);
       to_glyph += "> ";
-      append_integer(to_glyph, face.glyph(bytes[j]));
+      append_pdf_integer(to_glyph, face.glyph(bytes[j]));
       to_glyph += '\n';
       to_text += '<';
-      append_hex2(to_text, bytes[j]);
+      append_pdf_hex2(to_text, bytes[j]);
       to_text += "> <";
-      append_hex4(to_text, static_cast<unsigned>(cp437_code_point(bytes[j])));  // all below U+FFFF
+      append_pdf_hex4(to_text, static_cast<unsigned>(cp437_code_point(bytes[j])));  // all below U+FFFF
       to_text += ">\n";
     }
     to_glyph += "endcidchar\n";

@@ -53,7 +53,7 @@ struct PdfObjects::State {
       reserved_offsets[number - 1] = offset();
     else
       section_offsets.at(number - section_first) = offset();
-    append_integer(out, number);
+    append_pdf_integer(out, number);
     out += " 0 obj\n";
   }
 
@@ -105,7 +105,7 @@ void PdfObjects::write_stream(std::uint32_t number, std::string_view data, std::
   s.compress(data);
   s.begin(number);
   s.out += "<< /Length ";
-  append_integer(s.out, s.compressed.size());
+  append_pdf_integer(s.out, s.compressed.size());
   s.out += " /Filter /FlateDecode";
   s.out += entries;
   s.out += " >>\nstream\n";
@@ -122,7 +122,7 @@ void PdfObjects::end_section(bool last) {
   out += "xref\n";
   if (s.first_section) {
     out += "0 ";
-    append_integer(out, s.next_object);
+    append_pdf_integer(out, s.next_object);
     out += '\n';
     append_entry(out, last || s.reserved == 0 ? 0 : 1, false, true);
     for (std::uint32_t n = 1; n <= s.reserved; ++n)
@@ -132,14 +132,14 @@ void PdfObjects::end_section(bool last) {
         append_entry(out, n < s.reserved ? n + 1 : 0, false);
   } else if (last && s.reserved > 0) {
     out += "1 ";
-    append_integer(out, s.reserved);
+    append_pdf_integer(out, s.reserved);
     out += '\n';
     for (std::uint64_t at : s.reserved_offsets) append_entry(out, at, true);
   }
   if (!s.first_section && !s.section_offsets.empty()) {
-    append_integer(out, s.section_first);
+    append_pdf_integer(out, s.section_first);
     out += ' ';
-    append_integer(out, s.section_offsets.size());
+    append_pdf_integer(out, s.section_offsets.size());
     out += '\n';
   }
   for (std::uint64_t at : s.section_offsets) {
@@ -147,14 +147,14 @@ void PdfObjects::end_section(bool last) {
     append_entry(out, at, true);
   }
   out += "trailer\n<< /Size ";
-  append_integer(out, s.next_object);
+  append_pdf_integer(out, s.next_object);
   out += " /Root 1 0 R";
   if (!s.first_section) {
     out += " /Prev ";
-    append_integer(out, s.previous_table);
+    append_pdf_integer(out, s.previous_table);
   }
   out += " >>\nstartxref\n";
-  append_integer(out, table);
+  append_pdf_integer(out, table);
   out += "\n%%EOF\n";
   s.previous_table = table;
   s.first_section = false;

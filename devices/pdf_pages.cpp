@@ -20,7 +20,7 @@ SheetPages::SheetPages(const PageLayout& layout, PdfDocument::Sink sink)
 
 void SheetPages::draw(const Sheet& sheet) {
   document_.begin_page(layout_.width_pt, layout_.height_pt);
-  TextRun run;
+  PdfRun run;
   run.advance_pt = cell_width_pt;
   run.size_pt = font_size_pt;
   auto column_x = [&](int column) { return layout_.left_pt + cell_width_pt * (column - 1); };

@@ -8,7 +8,7 @@ constexpr char hex_digits[] = "0123456789ABCDEF";
 
 }  // namespace
 
-void append_number(std::string& out, double value, int decimals) {
+void append_pdf_number(std::string& out, double value, int decimals) {
   char text[64];
   auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
   if (error != std::errc()) {
@@ -27,18 +27,18 @@ void append_number(std::string& out, double value, int decimals) {
   out.append(text, last);
 }
 
-void append_integer(std::string& out, std::uint64_t value) {
+void append_pdf_integer(std::string& out, std::uint64_t value) {
   char text[24];
   auto [end, error] = std::to_chars(text, text + sizeof text, value);
   out.append(text, end);
 }
 
-void append_reference(std::string& out, std::uint32_t object) {
-  append_integer(out, object);
+void append_pdf_reference(std::string& out, std::uint32_t object) {
+  append_pdf_integer(out, object);
   out += " 0 R";
 }
 
-void append_literal(std::string& out, std::string_view bytes) {
+void append_pdf_literal(std::string& out, std::string_view bytes) {
   // The delimiters are escaped, and so are the line ends, which a reader would take for LF
   // whatever they were; every other byte stands for itself.
   for (char b : bytes) {
@@ -56,12 +56,12 @@ void append_literal(std::string& out, std::string_view bytes) {
   }
 }
 
-void append_hex2(std::string& out, unsigned value) {
+void append_pdf_hex2(std::string& out, unsigned value) {
   out += hex_digits[(value >> 4) & 15];
   out += hex_digits[value & 15];
 }
 
-void append_hex4(std::string& out, unsigned value) {
-  append_hex2(out, (value >> 8) & 0xFF);
-  append_hex2(out, value & 0xFF);
+void append_pdf_hex4(std::string& out, unsigned value) {
+  append_pdf_hex2(out, (value >> 8) & 0xFF);
+  append_pdf_hex2(out, value & 0xFF);
 }
