@@ -14,7 +14,12 @@ constexpr int past_last_column = columns_per_line + 1;
 void strike(PrintedLine& line, int column, std::uint8_t byte) {
   if (byte == blank) return;
   auto at = static_cast<std::size_t>(column - 1);
-  if (line.cells.size() <= at) line.cells.resize(at + 1, static_cast<char>(blank));
+  if (line.cells.size() <= at) {
+    // Past the line's end, the common case: the cell is new.
+    line.cells.append(at - line.cells.size(), static_cast<char>(blank));
+    line.cells += static_cast<char>(byte);
+    return;
+  }
   char& cell = line.cells[at];
   if (cell == static_cast<char>(blank)) {
     cell = static_cast<char>(byte);
