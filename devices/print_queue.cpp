@@ -281,7 +281,8 @@ void PrintQueueJob::finish() {
       done_ = true;  // nothing was printed: no job
       return;
     }
-    pdf_ = draw_pdf(sheets, layout_);
+    pdf_.clear();
+    draw_pdf(sheets, layout_, [this](std::string_view bytes) { pdf_ += bytes; });
   }
   if (job_id_ == 0) send();
   if (watched_) watch();

@@ -5,14 +5,15 @@
 set -euo pipefail
 checker=$1
 bxq=$2
-pattern='^lib(ncursesw|tinfo|cups|hpdf)[-.]'
+pattern='^lib(ncursesw|tinfo|cups|z)[-.]'
+libraries=4
 
 needed() { readelf -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'; }
 
 failed=0
 found=$(needed "$bxq" | grep -cE "$pattern" || true)
-if [ "$found" -ne 4 ]; then
-  echo "FAIL: $bxq needs $found of the four libraries, not all:" $(needed "$bxq") >&2
+if [ "$found" -ne "$libraries" ]; then
+  echo "FAIL: $bxq needs $found of the $libraries libraries, not all:" $(needed "$bxq") >&2
   failed=1
 fi
 if needed "$checker" | grep -E "$pattern" >&2; then
