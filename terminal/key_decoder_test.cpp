@@ -75,6 +75,8 @@ const Sent sent[] = {
     {"xterm Ctrl+F12", "\x1b[24;5~", {"\0\x8a"s}},
     {"xterm Shift+Up is Up, as on a PC", "\x1b[1;2A", {"\0H"s}},
     {"xterm Ctrl+Shift+Up is Ctrl+Up", "\x1b[1;6A", {"\0\x8d"s}},
+    {"xterm Ctrl+Alt+Shift+Up is Alt+Up", "\x1b[1;8A", {"\0\x98"s}},
+    {"xterm modifier 1 is none", "\x1b[1;1A", {"\0H"s}},
     {"xterm Meta+Up has no code", "\x1b[1;9A", {unknown}},
     {"xterm Shift+Tab", "\x1b[Z", {"\0\x0f"s}},
     {"xterm Alt+x", "\x1bx", {"\0\x2d"s}},
