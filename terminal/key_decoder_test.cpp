@@ -138,6 +138,7 @@ const Sent sent[] = {
     {"CSI cut short", "\x1b[1;5", {unknown}},
     {"CSI cut by the next key", "\x1b[1;5\x1b[A", {unknown, "\0H"s}},
     {"CSI cut by a control byte", "\x1b[12\r", {unknown, "\r"}},
+    {"SS3 cut by a control byte", "\x1bO\r", {unknown, "\r"}},
     {"unknown final byte", "\x1b[1;5Y", {unknown}},
     {"private parameters", "\x1b[?1;2c", {unknown}},
     {"sub-parameters", "\x1b[1:5A", {unknown}},
