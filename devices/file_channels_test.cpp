@@ -92,6 +92,16 @@ int in_child(const std::function<int()>& body) {
 constexpr int child_could_not_set_up = 200;
 
 // The names in the current directory that differ from `name` at most in letter case.
+// The descriptors the process holds open, each with what it leads to.
+std::map<std::string, std::string> open_descriptors() {
+  std::map<std::string, std::string> open;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code gone;  // the listing's own descriptor is closed by now
+    open[entry.path().filename()] = std::filesystem::read_symlink(entry.path(), gone).string();
+  }
+  return open;
+}
+
 std::set<std::string> spellings_of(const std::string& name) {
   std::set<std::string> found;
   for (const auto& entry : std::filesystem::directory_iterator("."))
@@ -551,7 +561,10 @@ TEST_F(Channels, CopyNamesLeadToTheEntriesThatExistInAnyLetterCase) {
       {"AZ.TXT", "az.txt", "az.txt"},
       {"@X.TXT", "`x.txt", "@X.TXT"},
       {"[X.TXT", "{x.txt", "[X.TXT"},
+      // an entry that the name begins with is another name
+      {"LOG.TXT", "log", "LOG.TXT"},
   };
+  const std::map<std::string, std::string> descriptors = open_descriptors();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     const std::string older = "an older and longer text";
@@ -564,6 +577,7 @@ TEST_F(Channels, CopyNamesLeadToTheEntriesThatExistInAnyLetterCase) {
   }
   EXPECT_EQ(spellings_of("reports"), std::set<std::string>{"reports"});
   EXPECT_EQ(spellings_of("az.txt"), std::set<std::string>{"az.txt"});
+  EXPECT_EQ(open_descriptors(), descriptors);  // no folder of the way is left open
   EXPECT_EQ(copy_to("MISSING\\NEW.TXT"), failure_code::path_not_found);
 
   // Two folders that differ in case only: the first in byte order, whichever came first.
