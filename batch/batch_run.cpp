@@ -9,6 +9,7 @@
 
 #include "batch/batch_arguments.h"
 #include "batch/batch_report.h"
+#include "batch/form_notices.h"
 #include "files/file_channels.h"
 #include "files/standard_streams.h"
 #include "formdata/builtin_tables.h"
@@ -61,23 +62,6 @@ struct FileResult {
   std::vector<std::string> notices = {};
 };
 
-// Whether a form was read as one field because its lines end in line feeds alone: with no
-// carriage return all of it is the first field.
-bool read_as_one_field(const FormData& form, int lines) {
-  return lines == 1 && form.fields[1].find('\n') != std::string::npos;
-}
-
-// What the user should know of a file that was read, and what to do about it. A file without
-// data is checked as a blank form, whose messages alone would not say why.
-constexpr std::string_view no_data_notice =
-    "the file is empty (no byte before its end or its end-of-file mark), so it was checked as a blank form: "
-    "check that it is the saved form";
-std::string line_feeds_notice() {
-  return "the file has no CR line ends (only line feeds), so it was read as one field; to check it as a form, "
-         "convert its line ends first: sed 's/$/\\r/' FILE | " +
-         std::string(batch_program) + " -";
-}
-
 // The first field at fault after a number too large stopped the check: the first field k on
 // which the checks, run on fields 1 to k alone, stop the same way. 0 when there is none.
 int first_overflowing_field(BatchSession& session, const CheckContext& checked, int lines) {
@@ -129,8 +113,7 @@ FileResult check_file(NumberedChannels& files, BatchSession& session, const Batc
     return {CheckOutcome::unreadable, 0, exit_incomplete, failure_reason(f)};
   }
   FileResult result{CheckOutcome::checked, 0, exit_clean, "", form_kind_for(lines)};
-  if (lines == 0) result.notices.emplace_back(no_data_notice);
-  if (read_as_one_field(session.form, lines)) result.notices.push_back(line_feeds_notice());
+  result.notices = form_notices(session.form, lines);
   start_message_list(session.messages);
   CheckContext ctx{.form = session.form,
                    .messages = session.messages,

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <fcntl.h>
 #include <map>
 #include <pty.h>
+#include <random>
 #include <spawn.h>
 #include <string>
 #include <sys/stat.h>
@@ -120,7 +122,40 @@ std::string read_terminal(int master) {
   return shown;
 }
 
+// A file's bytes, whole.
+std::string read_whole_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 std::size_t count_lines(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
+
+// The message list that key C of bxq gives for the PX.SAV of the current directory, a line feed
+// after each line, as bxq-check prints it; `level` is what is typed at the warning-level prompt.
+std::string key_c_listing(const std::string& level, const std::string& date) {
+  ScriptedPlatform io;
+  RunState state;
+  fill_builtin_tables(state.tables);
+  io.date = date;
+  io.keys = "x" + level + "\r\r\x1b\x1b";  // past the math warning, then out of the viewer and the review menu
+  start_data_check(state, io);
+  std::string listing;
+  for (int k = 1; k <= state.messages.next_line - 2; ++k) listing += state.messages.lines[static_cast<std::size_t>(k)] + "\n";
+  return listing;
+}
+
+// The notice of a form whose lines end in line feeds alone.
+const std::string line_feeds_notice =
+    "the file has no CR line ends (only line feeds), so it was read as one field; to check it as a form, "
+    "convert its line ends first: sed 's/$/\\r/' FILE | bxq-check -";
+// The notices of a file that does not look like a saved form, by what gave it away.
+const std::string not_a_form = "the file does not look like a saved bill form (text with CR LF lines): ";
+const std::string checked_all_the_same = "; it was checked as one all the same: check that it is the saved form";
+const std::string holds_nul_notice = not_a_form + "it holds a NUL byte" + checked_all_the_same;
+const std::string other_bytes_notice =
+    not_a_form + "most of its bytes are neither text nor line ends" + checked_all_the_same;
 
 }  // namespace
 
@@ -264,9 +299,7 @@ TEST(BxqCheck, StandardInputPipesAndFifosAreReadAsTheFileItself) {
 
 TEST(BxqCheck, AFormWithoutCarriageReturnsIsCheckedAsOneFieldWithANotice) {
   TempDir dir;
-  const std::string notice =
-      "the file has no CR line ends (only line feeds), so it was read as one field; to check it as a form, "
-      "convert its line ends first: sed 's/$/\\r/' FILE | bxq-check -";
+  const std::string& notice = line_feeds_notice;
   std::string json_notice = notice;  // its backslash escaped
   json_notice.insert(json_notice.find('\\'), 1, '\\');
   struct Case {
@@ -331,6 +364,93 @@ TEST(BxqCheck, AnEmptyFileIsCheckedAsABlankFormWithANotice) {
   Ran piped = run_shell("true | \"$CHECK\" --today 12-22-2026 - blank.sav");
   EXPECT_EQ(piped.out, "==> - <==\n" + blank.out + "\n==> blank.sav <==\n" + blank.out);
   EXPECT_EQ(piped.err, "bxq-check: -: " + notice + "\n");
+}
+
+// A file that is no saved form (a program, compressed or random bytes) is checked as one, as
+// key C checks it, and a notice says what it looks like.
+TEST(BxqCheck, AFileThatIsNoSavedFormIsCheckedAsOneWithANotice) {
+  TempDir dir;
+  std::mt19937 generator(3);  // its first NUL comes before its first end-of-file mark
+  std::string random(100000, '\0');
+  for (char& c : random) c = static_cast<char>(generator() & 0xFF);
+  std::string random_without_nul = random;
+  std::erase(random_without_nul, '\0');
+  dir.write("form.sav", read_whole_file(std::string(BXQ_SOURCE_DIR) + "/examples/faulty.SAV"));
+  ASSERT_EQ(run_shell("python3 -m zipfile -c forms.zip form.sav").status, 0);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string notice;
+  } cases[] = {
+      {"an executable", read_whole_file(std::string(BXQ_BINARY_DIR) + "/bxq-check"), holds_nul_notice},
+      {"random bytes", random, holds_nul_notice},
+      {"a zip file of a form", dir.read("forms.zip"), holds_nul_notice},
+      {"random bytes without a NUL", random_without_nul, other_bytes_notice},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.write("PX.SAV", c.bytes);
+    std::string key_c = key_c_listing("", "12-22-2026");
+    Ran ran = run_checker({"--today", "12-22-2026", "PX.SAV"});
+    EXPECT_EQ(ran.out, key_c);
+    EXPECT_EQ(ran.status, key_c.find("\nERROR: ") != std::string::npos ? 1 : 0);
+    EXPECT_EQ(ran.err, "bxq-check: PX.SAV: " + c.notice + "\n");
+    Ran json = run_checker({"--format", "json", "--today", "12-22-2026", "PX.SAV"});
+    EXPECT_EQ(json.status, ran.status);
+    EXPECT_NE(json.out.find(",\"status\":\"checked\",\"notices\":[\"" + c.notice + "\"],"), std::string::npos)
+        << json.out;
+  }
+}
+
+// What tells a saved form from another file: a NUL in what was read, or more bytes that are not
+// text than text and line ends (one byte a line end); letters beyond ASCII and control
+// characters here and there, as typed, are a form's.
+TEST(BxqCheck, ANoticeForANulOrMostlyBytesThatNoFormHolds) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string notice;  // none when empty
+  } cases[] = {
+      {"a NUL in the first field", saved_form(344, {{1, "MARTIN\0"s}}), holds_nul_notice},
+      {"a NUL in the last field, without a line end", "x\r\n03\r\n\0"s, holds_nul_notice},
+      {"a NUL in a form of line feeds alone", "x\n03\n\0\n"s, holds_nul_notice},
+      {"a NUL after the end-of-file mark", "x\r\n03\r\n\x1a\0"s, ""},
+      // one byte a line end: two other bytes against one, then against a text byte and one
+      {"one other byte more than text and line ends", "\x01\x02\r\n", other_bytes_notice},
+      {"as many other bytes as a space and a line end", "\x01\x02 \r\n", ""},
+      {"as many other bytes as a tab and a line end", "\x01\x02\t\r\n", ""},
+      {"DEL is no text", "\x7f\x7f\r\n", other_bytes_notice},
+      {"a blank form with line feeds alone", std::string(344, '\n'), line_feeds_notice},
+      {"text of another script in UTF-8", "\xd0\x9c\xd0\x90\xd0\xa0\xd0\xa2\xd0\x98\xd0\x9d\r\n\xd0\x9f\r\n",
+       other_bytes_notice},
+      {"names with letters beyond ASCII (code page 437)",
+       saved_form(344, {{1, "M\x9aLLER, JOS\x90"}, {6, "COMMONWEALTH V. FRAN\x80OIS"}, {13, "\xa5"}}), ""},
+      {"a terminal's control sequence in the court code", saved_form(344, {{11, "\x1b]2;x\a\x1b[2J484"}}), ""},
+      {"a tab and a line feed in fields", saved_form(344, {{1, "MARTIN,\tPAUL"}, {6, "V.\nGREY"}}), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.write("form.sav", c.bytes);
+    Ran ran = run_checker({"--today", "12-22-2026", "form.sav"});
+    EXPECT_EQ(ran.err, c.notice.empty() ? "" : "bxq-check: form.sav: " + c.notice + "\n");
+  }
+}
+
+// No saved form that the tests and the examples hold is taken for another file.
+TEST(BxqCheck, EveryBundledFormIsTakenForASavedForm) {
+  TempDir dir;
+  std::vector<std::string> forms;
+  for (const char* folder : {"/tests/forms", "/examples"})
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(BXQ_SOURCE_DIR) + folder))
+      if (!entry.path().string().ends_with(".expected")) forms.push_back(entry.path().string());
+  ASSERT_GE(forms.size(), 10u);
+  dir.write("nine.sav", nine_hour_day());
+  dir.write("over.sav", overflowing_continuation_form());
+  forms.insert(forms.end(), {"nine.sav", "over.sav"});
+  Ran ran = run_checker(forms);
+  EXPECT_EQ(ran.err.find(not_a_form), std::string::npos) << ran.err;
+  EXPECT_NE(ran.err.find("over.sav: the message list is full"), std::string::npos) << ran.err;
 }
 
 TEST(BxqCheck, TheWarningLevelReachesTheServiceGrid) {
@@ -514,14 +634,7 @@ TEST(BxqCheck, PrintsTheSameListAsKeyC) {
                                     {25, "2026"}, {28, "9"}, {32, "9"}, {311, "9.1"}, {321, "9"}, {322, "40"},
                                     {343, "12-01-2026"}};
   dir.write("PX.SAV", saved_form(344, fields));
-  ScriptedPlatform io;
-  RunState state;
-  fill_builtin_tables(state.tables);
-  io.date = "12-22-2026";
-  io.keys = "x8.5\r\r\x1b\x1b";  // the warning level 8.5, then out of the viewer and the review menu
-  start_data_check(state, io);
-  std::string key_c;
-  for (int k = 1; k <= state.messages.next_line - 2; ++k) key_c += state.messages.lines[static_cast<std::size_t>(k)] + "\n";
+  std::string key_c = key_c_listing("8.5", "12-22-2026");
 
   Ran batch = run_checker({"--warning-level", "8.5", "--today", "12-22-2026", "PX.SAV"});
   EXPECT_EQ(batch.status, 1);

@@ -1,12 +1,15 @@
 // The cost of printing a full message listing on a print queue's pages (the page model and
 // the PDF of its sheets) beside the cost of writing its raw bytes to a printer that is a file,
-// measured side by side in one run.
+// measured side by side in one run; and the memory the PDF's writer holds over the pages of
+// a 300 MB stream.
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <string>
-#include <unistd.h>
 
 #include "devices/output_devices.h"
 #include "files/file_channels.h"
@@ -57,7 +60,8 @@ void BM_ListingPdfVersusRawFile(benchmark::State& state) {
     start = std::chrono::steady_clock::now();
     PageModel model(layout.lines_per_sheet);
     model.feed(bytes);
-    std::string pdf = draw_pdf(model.finish(), layout);
+    std::string pdf;
+    draw_pdf(model.finish(), layout, [&](std::string_view part) { pdf += part; });
     pdf_time += seconds_since(start);
     pdf_size = pdf.size();
 
@@ -72,6 +76,41 @@ void BM_ListingPdfVersusRawFile(benchmark::State& state) {
   state.counters["pdf_kb"] = static_cast<double>(pdf_size) / 1024;
 }
 
+// The largest the process has been, in megabytes.
+double peak_megabytes() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024;  // kilobytes
+}
+
+// The pages of a 300 MB stream of full lines (80 characters and CR LF, 63 lines a sheet),
+// drawn one after another into a sink that keeps nothing: the writer's peak memory after the
+// first page and after the last.
+void BM_WriterMemoryOverA300MegabyteStream(benchmark::State& state) {
+  constexpr double stream_bytes = 300e6;
+  PageSettings settings;
+  PageLayout layout = lay_out_page(settings, fallback_paper.width_pt, fallback_paper.height_pt, 0);
+  std::string line;
+  for (int c = 0; c < columns_per_line; ++c) line += static_cast<char>('A' + c % 26);
+  Sheet sheet;
+  sheet.lines.assign(static_cast<std::size_t>(layout.lines_per_sheet), PrintedLine{line, {}});
+  auto pages = static_cast<long>(stream_bytes / ((columns_per_line + 2.0) * layout.lines_per_sheet));
+  double first_peak = 0, last_peak = 0, written = 0;
+  for (auto _ : state) {
+    SheetPages pdf(layout, [&](std::string_view bytes) { written += static_cast<double>(bytes.size()); });
+    pdf.draw(sheet);
+    first_peak = peak_megabytes();
+    for (long page = 1; page < pages; ++page) pdf.draw(sheet);
+    pdf.finish();
+    last_peak = peak_megabytes();
+  }
+  state.counters["pages"] = static_cast<double>(pages);
+  state.counters["pdf_mb"] = written / static_cast<double>(state.iterations()) / 1e6;
+  state.counters["peak_mb_first_page"] = first_peak;
+  state.counters["peak_mb_last_page"] = last_peak;
+}
+
 }  // namespace
 
 BENCHMARK(BM_ListingPdfVersusRawFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriterMemoryOverA300MegabyteStream)->Unit(benchmark::kSecond)->Iterations(1);

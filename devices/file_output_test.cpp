@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <sys/stat.h>
@@ -17,6 +19,16 @@
 namespace {
 
 using Channels = DeviceChannels;
+
+// The descriptors the process holds open, each with what it leads to.
+std::map<std::string, std::string> open_descriptors() {
+  std::map<std::string, std::string> open;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code gone;  // the listing's own descriptor is closed by now
+    open[entry.path().filename()] = std::filesystem::read_symlink(entry.path(), gone).string();
+  }
+  return open;
+}
 
 }  // namespace
 
@@ -39,13 +51,35 @@ TEST_F(Channels, CopyFileIsEmptiedAndNamesResolveLikeDos) {
 
 TEST_F(Channels, CopyNamesLeadToTheEntriesThatExistInAnyLetterCase) {
   mkdir("reports", 0755);
-  dir.write("reports/msgs.txt", "an older and longer text");
-  EXPECT_EQ(copy_to("REPORTS\\MSGS.TXT", "new"), 0);
-  EXPECT_EQ(dir.read("reports/msgs.txt"), "new");
-  // A name that exists in no letter case is created as typed.
-  EXPECT_EQ(copy_to("REPORTS\\NEW.TXT", "n"), 0);
-  EXPECT_EQ(dir.read("reports/NEW.TXT"), "n");
+  struct Case {
+    const char* typed;
+    const char* on_disk;  // the only entry of that name before the copy; none when empty
+    const char* written;  // where the copy goes
+  } cases[] = {
+      {"REPORTS\\MSGS.TXT", "reports/msgs.txt", "reports/msgs.txt"},
+      // a name that exists in no letter case is created as typed
+      {"REPORTS\\NEW.TXT", "", "reports/NEW.TXT"},
+      // the letters at both ends of the alphabet; the bytes beside them are no letters
+      {"AZ.TXT", "az.txt", "az.txt"},
+      {"@X.TXT", "`x.txt", "@X.TXT"},
+      {"[X.TXT", "{x.txt", "[X.TXT"},
+      // an entry that the name begins with is another name
+      {"LOG.TXT", "log", "LOG.TXT"},
+  };
+  const std::map<std::string, std::string> descriptors = open_descriptors();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::string older = "an older and longer text";
+    if (*c.on_disk != '\0') dir.write(c.on_disk, older);
+    EXPECT_EQ(copy_to(c.typed, "new"), 0);
+    EXPECT_EQ(dir.read(c.written), "new");
+    if (*c.on_disk != '\0' && std::string_view(c.on_disk) != c.written) {
+      EXPECT_EQ(dir.read(c.on_disk), older);
+    }
+  }
   EXPECT_EQ(spellings_of("reports"), std::set<std::string>{"reports"});
+  EXPECT_EQ(spellings_of("az.txt"), std::set<std::string>{"az.txt"});
+  EXPECT_EQ(open_descriptors(), descriptors);  // no folder of the way is left open
   EXPECT_EQ(copy_to("MISSING\\NEW.TXT"), failure_code::path_not_found);
 
   // Two folders that differ in case only: the first in byte order, whichever came first.

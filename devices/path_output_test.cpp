@@ -190,8 +190,25 @@ TEST_F(Channels, NoFormIsCreatedThroughALink) {
   EXPECT_EQ(copy_to("ELSEWHERE", "copied"), 0);
   EXPECT_EQ(dir.read("SUB/NEW.TXT"), "copied");
 
-  // A form that is itself a dangling link: its target is where the form would be.
-  symlink("FUTURE.SAV", "PX.SAV");
-  EXPECT_EQ(copy_to("FUTURE.SAV"), failure_code::permission_denied);
-  EXPECT_EQ(access("FUTURE.SAV", F_OK), -1);
+  // A form that is itself a dangling link: where it points, in this folder or another, is
+  // where the form would be; the same name in another folder is no form.
+  struct FormLink {
+    const char* target;
+    const char* refused;
+    const char* allowed;
+    const char* allowed_path;
+  } form_links[] = {
+      {"FUTURE.SAV", "FUTURE.SAV", "SUB\\FUTURE.SAV", "SUB/FUTURE.SAV"},
+      {"SUB/FUTURE.SAV", "SUB\\FUTURE.SAV", "FUTURE.SAV", "FUTURE.SAV"},
+  };
+  for (const FormLink& l : form_links) {
+    SCOPED_TRACE(l.target);
+    unlink("PX.SAV");
+    symlink(l.target, "PX.SAV");
+    EXPECT_EQ(copy_to(l.refused), failure_code::permission_denied);
+    EXPECT_EQ(access(l.target, F_OK), -1);
+    EXPECT_EQ(copy_to(l.allowed, "copied"), 0);
+    EXPECT_EQ(dir.read(l.allowed_path), "copied");
+    unlink(l.allowed_path);
+  }
 }

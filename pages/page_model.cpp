@@ -14,7 +14,12 @@ constexpr int past_last_column = columns_per_line + 1;
 void strike(PrintedLine& line, int column, std::uint8_t byte) {
   if (byte == blank) return;
   auto at = static_cast<std::size_t>(column - 1);
-  if (line.cells.size() <= at) line.cells.resize(at + 1, static_cast<char>(blank));
+  if (line.cells.size() <= at) {
+    // Past the line's end, the common case: the cell is new.
+    line.cells.append(at - line.cells.size(), static_cast<char>(blank));
+    line.cells += static_cast<char>(byte);
+    return;
+  }
   char& cell = line.cells[at];
   if (cell == static_cast<char>(blank)) {
     cell = static_cast<char>(byte);
@@ -81,6 +86,13 @@ void PageModel::print_line() {
   auto& lines = sheets_.back().lines;
   if (lines.size() < static_cast<std::size_t>(line_)) lines.resize(static_cast<std::size_t>(line_));
   PrintedLine& line = lines[static_cast<std::size_t>(line_ - 1)];
+  if (line.cells.empty()) {
+    // Nothing printed there yet: the line is what the printer held.
+    line = std::move(held_);
+    held_ = PrintedLine{};
+    sheet_used_ = true;
+    return;
+  }
   for (std::size_t i = 0; i < held_.cells.size(); ++i)
     strike(line, static_cast<int>(i) + 1, static_cast<std::uint8_t>(held_.cells[i]));
   for (const auto& [column, byte] : held_.struck_over) strike(line, column, byte);

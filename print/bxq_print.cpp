@@ -1,5 +1,6 @@
 #include "print/bxq_print.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <memory>
@@ -68,7 +69,10 @@ std::string failure_text(const Failure& f, const std::string& queue, double time
     case device_timeout:
       return (job ? "the job did not get on for " : "the print system did not answer for ") + seconds_text(timeout);
     case permission_denied: return "the print system refused the job: permission denied";
-    case file_not_found: return std::string("the font ") + page_font_file + " is missing (package fonts-dejavu-core)";
+    case file_not_found: {
+      const char* font = missing_page_font();
+      return std::string("the font ") + (font ? font : page_font_files[0]) + " is missing (package fonts-dejavu-core)";
+    }
     case out_of_memory: return "out of memory";
     default: return "the print system failed (error " + std::to_string(f.code) + ")";
   }
@@ -156,14 +160,12 @@ int bxq_print(std::span<const std::string_view> arguments, StandardStreams& out,
         "); what followed them may print as text");
   }
 
-  // Whatever the paper, a stream of line ends alone prints nothing; one endless sheet tells.
-  PageModel probe(std::numeric_limits<int>::max());
-  probe.feed(printed.text);
-  if (probe.finish().empty()) {
+  // Whatever the paper, a stream of line ends alone prints nothing.
+  auto nothing_to_print = [&] {
     // No PDF takes the place of a file that is there, which is left as it was.
     say("nothing to print" + (options.pdf_file.empty() ? std::string() : ": no PDF is written"));
     return print_exit_printed;
-  }
+  };
 
   if (pdf) {
     const PaperSize& paper = settings.paper ? *settings.paper : fallback_paper;
@@ -171,8 +173,10 @@ int bxq_print(std::span<const std::string_view> arguments, StandardStreams& out,
     PageModel model(layout.lines_per_sheet);
     model.feed(printed.text);
     std::vector<Sheet> sheets = model.finish();
+    if (std::all_of(sheets.begin(), sheets.end(), [](const Sheet& sheet) { return sheet.lines.empty(); }))
+      return nothing_to_print();
     try {
-      pdf->write(draw_pdf(sheets, layout));
+      draw_pdf(sheets, layout, [&](std::string_view bytes) { pdf->write(bytes); });
       pdf->commit();
     } catch (const Failure& f) {
       say(escaped_controls(options.pdf_file) + ": " + file_failure_text(f));
@@ -180,6 +184,11 @@ int bxq_print(std::span<const std::string_view> arguments, StandardStreams& out,
     }
     return print_exit_printed;
   }
+
+  // One endless sheet tells whether anything prints, before the print system is asked.
+  PageModel probe(std::numeric_limits<int>::max());
+  probe.feed(printed.text);
+  if (probe.finish().empty()) return nothing_to_print();
 
   std::string queue = options.queue.empty() ? bxq_queue(environment) : options.queue;
   std::unique_ptr<QueueOutput> job;

@@ -176,7 +176,7 @@ TEST(BxqPrint, OutputToAFileIsThePdfOfThePages) {
   EXPECT_EQ(ran.err, "");
   std::string pdf = p.dir.read("job.pdf");
   EXPECT_TRUE(pdf.starts_with("%PDF-"));
-  EXPECT_NE(pdf.find("/MediaBox [ 0 0 612 1008 ]"), std::string::npos);  // legal paper
+  EXPECT_NE(pdf.find("/MediaBox [0 0 612 1008]"), std::string::npos);  // legal paper
   EXPECT_TRUE(p.watched.jobs.empty());
   EXPECT_TRUE(p.unwatched.jobs.empty());
 }
@@ -184,14 +184,14 @@ TEST(BxqPrint, OutputToAFileIsThePdfOfThePages) {
 TEST(BxqPrint, APdfFileIsWholeOrAsItWas) {
   PrintRun p;
   p.dir.write("job.prn", "FORM\r\n");
-  // A write that fails half way (here past the file-size limit) leaves the file as it was,
-  // and nothing beside it.
+  // A write that fails half way (here past the file-size limit, well inside the smallest
+  // PDF) leaves the file as it was, and nothing beside it.
   p.dir.write("form.pdf", "an earlier PDF");
   ::chmod("form.pdf", 0640);
   rlimit was{};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &was), 0);
   rlimit small = was;
-  small.rlim_cur = 4096;
+  small.rlim_cur = 1024;
   struct sigaction ignore {}, kept {};
   ignore.sa_handler = SIG_IGN;
   ::sigaction(SIGXFSZ, &ignore, &kept);

@@ -145,9 +145,16 @@ class PrintQueueJob final : public QueueOutput {
   void watch();
   PrintJobState ask_state();
   // The attributes `names` of the queue at `uri`, or of its job `job` where that is not 0;
-  // raises as raise_last_error does where the request fails.
+  // raises as raise_last_error does where the request fails. An answer that came cut short
+  // is asked for again, within the time of the one call.
   IppResponse ask_attributes(const std::string& uri, int job, std::span<const char* const> names,
                              int otherwise = failure_code::device_fault);
+  // Whether the last call failed on an answer cut short: once an answer's header has come,
+  // libcups waits for the rest for one step only, without keep_waiting, and a print system
+  // busy between the two (saving its state when a printer's changes) sends the rest later.
+  bool answer_cut_short() const {
+    return !timed_out_ && httpGetStatus(http_.get()) == HTTP_STATUS_ERROR && httpError(http_.get()) == EINVAL;
+  }
 
   double timeout_;
   bool watched_;  // the close waits until the job has been printed
@@ -272,7 +279,8 @@ void PrintQueueJob::finish() {
       done_ = true;  // nothing was printed: no job
       return;
     }
-    pdf_ = draw_pdf(sheets, layout_);
+    pdf_.clear();
+    draw_pdf(sheets, layout_, [this](std::string_view bytes) { pdf_ += bytes; });
   }
   if (job_id_ == 0) send();
   if (watched_) watch();
@@ -342,16 +350,22 @@ PrintJobState PrintQueueJob::ask_state() {
 
 IppResponse PrintQueueJob::ask_attributes(const std::string& uri, int job, std::span<const char* const> names,
                                           int otherwise) {
-  ipp_t* request = ippNewRequest(job != 0 ? IPP_OP_GET_JOB_ATTRIBUTES : IPP_OP_GET_PRINTER_ATTRIBUTES);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
-  if (job != 0) ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", static_cast<int>(names.size()),
-                nullptr, names.data());
   start_call();
-  IppResponse response(cupsDoRequest(http_.get(), request, "/"));
-  if (!response || cupsLastError() > IPP_STATUS_OK_CONFLICTING) raise_last_error(otherwise);
-  return response;
+  for (;;) {
+    ipp_t* request = ippNewRequest(job != 0 ? IPP_OP_GET_JOB_ATTRIBUTES : IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
+    if (job != 0) ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", static_cast<int>(names.size()),
+                  nullptr, names.data());
+    IppResponse response(cupsDoRequest(http_.get(), request, "/"));
+    if (response && cupsLastError() <= IPP_STATUS_OK_CONFLICTING) return response;
+    // Asking again changes nothing on the print system; each try after the first waits a
+    // step, which counts toward the call's time as any wait does.
+    if (!answer_cut_short()) raise_last_error(otherwise);
+    pause_device(static_cast<int>(call_step_seconds * 1000));
+    if (!keep_waiting(http_.get(), this)) raise_last_error(otherwise);
+  }
 }
 
 // Asks after the job until it has been printed. What fails leaves the job as it is.

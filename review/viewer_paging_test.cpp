@@ -47,6 +47,7 @@ const std::vector<PagingCase> paging_cases = {
     {"PgDn with one line more than a window", 18, 1, key::page_down, 2, to_end, false},
     {"PgUp", 40, 24, key::page_up, 7, to_start, false},
     {"PgUp onto the first page", 40, 18, key::page_up, 1, to_start, false},
+    {"PgUp from the first page's last line", 40, 17, key::page_up, 1, to_start, false},
     {"PgUp short of a page goes to the top", 40, 10, key::page_up, 1, to_start, false},
     {"PgUp a line below the top", 40, 2, key::page_up, 1, to_start, false},
     {"PgUp at the top", 40, 1, key::page_up, 1, to_start, true},

@@ -29,6 +29,7 @@ TEST(AdditionalHours, HoursAndContinuationSheetAgree) {
       {"none, box unchecked", "", "", "", {}},
       {"none, box a single space", "0", "", " ", {}},
       {"extra hours, box checked", "7.5", "12.25", "X", {}},
+      {"extra B hours alone, box checked", "", "3", "X", {}},
       {"negative whole A hours",
        "-1",
        "",

@@ -74,6 +74,7 @@ TEST(DocketEntries, StandingWarningBoxesAndThresholds) {
       {"murder at 5000.01", {murder_box}, "393", "5000.01", "", "X", murder("5000.01")},
       {"bill compared unrounded", {murder_box}, "393", "5000.00001", "", "X", murder("5000.00001")},
       {"superior at exactly 1000", {oc}, "469", "1000", "", "X", {}},
+      {"superior 469 above 1000", {oc}, "469", "1000.50", "", "X", superior("1000.50")},
       {"superior 483 above 1000", {oc}, "483", "1000.50", "", "X", superior("1000.50")},
       {"district 484 above 500", {oc}, "484", "1000.50", "", "X", district("1000.50")},
       {"district 559 at exactly 500", {oc}, "559", "500", "", "X", {}},

@@ -13,7 +13,7 @@ run_packages=(
   libc6-dev           # the C library that bxq-check is linked with whole (libc.a)
   libncurses-dev      # the terminal, through ncursesw
   libcups2-dev        # the print system's interface, for print queues
-  libhpdf-dev         # the PDF pages sent to a print queue
+  zlib1g-dev          # the PDF pages' compressed streams
   fonts-dejavu-core   # the pages' font
 )
 # Making the Debian package (cpack -G DEB), beside the run list.
@@ -30,6 +30,7 @@ test_packages=(
   cups cups-client cups-bsd        # the print system a test drives with a daemon of its own
   cups-ipp-utils dbus-daemon       # a driverless printer (ippeveprinter, ipptool) and the bus it needs
   poppler-utils                    # the PDFs of print queues read back and rendered
+  qpdf                             # the PDFs' structure checked
   locales                          # the locale sources a test makes a decimal-comma locale from
   man-db bsdextrautils             # the manual pages as man shows them (man, col)
   lintian                          # the package test

@@ -14,7 +14,7 @@ concerns=(
   "sets up a serial line|^(tcsetattr|cfmakeraw|cfsetospeed|cfsetispeed)$|^set_serial_line\\("
   "opens an output device|^(DeviceOutputs|PathOutput|DescriptorOutput|FileOutput|DeviceNodeOutput|SerialLineOutput|PrintCommandOutput|PrintQueueOutput)::|^resolve_output_target\\("
   "prints|^(cups|ipp|http)[A-Z]|^open_print_queue|^PrintJobRecord::"
-  "draws a page|^HPDF_|^draw_pdf\\(|^lay_out_page\\(|^PageModel::"
+  "draws a page|^(deflate|deflateInit_|compress2)$|^draw_pdf\\(|^lay_out_page\\(|^PageModel::|^PdfDocument::"
   "drives a terminal|^(initscr|newterm|endwin|doupdate|setupterm|tputs|tigetstr)$|^TerminalPlatform::"
 )
 

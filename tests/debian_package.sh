@@ -24,7 +24,7 @@ version=$(sed -n 's/^project(bxq VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
 [ "$(dpkg-deb -f "$deb" Package)" = bxq ] || fail "package name $(dpkg-deb -f "$deb" Package)"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "version $(dpkg-deb -f "$deb" Version), not $version"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libncursesw6 libtinfo6 libcups2 libhpdf-2.3.0; do
+for library in libc6 libncursesw6 libtinfo6 libcups2 zlib1g; do
   grep -Eq "(^|, )$library \(>= [0-9]" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 grep -Eq "(^|, )fonts-dejavu-core(,|$)" <<<"$depends" || fail "Depends lacks the pages' font: $depends"

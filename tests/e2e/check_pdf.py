@@ -9,6 +9,9 @@ poppler-utils, and checks where its characters lie.
   check_pdf.py render FILE FOLDER      every page renders as a picture with ink on it; the
                                        pictures are left in FOLDER
 
+No tool may say a word on standard error of the file, and for marks and listings every font
+is embedded as a subset with its text map.
+
 Exits 1 with the reason on standard error when a check fails.
 """
 import html
@@ -41,8 +44,26 @@ def fail(why):
     sys.exit(1)
 
 
+def quiet(command):
+    """Runs a tool of poppler-utils on the file; a word on standard error is a fault of the file."""
+    done = subprocess.run(command, capture_output=True)
+    if done.returncode != 0 or done.stderr:
+        fail("%s: %s" % (" ".join(command), done.stderr.decode(errors="replace").strip() or "status %d" % done.returncode))
+    return done.stdout.decode()
+
+
+def check_fonts(path):
+    """Every font is embedded as a subset and has its text map."""
+    rows = quiet(["pdffonts", path]).splitlines()[2:]
+    if not rows:
+        fail("%s: no font" % path)
+    for row in rows:
+        if " yes yes yes " not in row:
+            fail("%s: a font not embedded as a subset with its text map: %s" % (path, row))
+
+
 def words(path):
-    xml = subprocess.run(["pdftotext", "-bbox", path, "-"], capture_output=True, check=True).stdout.decode()
+    xml = quiet(["pdftotext", "-bbox", path, "-"])
     pages = []
     for page in re.finditer(r'<page width="([0-9.]+)" height="([0-9.]+)">(.*?)</page>', xml, re.S):
         found = []
@@ -55,6 +76,7 @@ def words(path):
 
 
 def check_marks(path, left, top):
+    check_fonts(path)
     pages = words(path)
     if len(pages) != 1:
         fail("%s: %d pages, not one" % (path, len(pages)))
@@ -72,6 +94,7 @@ def check_marks(path, left, top):
 
 
 def check_listing(path, text):
+    check_fonts(path)
     pages = words(path)
     seen = False
     for number, (_, found) in enumerate(pages, 1):
@@ -89,7 +112,7 @@ def check_listing(path, text):
 def check_render(path, folder):
     count = len(words(path))
     prefix = os.path.join(folder, os.path.basename(path))
-    subprocess.run(["pdftoppm", "-r", "40", "-gray", path, prefix], check=True, capture_output=True)
+    quiet(["pdftoppm", "-r", "40", "-gray", path, prefix])
     pictures = sorted(f for f in os.listdir(folder) if f.startswith(os.path.basename(path) + "-"))
     if len(pictures) != count:
         fail("%s: %d pages but %d pictures" % (path, count, len(pictures)))
