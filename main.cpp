@@ -6,14 +6,14 @@
 #include <string>
 
 #include "devices/device_timeout.h"
-#include "devices/file_channels.h"
-#include "devices/page_settings.h"
-#include "devices/print_command_log.h"
-#include "devices/print_queue.h"
-#include "platform/child_process.h"
+#include "devices/output_devices.h"
+#include "files/file_channels.h"
+#include "pages/page_settings.h"
 #include "platform/environment.h"
 #include "platform/failure.h"
+#include "platform/start_signals.h"
 #include "platform/termination.h"
+#include "printsystem/print_queue.h"
 #include "screens/run_state.h"
 #include "shell/main_menu.h"
 #include "terminal/terminal_platform.h"
@@ -93,10 +93,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string fault;
+  // Names typed in the program are matched as DOS matches them; a device may lead to a print queue.
+  FileChannels files(LetterCase::ignored, InputKinds::files, std::make_unique<DeviceOutputs>(environment_value, open_print_queue));
   try {
-    // Names typed in the program are matched as DOS matches them; a device may lead to a print queue.
-    TerminalPlatform io(std::make_unique<FileChannels>(environment_value, LetterCase::ignored, InputKinds::files,
-                                                       open_print_queue));
+    TerminalPlatform io(files);
     RunState state;
     run_program(state, io);
   } catch (const ProgramEnd&) {
@@ -104,12 +104,9 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     fault = e.what();
   }
-  // Now that the terminal is the user's again: where a failed print command's words are.
-  if (std::string notice = take_print_command_notice(); !notice.empty())
-    std::fprintf(stderr, "bxq: %s\n", notice.c_str());
-  // And why a print job was refused with code 5, which the error screen could not say.
-  if (std::string notice = take_print_queue_notice(); !notice.empty())
-    std::fprintf(stderr, "bxq: a print job was not sent (error code 5): %s\n", notice.c_str());
+  // Now that the terminal is the user's again: where a failed print command's words are, and
+  // why a print job was refused, which the error screen could not say.
+  for (const std::string& notice : files.take_notices()) std::fprintf(stderr, "bxq: %s\n", notice.c_str());
   // A program told to end by a signal ends by it, now that the terminal is restored.
   end_by_requested_signal();
   if (!fault.empty()) {

@@ -10,19 +10,18 @@
 #include "batch/batch_arguments.h"
 #include "batch/batch_report.h"
 #include "batch/form_notices.h"
-#include "devices/file_channels.h"
-#include "devices/standard_streams.h"
+#include "files/file_channels.h"
+#include "files/standard_streams.h"
 #include "formdata/builtin_tables.h"
 #include "formdata/field_map.h"
 #include "formdata/form_data.h"
 #include "formdata/message_list.h"
 #include "formdata/text.h"
 #include "platform/channels.h"
-#include "platform/environment.h"
 #include "platform/failure.h"
 #include "platform/local_date.h"
-#include "platform/quoted_text.h"
 #include "platform/numbered_channels.h"
+#include "platform/quoted_text.h"
 #include "rules/check_context.h"
 #include "rules/rule_sequence.h"
 
@@ -31,14 +30,19 @@ namespace {
 // A field's text in a report is cut to this many characters.
 constexpr std::size_t quoted_field_length = 40;
 
-// The state one run reuses from file to file; the probe looks for the field at fault after a
+// The form and the message list with which the probe looks for the field at fault after a
 // number too large stopped a check.
+struct Probe {
+  FormData form;
+  MessageList messages;
+};
+
+// The state one run reuses from file to file; the probe's is made the first time it is needed.
 struct BatchSession {
   BuiltinTables tables;
   FormData form;
   MessageList messages;
-  FormData probe_form;
-  MessageList probe_messages;
+  std::unique_ptr<Probe> probe;
 };
 
 // Whether an ERROR message begins on the lines shown.
@@ -61,13 +65,15 @@ struct FileResult {
 // The first field at fault after a number too large stopped the check: the first field k on
 // which the checks, run on fields 1 to k alone, stop the same way. 0 when there is none.
 int first_overflowing_field(BatchSession& session, const CheckContext& checked, int lines) {
-  session.probe_form.fields.fill({});
+  if (!session.probe) session.probe = std::make_unique<Probe>();
+  Probe& probing = *session.probe;
+  probing.form.fields.fill({});
   for (int k = 1; k <= lines; ++k) {
     if (session.form.fields[k].empty()) continue;  // the same fields as the probe before
-    session.probe_form.fields[k] = session.form.fields[k];
-    start_message_list(session.probe_messages);
-    CheckContext probe{.form = session.probe_form,
-                       .messages = session.probe_messages,
+    probing.form.fields[k] = session.form.fields[k];
+    start_message_list(probing.messages);
+    CheckContext probe{.form = probing.form,
+                       .messages = probing.messages,
                        .tables = session.tables,
                        .form_kind = checked.form_kind,
                        .warning_level = checked.warning_level,
@@ -176,6 +182,9 @@ void report_problem(StandardStreams& out, Progress& progress, const std::string&
 }  // namespace
 
 struct FileChecker::State {
+  // The session is made by its members' own constructors, with nothing zeroed before: it is
+  // large, and a run over one form would spend much of its time on it.
+  State(const BatchOptions& checked, std::string date) : options(checked), today(std::move(date)) {}
   const BatchOptions& options;
   std::string today;
   BatchSession session;
@@ -183,7 +192,7 @@ struct FileChecker::State {
 };
 
 FileChecker::FileChecker(const BatchOptions& options)
-    : state_(new State{options, options.today.empty() ? local_date_text() : options.today, {}}) {
+    : state_(new State(options, options.today.empty() ? local_date_text() : options.today)) {
   fill_builtin_tables(state_->session.tables);
 }
 
@@ -211,7 +220,7 @@ std::string failure_reason(const Failure& f) {
 }
 
 FileChannels batch_file_channels() {
-  return FileChannels(environment_value, LetterCase::exact, InputKinds::streams);
+  return FileChannels(LetterCase::exact, InputKinds::streams);
 }
 
 int run_batch_check(NumberedChannels& files, StandardStreams& out, const BatchOptions& options) {

@@ -25,8 +25,8 @@ inline constexpr std::string_view batch_program = "bxq-check";
 
 // A failure in words: the system's reason where there is one.
 std::string failure_reason(const Failure& f);
-// The channels the checker reads its files on: paths as given, pipes, FIFOs and "-" as well,
-// devices and drives named by the process's environment.
+// The channels the checker reads its files on: paths as given, pipes, FIFOs and "-" as well;
+// nothing is written on them.
 FileChannels batch_file_channels();
 // Checks every file, read through `files`, and writes the reports; returns the highest status
 // of all files.

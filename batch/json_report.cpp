@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "devices/standard_streams.h"
+#include "files/standard_streams.h"
 #include "formdata/field_map.h"
 #include "formdata/message_list.h"
 #include "platform/cp437.h"

@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "devices/standard_streams.h"
+#include "files/standard_streams.h"
 #include "formdata/message_list.h"
 #include "platform/local_date.h"
 

@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "devices/report_screen.h"
+#include "files/report_screen.h"
 
 // The lines (UTF-8, safe for the terminal) fitted to the window, each ended by a line feed;
 // all of them when the terminal does not tell its size.

@@ -9,9 +9,8 @@
 #include "batch/batch_report.h"
 #include "batch/batch_run.h"
 #include "batch/watch_reports.h"
-#include "devices/file_channels.h"
-#include "devices/standard_streams.h"
-#include "platform/environment.h"
+#include "files/file_channels.h"
+#include "files/standard_streams.h"
 #include "platform/failure.h"
 #include "platform/local_date.h"
 #include "platform/quoted_text.h"
@@ -51,7 +50,7 @@ std::string notice_text(const WatchNotice& notice) {
 
 }  // namespace
 
-FileChannels watch_file_channels() { return FileChannels(environment_value, LetterCase::exact, InputKinds::files); }
+FileChannels watch_file_channels() { return FileChannels(LetterCase::exact, InputKinds::files); }
 
 int run_watch(NumberedChannels& files, StandardStreams& out, const BatchOptions& options, WatchMethod method) {
   FileStamp output = descriptor_stamp(out.output_descriptor());

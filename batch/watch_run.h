@@ -4,7 +4,7 @@
 // complete, until the user ends it (an ending signal). A file that changed while it was read
 // is read again once it is quiet; a file checked and not changed since is not checked again.
 
-#include "devices/file_watch.h"
+#include "files/file_watch.h"
 
 class FileChannels;
 class NumberedChannels;

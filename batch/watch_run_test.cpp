@@ -25,8 +25,8 @@
 #include "batch/batch_run.h"
 #include "batch/json_report.h"
 #include "batch/text_report.h"
-#include "devices/file_channels.h"
-#include "devices/standard_streams.h"
+#include "files/file_channels.h"
+#include "files/standard_streams.h"
 #include "platform/termination.h"
 #include "tests/support/temp_dir.h"
 
@@ -58,16 +58,17 @@ void write_file(const std::string& path, std::string_view bytes, int flags = O_W
 
 // The channels of a watch with a writer that adds to the form while it is read: once armed,
 // the next read of a form appends the rest to the file just after the read took its bytes.
-class GrowingChannels : public NumberedChannels {
+class GrowingChannels : public FileChannels {
  public:
+  // As watch_file_channels makes them.
+  GrowingChannels() : FileChannels(LetterCase::exact, InputKinds::files) {}
   void grow_at_next_read(std::string path, std::string rest) {
     std::lock_guard lock(mutex_);
     path_ = std::move(path);
     rest_ = std::move(rest);
   }
-  void open_input(const std::string& name, int channel) override { inner_.open_input(name, channel); }
   void read_lines(int channel, ReadText& text, std::span<std::string_view> lines, int& stored) override {
-    inner_.read_lines(channel, text, lines, stored);
+    FileChannels::read_lines(channel, text, lines, stored);
     std::string path, rest;
     {
       std::lock_guard lock(mutex_);
@@ -76,16 +77,8 @@ class GrowingChannels : public NumberedChannels {
     }
     if (!path.empty()) write_file(path, rest, O_WRONLY | O_APPEND);
   }
-  void open_output(const std::string& name, int channel) override { inner_.open_output(name, channel); }
-  void write_bytes(int channel, std::string_view bytes) override { inner_.write_bytes(channel, bytes); }
-  void write_line_end(int channel) override { inner_.write_line_end(channel); }
-  void close(int channel) override { inner_.close(channel); }
-  bool is_open(int channel) override { return inner_.is_open(channel); }
-  void cancel(int channel) override { inner_.cancel(channel); }
-  void cancel_failed_job(int channel) override { inner_.cancel_failed_job(channel); }
 
  private:
-  FileChannels inner_ = watch_file_channels();
   std::mutex mutex_;
   std::string path_, rest_;
 };

@@ -11,10 +11,11 @@
 #include <chrono>
 #include <string>
 
-#include "devices/file_channels.h"
-#include "devices/page_model.h"
-#include "devices/page_settings.h"
-#include "devices/pdf_pages.h"
+#include "devices/output_devices.h"
+#include "files/file_channels.h"
+#include "pages/page_model.h"
+#include "pages/page_settings.h"
+#include "printsystem/pdf_pages.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -39,8 +40,9 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
 void BM_ListingPdfVersusRawFile(benchmark::State& state) {
   TempDir folder;
   const std::string printer = folder.path() + "/printer.out";
-  FileChannels files([&](const std::string& name) { return name == "BXQ_LPT1" ? printer : std::string(); },
-                     LetterCase::exact);
+  FileChannels files(LetterCase::exact, InputKinds::files, std::make_unique<DeviceOutputs>([&](const std::string& name) {
+                       return name == "BXQ_LPT1" ? printer : std::string();
+                     }));
   const std::string bytes = listing();
   PageSettings settings;
   PageLayout layout = lay_out_page(settings, fallback_paper.width_pt, fallback_paper.height_pt, 0);

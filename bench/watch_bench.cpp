@@ -23,7 +23,7 @@
 #include "batch/batch_run.h"
 #include "batch/json_report.h"
 #include "batch/watch_run.h"
-#include "devices/file_channels.h"
+#include "files/file_channels.h"
 #include "tests/support/temp_dir.h"
 
 extern char** environ;

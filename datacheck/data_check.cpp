@@ -45,15 +45,15 @@ bool show_math_warning(RunState& state, Platform& io) {
 // Reads the saved form into the form data; returns the number of lines read. A failure goes
 // to the error trap, and when the user goes on the check takes the lines read so far.
 int load_saved_form(RunState& state, Platform& io) {
-  io.close(form_channel);
+  io.channels.close(form_channel);
   state.stage = Stage::form_read;
   int lines = 0;
   try {
-    load_form_data(io, state.form, form_file_name, form_channel, lines);
+    load_form_data(io.channels, state.form, form_file_name, form_channel, lines);
   } catch (const Failure& f) {
     error_trap(state, io, f.code);
   }
-  io.close(form_channel);
+  io.channels.close(form_channel);
   state.stage = Stage::rule_checks;
   return lines;
 }

@@ -96,7 +96,7 @@ TEST(DataCheck, LoadsTheFormAndStartsANewMessageList) {
   c.state.messages.next_line = 901;
   // a channel left open by an earlier attempt is closed first
   c.dir.write("OTHER", "x");
-  c.io.open_input("OTHER", form_channel);
+  c.io.channels.open_input("OTHER", form_channel);
   c.run("x\r\r" + leave_viewer + copy_and_leave);
   EXPECT_EQ(c.state.form.field(1), "01");
   EXPECT_EQ(c.state.form.field(3), "03");
@@ -105,7 +105,7 @@ TEST(DataCheck, LoadsTheFormAndStartsANewMessageList) {
   EXPECT_EQ(c.state.messages.lines[1], "NOTE: THE LINE NUMBERS IN THE ERROR MESSAGES BELOW");
   EXPECT_EQ(c.state.messages.lines[900], "");
   // the form file is closed again
-  c.io.open_input("PX.SAV", form_channel);
+  c.io.channels.open_input("PX.SAV", form_channel);
   // the viewer, then the review menu, with the list up to its last message
   ASSERT_GE(c.io.snapshots.size(), 5u);
   EXPECT_TRUE(shows(c.io.snapshots[3], viewer_prompt));

@@ -19,43 +19,43 @@ std::string default_node(const Device& device) {
   return std::string(device.fallback);
 }
 
+// A device's path, on a serial line for a serial port.
+OutputTarget device_path(const Device& device, std::string path, Creation creation) {
+  if (device.serial) return SerialLineTarget{std::move(path), creation};
+  return DeviceNodeTarget{std::move(path), creation};
+}
+
+// Where a device leads by its setting.
+OutputTarget device_setting(const Device& device, const std::string& setting) {
+  if (setting[0] == '|') {
+    std::string command_line = setting.substr(1);
+    if (command_line.find_first_not_of(" \t") == std::string::npos) throw Failure{failure_code::bad_file_name};
+    return PrintCommandTarget{command_line};
+  }
+  if (setting.starts_with(print_queue_prefix)) return PrintQueueTarget{setting.substr(print_queue_prefix.size())};
+  return device_path(device, setting, Creation::outside_device_folder);
+}
+
 }  // namespace
 
 OutputTarget resolve_output_target(const std::string& name, const Environment& environment) {
-  OutputTarget t;
   if (const Device* device = find_device(name)) {
-    t.kind = OutputTarget::Kind::device;
-    t.serial = device->serial;
+    const Device* named = device;
     std::string setting = environment(std::string(device->variable));
     if (setting.empty() && !device->follows.empty()) {
-      device = find_device(device->follows);
-      setting = environment(std::string(device->variable));
+      named = find_device(device->follows);
+      setting = environment(std::string(named->variable));
     }
-    if (!setting.empty()) {
-      if (setting[0] == '|') {
-        t.kind = OutputTarget::Kind::command;
-        t.path = setting.substr(1);
-        if (t.path.find_first_not_of(" \t") == std::string::npos) throw Failure{failure_code::bad_file_name};
-      } else if (setting.starts_with(print_queue_prefix)) {
-        t.kind = OutputTarget::Kind::queue;
-        t.path = setting.substr(print_queue_prefix.size());
-      } else {
-        t.path = setting;
-      }
-      return t;
-    }
-    if (device->queue_last && !exists(std::string(device->node)) && !exists(std::string(device->fallback))) {
-      t.kind = OutputTarget::Kind::queue;
-      return t;
-    }
-    t.path = default_node(*device);
-    t.creatable = false;
-    return t;
+    // The setting of the device followed leads this one's output there; a path as this one.
+    if (!setting.empty()) return device_setting(*device, setting);
+    if (named->queue_last && !exists(std::string(named->node)) && !exists(std::string(named->fallback)))
+      return PrintQueueTarget{};
+    return device_path(*device, default_node(*named), Creation::never);
   }
 
   if (name.empty()) throw Failure{failure_code::bad_file_name};
+  FileTarget t;
   std::string path = name;
-  t.names = LetterCase::ignored;
   if (path.size() >= 2 && path[1] == ':' &&
       ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'))) {
     char letter = static_cast<char>(path[0] & ~0x20);
@@ -69,4 +69,15 @@ OutputTarget resolve_output_target(const std::string& name, const Environment& e
     if (c == '\\') c = '/';
   t.path = path;
   return t;
+}
+
+std::optional<std::string> print_queue_of(const std::string& name, const Environment& environment) {
+  if (!find_device(name)) return std::nullopt;
+  try {
+    OutputTarget target = resolve_output_target(name, environment);
+    if (const auto* queue = std::get_if<PrintQueueTarget>(&target)) return queue->queue;
+  } catch (const Failure&) {
+    // A setting that leads nowhere, such as a bar without a command, is no queue either.
+  }
+  return std::nullopt;
 }

@@ -33,34 +33,49 @@ Environment environment_of(std::map<std::string, std::string> values) {
   };
 }
 
+// A device's path, with how it may be made, whichever of a node or a serial line it is; none
+// for any other kind of target.
+struct PathOf {
+  bool serial;
+  std::string path;
+  Creation creation;
+};
+std::optional<PathOf> device_path(const OutputTarget& t) {
+  if (const auto* node = std::get_if<DeviceNodeTarget>(&t)) return PathOf{false, node->path, node->creation};
+  if (const auto* line = std::get_if<SerialLineTarget>(&t)) return PathOf{true, line->path, line->creation};
+  return std::nullopt;
+}
+
 }  // namespace
 
 TEST(OutputTarget, EachDeviceNameLeadsToItsDefaultNode) {
   for (const DeviceCase& c : device_cases) {
     SCOPED_TRACE(c.name);
     OutputTarget t = resolve_output_target(c.name, environment_of({}));
-    EXPECT_EQ(t.serial, c.serial);
     if (c.queue_last && !exists(c.node) && !exists(c.fallback)) {
-      EXPECT_EQ(t.kind, OutputTarget::Kind::queue);
-      EXPECT_EQ(t.path, "");
+      ASSERT_TRUE(std::holds_alternative<PrintQueueTarget>(t));
+      EXPECT_EQ(std::get<PrintQueueTarget>(t).queue, "");
       continue;
     }
-    EXPECT_EQ(t.kind, OutputTarget::Kind::device);
-    EXPECT_FALSE(t.creatable);
-    EXPECT_EQ(t.path, exists(c.node) || c.fallback.empty() ? c.node : c.fallback);
+    std::optional<PathOf> path = device_path(t);
+    ASSERT_TRUE(path);
+    EXPECT_EQ(path->serial, c.serial);
+    EXPECT_EQ(path->creation, Creation::never);
+    EXPECT_EQ(path->path, exists(c.node) || c.fallback.empty() ? c.node : c.fallback);
   }
 }
 
 TEST(OutputTarget, PrnAndAuxFollowLpt1AndCom1UnlessSetThemselves) {
   auto env = environment_of({{"BXQ_LPT1", "/tmp/lpt1"}, {"BXQ_COM1", "|cat"}, {"BXQ_AUX", ""}});
-  EXPECT_EQ(resolve_output_target("PRN", env).path, "/tmp/lpt1");
+  EXPECT_EQ(device_path(resolve_output_target("PRN", env))->path, "/tmp/lpt1");
   OutputTarget aux = resolve_output_target("AUX", env);
-  EXPECT_EQ(aux.kind, OutputTarget::Kind::command);
-  EXPECT_EQ(aux.path, "cat");
-  EXPECT_TRUE(aux.serial);
+  ASSERT_TRUE(std::holds_alternative<PrintCommandTarget>(aux));
+  EXPECT_EQ(std::get<PrintCommandTarget>(aux).command_line, "cat");
   auto own = environment_of({{"BXQ_LPT1", "/tmp/lpt1"}, {"BXQ_PRN", "/tmp/prn"}});
-  EXPECT_EQ(resolve_output_target("PRN", own).path, "/tmp/prn");
-  EXPECT_EQ(resolve_output_target("LPT1", own).path, "/tmp/lpt1");
+  EXPECT_EQ(device_path(resolve_output_target("PRN", own))->path, "/tmp/prn");
+  EXPECT_EQ(device_path(resolve_output_target("LPT1", own))->path, "/tmp/lpt1");
+  // AUX is a serial port whichever device's setting it follows.
+  EXPECT_TRUE(device_path(resolve_output_target("AUX", environment_of({{"BXQ_COM1", "/tmp/com1"}})))->serial);
 }
 
 TEST(OutputTarget, CupsValuesNameAPrintQueue) {
@@ -68,28 +83,33 @@ TEST(OutputTarget, CupsValuesNameAPrintQueue) {
     SCOPED_TRACE(c.name);
     std::string variable = std::string("BXQ_") + c.name;
     OutputTarget named = resolve_output_target(c.name, environment_of({{variable, "cups:office"}}));
-    EXPECT_EQ(named.kind, OutputTarget::Kind::queue);
-    EXPECT_EQ(named.path, "office");
+    ASSERT_TRUE(std::holds_alternative<PrintQueueTarget>(named));
+    EXPECT_EQ(std::get<PrintQueueTarget>(named).queue, "office");
     OutputTarget fallback = resolve_output_target(c.name, environment_of({{variable, "cups:"}}));
-    EXPECT_EQ(fallback.kind, OutputTarget::Kind::queue);
-    EXPECT_EQ(fallback.path, "");
+    ASSERT_TRUE(std::holds_alternative<PrintQueueTarget>(fallback));
+    EXPECT_EQ(std::get<PrintQueueTarget>(fallback).queue, "");
+    EXPECT_EQ(print_queue_of(c.name, environment_of({{variable, "cups:office"}})), "office");
   }
   // Only the exact prefix: anything else stays a path.
-  EXPECT_EQ(resolve_output_target("LPT1", environment_of({{"BXQ_LPT1", "CUPS:office"}})).kind,
-            OutputTarget::Kind::device);
+  EXPECT_TRUE(device_path(resolve_output_target("LPT1", environment_of({{"BXQ_LPT1", "CUPS:office"}}))));
+  EXPECT_EQ(print_queue_of("LPT1", environment_of({{"BXQ_LPT1", "CUPS:office"}})), std::nullopt);
+  EXPECT_EQ(print_queue_of("LPT1", environment_of({{"BXQ_LPT1", "|"}})), std::nullopt);
+  EXPECT_EQ(print_queue_of("OUT.TXT", environment_of({})), std::nullopt);
 }
 
 TEST(OutputTarget, EachDeviceFollowsItsOwnSetting) {
   for (const DeviceCase& c : device_cases) {
     SCOPED_TRACE(c.name);
     std::string variable = std::string("BXQ_") + c.name;
-    OutputTarget path = resolve_output_target(c.name, environment_of({{variable, "/tmp/out"}, {"BXQ_LPT9", "x"}}));
-    EXPECT_EQ(path.kind, OutputTarget::Kind::device);
-    EXPECT_EQ(path.path, "/tmp/out");
-    EXPECT_EQ(path.serial, c.serial);
+    std::optional<PathOf> path =
+        device_path(resolve_output_target(c.name, environment_of({{variable, "/tmp/out"}, {"BXQ_LPT9", "x"}})));
+    ASSERT_TRUE(path);
+    EXPECT_EQ(path->path, "/tmp/out");
+    EXPECT_EQ(path->serial, c.serial);
+    EXPECT_EQ(path->creation, Creation::outside_device_folder);
     OutputTarget command = resolve_output_target(c.name, environment_of({{variable, "|lp -d x"}}));
-    EXPECT_EQ(command.kind, OutputTarget::Kind::command);
-    EXPECT_EQ(command.path, "lp -d x");
+    ASSERT_TRUE(std::holds_alternative<PrintCommandTarget>(command));
+    EXPECT_EQ(std::get<PrintCommandTarget>(command).command_line, "lp -d x");
   }
 }
 
@@ -97,7 +117,7 @@ TEST(OutputTarget, OtherNamesAreFiles) {
   for (const char* name : {"prn", "LPT4", "COM0", "LPT1:", " PRN"}) {
     SCOPED_TRACE(name);
     OutputTarget t = resolve_output_target(name, environment_of({{"BXQ_LPT1", "/tmp/out"}, {"BXQ_PRN", "/tmp/out"}}));
-    EXPECT_EQ(t.kind, OutputTarget::Kind::file);
-    EXPECT_EQ(t.names, LetterCase::ignored);
+    ASSERT_TRUE(std::holds_alternative<FileTarget>(t));
+    EXPECT_EQ(std::get<FileTarget>(t).path, name);
   }
 }

@@ -8,20 +8,12 @@
 #include <unistd.h>
 #include <vector>
 
-#include "devices/descriptor.h"
-#include "devices/path_lookup.h"
+#include "files/path_lookup.h"
+#include "platform/descriptor.h"
 #include "platform/local_date.h"
 #include "platform/quoted_text.h"
 
 namespace {
-
-// What the run's print jobs left for the closing line.
-struct RunRecord {
-  int failed_jobs = 0;
-  std::string log_path;  // where the entries went
-  std::string problem;   // why an entry could not be written; empty when all were
-};
-RunRecord run_record;
 
 // What went wrong with `path`; the link that is never followed is named as such, where the
 // system would speak of too many levels of links.
@@ -136,36 +128,36 @@ std::string print_log_entry(const PrintJob& job, const std::string& stamp) {
   return entry + "\n";
 }
 
-void keep_print_job(const std::string& folder, const PrintJob& job) noexcept {
-  if (job.failed) ++run_record.failed_jobs;
+void PrintJobRecord::keep(const std::string& folder, const PrintJob& job) noexcept {
+  if (job.failed) ++failed_jobs_;
   if (!job.failed && job.errors.total == 0) return;
-  if (folder.empty()) {
-    run_record.problem = "neither XDG_STATE_HOME nor HOME is set to a folder";
-    return;
-  }
   // Called on every way out of a job, where nothing may be raised: memory too short for the
   // entry is one more reason it could not be written.
   try {
-    run_record.log_path = folder + "/" + print_log_file_name;
+    if (folder.empty()) {
+      problem_ = "neither XDG_STATE_HOME nor HOME is set to a folder";
+      return;
+    }
+    log_path_ = folder + "/" + print_log_file_name;
     std::string problem = append_entry(folder, print_log_entry(job, local_time_text("%Y-%m-%d %H:%M:%S")));
-    if (!problem.empty()) run_record.problem = problem;
+    if (!problem.empty()) problem_ = problem;
   } catch (const std::bad_alloc&) {
-    run_record.problem = "out of memory";
+    problem_ = "out of memory";
   }
 }
 
-std::string take_print_command_notice() {
-  RunRecord run = std::move(run_record);
-  run_record = RunRecord{};
-  if (run.failed_jobs == 0 && run.problem.empty()) return "";
-  std::string what = run.failed_jobs == 1 ? "a print command failed"
-                     : run.failed_jobs > 1 ? std::to_string(run.failed_jobs) + " print jobs failed"
-                                           : "";
-  if (run.problem.empty()) {
-    std::string said = run.failed_jobs == 1 ? "what it wrote to its error output is in "
-                                            : "what their commands wrote to their error output is in ";
-    return what + "; " + said + escaped_controls(run.log_path);
+std::string PrintJobRecord::take_notice() {
+  PrintJobRecord run = std::move(*this);
+  *this = PrintJobRecord{};
+  if (run.failed_jobs_ == 0 && run.problem_.empty()) return "";
+  std::string what = run.failed_jobs_ == 1 ? "a print command failed"
+                     : run.failed_jobs_ > 1 ? std::to_string(run.failed_jobs_) + " print jobs failed"
+                                            : "";
+  if (run.problem_.empty()) {
+    std::string said = run.failed_jobs_ == 1 ? "what it wrote to its error output is in "
+                                             : "what their commands wrote to their error output is in ";
+    return what + "; " + said + escaped_controls(run.log_path_);
   }
-  std::string lost = "the error output of a print command could not be kept: " + run.problem;
+  std::string lost = "the error output of a print command could not be kept: " + run.problem_;
   return what.empty() ? lost : what + "; " + lost;
 }

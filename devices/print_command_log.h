@@ -39,15 +39,24 @@ struct PrintJob {
 // then bxq. Empty when neither is set.
 std::string print_log_folder(const std::function<std::string(const std::string&)>& environment);
 
-// Adds the job to the log in `folder` when it failed or wrote to its error output, and notes it
-// for the closing line. Never raises: a log that cannot be written is noted instead.
-void keep_print_job(const std::string& folder, const PrintJob& job) noexcept;
-
 // The entry the log gets for a job, stamped with the local time given.
 std::string print_log_entry(const PrintJob& job, const std::string& stamp);
 
-// The closing line about the print commands of the run (without the program's name), and
-// forgets them: empty when none failed and every log entry was written.
-std::string take_print_command_notice();
+// What the print jobs of a run leave for the closing line: how many failed, where their
+// entries went, and why one could not be written.
+class PrintJobRecord {
+ public:
+  // Adds the job to the log in `folder` when it failed or wrote to its error output, and notes
+  // it for the closing line. Never raises: a log that cannot be written is noted instead.
+  void keep(const std::string& folder, const PrintJob& job) noexcept;
+  // The closing line about the jobs kept (without the program's name), and forgets them:
+  // empty when none failed and every log entry was written.
+  std::string take_notice();
+
+ private:
+  int failed_jobs_ = 0;
+  std::string log_path_;  // where the entries went
+  std::string problem_;   // why an entry could not be written; empty when all were
+};
 
 #endif

@@ -9,8 +9,10 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
-#include "devices/file_channels.h"
+#include "devices/output_devices.h"
+#include "files/file_channels.h"
 #include "platform/failure.h"
 #include "tests/support/temp_dir.h"
 
@@ -19,14 +21,18 @@ namespace {
 struct PrintLog : ::testing::Test {
   TempDir dir;
   std::map<std::string, std::string> env{{"XDG_STATE_HOME", dir.path() + "/state"}, {"BXQ_DEVICE_TIMEOUT", "300"}};
-  FileChannels files{[this](const std::string& name) {
-    auto it = env.find(name);
-    return it == env.end() ? std::string() : it->second;
-  }};
+  FileChannels files{LetterCase::ignored, InputKinds::files, std::make_unique<DeviceOutputs>([this](const std::string& name) {
+                       auto it = env.find(name);
+                       return it == env.end() ? std::string() : it->second;
+                     })};
   std::string log = dir.path() + "/state/bxq/print.log";
 
-  PrintLog() { take_print_command_notice(); }
-  ~PrintLog() override { take_print_command_notice(); }
+  // The closing line the channels keep about the print commands, and forgets it; empty when none is.
+  std::string take_print_command_notice() {
+    std::vector<std::string> notices = files.take_notices();
+    EXPECT_LE(notices.size(), 1u);
+    return notices.empty() ? "" : notices[0];
+  }
 
   // Prints a short job through the command; the code of its failure, 0 when it printed.
   int print_with(const std::string& command) {

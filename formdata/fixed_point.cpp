@@ -240,6 +240,25 @@ void raise_fixed_overflow() { overflow(); }
 
 std::string number_text(Fixed value) {
   bool negative = value.ten_thousandths < 0;
+  std::uint64_t magnitude = magnitude_of(value.ten_thousandths);
+  if (magnitude / 10000 < power_of_ten(max_significant_digits - 4)) {
+    // Every digit is kept, as a check's values are: written straight into the text, without
+    // the rounding below and the texts it takes.
+    char text[24];
+    char* at = text;
+    *at++ = negative ? '-' : ' ';
+    std::uint64_t whole = magnitude / 10000, fraction = magnitude % 10000;
+    if (whole > 0) at = std::to_chars(at, text + sizeof text, whole).ptr;
+    if (fraction > 0) {
+      *at++ = '.';
+      for (std::uint64_t place = 1000; fraction > 0; place /= 10) {
+        *at++ = static_cast<char>('0' + fraction / place);
+        fraction %= place;
+      }
+    }
+    if (at == text + 1) *at++ = '0';
+    return std::string(text, at);
+  }
   auto [whole_part, fraction] = digits_of(value);
   if (whole_part == "0") whole_part.clear();
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "files/file_channels.h"
 #include "platform/failure.h"
 #include "tests/support/scripted_platform.h"
 #include "tests/support/temp_dir.h"
@@ -25,8 +26,8 @@ Load load_bytes(const std::string& bytes, Load previous = {}) {
   TempDir dir;
   dir.write("PX.SAV", bytes);
   ScriptedPlatform io;
-  load_form_data(io, previous.form, "PX.SAV", channel, previous.lines);
-  io.close(channel);
+  load_form_data(io.channels, previous.form, "PX.SAV", channel, previous.lines);
+  io.channels.close(channel);
   return previous;
 }
 
@@ -120,7 +121,7 @@ TEST(LoadFormData, AMissingFileRaisesCodeFiftyThreeAfterEmptyingTheFields) {
   form.fields[7] = "old";
   int lines = 5;
   try {
-    load_form_data(io, form, "PX.SAV", channel, lines);
+    load_form_data(io.channels, form, "PX.SAV", channel, lines);
     ADD_FAILURE() << "no failure";
   } catch (const Failure& f) {
     EXPECT_EQ(f.code, failure_code::file_not_found);
@@ -150,11 +151,11 @@ TEST(FormData, FormKindByLineCount) {
   EXPECT_EQ(form_kind_for(900), FormKind::continuation_form);
 }
 
-// A platform whose memory runs out while the third line is read.
-class MemoryRunsOut : public ScriptedPlatform {
+// Channels whose memory runs out while the third line is read.
+class MemoryRunsOut : public FileChannels {
  public:
   void read_lines(int number, ReadText& text, std::span<std::string_view> lines, int& stored) override {
-    ScriptedPlatform::read_lines(number, text, lines.first(2), stored);
+    FileChannels::read_lines(number, text, lines.first(2), stored);
     throw std::bad_alloc();
   }
 };
@@ -162,15 +163,15 @@ class MemoryRunsOut : public ScriptedPlatform {
 TEST(LoadFormData, MemoryExhaustedByALineIsCodeSevenWithTheLinesBeforeIt) {
   TempDir dir;
   dir.write("PX.SAV", numbered_lines(5, "\r\n"));
-  MemoryRunsOut io;
+  MemoryRunsOut files;
   Load load;
   try {
-    load_form_data(io, load.form, "PX.SAV", channel, load.lines);
+    load_form_data(files, load.form, "PX.SAV", channel, load.lines);
     ADD_FAILURE() << "the load did not fail";
   } catch (const Failure& f) {
     EXPECT_EQ(f.code, failure_code::out_of_memory);
   }
-  io.close(channel);
+  files.close(channel);
   EXPECT_EQ(fields_of(load), (std::vector<std::string>{"line 1", "line 2"}));
   // The room of the read is given back at once: the text holds the two lines and no more.
   EXPECT_EQ(load.form.text.capacity, 12u);

@@ -236,11 +236,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FormData form;
   int lines = 0;
   try {
-    load_form_data(io, form, form_path(), form_channel, lines);
+    load_form_data(io.channels, form, form_path(), form_channel, lines);
   } catch (const Failure& f) {
     fault("the load of a regular file failed", f.code);
   }
-  io.close(form_channel);
+  io.channels.close(form_channel);
   if (lines < 0 || lines > form_field_count) fault("line count out of range", lines);
 
   MessageList messages;

@@ -1,31 +1,18 @@
 #include "platform/child_process.h"
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
 #include <string_view>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include "platform/start_signals.h"
 
 extern char** environ;
 
 namespace {
-
-sigset_t started_ignored;
-bool noted = false;
-
-void note_dispositions() {
-  noted = true;
-  sigemptyset(&started_ignored);
-  for (int s = 1; s < NSIG; ++s) {
-    struct sigaction found {};
-    if (::sigaction(s, nullptr, &found) == 0 && found.sa_handler == SIG_IGN) sigaddset(&started_ignored, s);
-  }
-}
-
-// Noted now unless the start-up did so, for a program (a test) that started none.
-void note_start_dispositions() {
-  if (!noted) note_dispositions();
-}
 
 // Holds the spawn attributes and file actions for the time of one start.
 struct SpawnSetup {
@@ -61,26 +48,12 @@ std::vector<char*> environment_with(std::vector<std::string>& settings) {
 
 }  // namespace
 
-void take_start_signal_dispositions() {
-  note_dispositions();
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  ::sigaction(SIGXFSZ, &ignore, nullptr);
-}
-
-bool ignored_at_start(int signo) {
-  note_start_dispositions();
-  return sigismember(&started_ignored, signo) == 1;
-}
-
 int start_child(const ChildStart& how, pid_t& pid) {
-  note_start_dispositions();
   SpawnSetup setup;
   sigset_t defaults, none;
   sigfillset(&defaults);
   for (int s = 1; s < NSIG; ++s)
-    if (sigismember(&started_ignored, s) == 1) sigdelset(&defaults, s);
+    if (ignored_at_start(s)) sigdelset(&defaults, s);
   sigemptyset(&none);
   short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
   posix_spawnattr_setsigdefault(&setup.attr, &defaults);
@@ -100,4 +73,11 @@ int start_child(const ChildStart& how, pid_t& pid) {
   std::vector<std::string> settings = how.settings;
   std::vector<char*> envp = environment_with(settings);
   return posix_spawnp(&pid, argv[0], &setup.actions, &setup.attr, argv.data(), envp.data());
+}
+
+int wait_for_child(pid_t pid) {
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return status;
 }

@@ -1,21 +1,13 @@
 #ifndef PLATFORM_CHILD_PROCESS_H
 #define PLATFORM_CHILD_PROCESS_H
 // Starting other programs (the command interpreter, a print command) with the signal
-// dispositions the user gave this one: a signal the program was started with ignored (as
-// nohup ignores SIGHUP) stays ignored for what it starts; every other signal is at its
-// default action, and none is blocked.
+// dispositions the user gave this one (start_signals.h): a signal the program was started
+// with ignored stays ignored for what it starts; every other signal is at its default action,
+// and none is blocked. And waiting for one to end.
 
 #include <string>
 #include <sys/types.h>
 #include <vector>
-
-// Notes the signals the program was started with ignored, then ignores SIGXFSZ so that a
-// write past the file-size limit fails with EFBIG (a full disk) instead of ending the
-// program. Called first at start-up, before any disposition is changed; a program that does
-// not call it has its dispositions noted at the first question or start.
-void take_start_signal_dispositions();
-// Whether the program was started with `signo` ignored.
-bool ignored_at_start(int signo);
 
 struct ChildStart {
   std::vector<std::string> argv;  // argv[0] names the program, looked up on PATH
@@ -27,5 +19,8 @@ struct ChildStart {
 };
 // Starts the program; returns the system's error number, 0 when it started.
 int start_child(const ChildStart& how, pid_t& pid);
+// Waits until a child has ended, again after a signal, and collects it. Returns how it ended,
+// as waitpid reports it; 0 when there is no such child to wait for (it was collected already).
+int wait_for_child(pid_t pid);
 
 #endif

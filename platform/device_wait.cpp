@@ -27,6 +27,10 @@ int ms_left(Clock::time_point deadline) {
 
 void set_wait_hook(WaitHook* h) noexcept { hook = h; }
 
+void begin_device_work() {
+  if (hook != nullptr) hook->before_device_work();
+}
+
 int poll_device(std::span<pollfd> fds, int timeout_ms) {
   if (hook == nullptr) return ::poll(fds.data(), fds.size(), timeout_ms);
   assert(fds.size() <= device_room);

@@ -67,6 +67,7 @@ class PipeHook final : public WaitHook {
     if (!got.empty()) reads.push_back(got);
     else ++empty_calls;
   }
+  void before_device_work() override {}
   static constexpr int due_after_byte_ms = 20;
   std::vector<std::string> reads;
   int empty_calls = 0;

@@ -2,6 +2,7 @@
 #define PLATFORM_FAILURE_H
 // Failures travel as the numeric codes of the error trap; every layer may raise them.
 
+#include <string>
 #include <string_view>
 
 namespace failure_code {
@@ -31,11 +32,13 @@ constexpr int path_not_found = 76;
 constexpr int unlisted = 99;
 }  // namespace failure_code
 
-// A failed operation: the code of the error trap, and the system's own error number
-// (0 when the failure did not come from the system) for messages outside the screen.
+// A failed operation: the code of the error trap, and for messages outside the screen the
+// system's own error number (0 when the failure did not come from the system) and the words
+// of whoever failed (a setting refused by the print system's pages; empty when there are none).
 struct Failure {
   int code;
   int os_error = 0;
+  std::string cause = {};
 };
 
 // The text the error screen writes behind a code.

@@ -1,7 +1,7 @@
 #ifndef PLATFORM_NUMBERED_CHANNELS_H
 #define PLATFORM_NUMBERED_CHANNELS_H
 // The numbered file and device channels: what the load of a form and every printed or copied
-// output use. The file channels implement them over real files; each platform offers them
+// output use. The file channels implement them over real files; each platform holds them
 // beside its screen, keys, sound, shell, environment and clock.
 
 #include <span>
@@ -31,17 +31,16 @@ class NumberedChannels {
   // Writes CR LF.
   virtual void write_line_end(int channel) = 0;
   // Closes a channel, completing what was written; no effect on a channel that is not open.
-  // A print job that failed once the print system had it stays open on the channel: a
-  // close again waits on for it.
+  // An output whose completion failed with something still to complete (a print job that the
+  // print system has) stays open on the channel: a close again waits on for it.
   virtual void close(int channel) = 0;
   // Whether a channel is open.
   virtual bool is_open(int channel) = 0;
   // Closes a channel and gives up what it holds: a print job is cancelled. Raises nothing; no
   // effect on a channel that is not open.
   virtual void cancel(int channel) = 0;
-  // Cancels a print job that failed once the print system had it, and closes its channel;
-  // no effect on any other channel.
-  virtual void cancel_failed_job(int channel) = 0;
+  // Closes every channel as cancel does; for the way out of the program.
+  virtual void close_all() noexcept = 0;
 };
 
 #endif

@@ -1,8 +1,9 @@
 #ifndef PLATFORM_PLATFORM_H
 #define PLATFORM_PLATFORM_H
 // The operations everything above the platform runs on: the screen model, keyboard,
-// speaker, environment, command shell and clock, beside the numbered file and device channels.
-// The terminal platform and the scripted platform implement it; callers cannot tell them apart.
+// speaker, environment, command shell and clock, and the numbered file and device channels it
+// holds. The terminal platform and the scripted platform implement it; callers cannot tell
+// them apart.
 
 #include <string>
 #include <string_view>
@@ -10,9 +11,15 @@
 #include "platform/numbered_channels.h"
 #include "platform/screen_model.h"
 
-class Platform : public NumberedChannels {
+class Platform {
  public:
-  ~Platform() override = default;
+  explicit Platform(NumberedChannels& files) : channels(files) {}
+  virtual ~Platform() = default;
+  Platform(const Platform&) = delete;
+  Platform& operator=(const Platform&) = delete;
+
+  // The numbered file and device channels: the form read, and what is printed or copied.
+  NumberedChannels& channels;
 
   // The screen. Changes only the model; an implementation shows it when it waits, or when
   // told to by show_screen.

@@ -8,8 +8,8 @@
 #include <type_traits>
 #include <unistd.h>
 
-#include "platform/child_process.h"
 #include "platform/os_error.h"
+#include "platform/start_signals.h"
 
 namespace {
 volatile std::sig_atomic_t requested_by = 0;

@@ -8,19 +8,18 @@
 #include <vector>
 
 #include "devices/device_timeout.h"
-#include "devices/devices.h"
-#include "devices/output_config.h"
 #include "devices/output_target.h"
-#include "devices/page_model.h"
-#include "devices/page_settings.h"
-#include "devices/pdf_pages.h"
-#include "devices/staged_output.h"
-#include "devices/standard_streams.h"
-#include "devices/whole_file.h"
+#include "devices/printer_setting.h"
+#include "files/staged_output.h"
+#include "files/standard_streams.h"
+#include "files/whole_file.h"
+#include "pages/page_model.h"
+#include "pages/page_settings.h"
 #include "platform/channels.h"
 #include "platform/failure.h"
 #include "platform/quoted_text.h"
 #include "print/print_arguments.h"
+#include "printsystem/pdf_pages.h"
 
 namespace {
 
@@ -49,27 +48,17 @@ std::string seconds_text(double seconds) {
 // (empty for the default destination), else the print system's default destination.
 std::string bxq_queue(const std::function<std::string(const std::string&)>& environment) {
   std::string device, options, label;
-  parse_output_config(environment("PXCNFG"), device, options, label);
-  if (!find_device(device)) return "";
-  try {
-    OutputTarget target = resolve_output_target(device, environment);
-    if (target.kind == OutputTarget::Kind::queue) return target.path;
-  } catch (const Failure&) {
-    // A setting that leads nowhere, such as a bar without a command, is no queue either.
-  }
-  return "";
+  parse_printer_setting(environment("PXCNFG"), device, options, label);
+  return print_queue_of(device, environment).value_or("");
 }
 
 // What a failure of the print job means, for a notice; `job` says whether the print system
 // was given a job, which then did not get on.
-std::string failure_text(const Failure& f, const std::string& queue, double timeout, const PrintSystem& system,
-                         bool job) {
+std::string failure_text(const Failure& f, const std::string& queue, double timeout, bool job) {
   using namespace failure_code;
   switch (f.code) {
-    case illegal_function_call: {
-      std::string refusal = system.refusal ? system.refusal() : std::string();
-      return refusal.empty() ? "the page settings put the page off the printer's paper" : refusal;
-    }
+    case illegal_function_call:
+      return f.cause.empty() ? "the page settings put the page off the printer's paper" : f.cause;
     case device_unavailable:
       return queue.empty() ? "no default printer, or no print system (name a queue with -d)"
                            : "no print queue " + escaped_controls(queue) + ", or no print system";
@@ -213,7 +202,7 @@ int bxq_print(std::span<const std::string_view> arguments, StandardStreams& out,
     // one that has ended, is nothing to cancel.
     QueueJob given = job ? job->queue_job() : QueueJob::none;
     if (given == QueueJob::held) job->cancel();
-    say(failure_text(f, queue, timeout, system, given != QueueJob::none) +
+    say(failure_text(f, queue, timeout, given != QueueJob::none) +
         (given == QueueJob::held ? "; the job is cancelled" : ""));
     return print_exit_failed;
   }

@@ -19,12 +19,10 @@ constexpr int print_exit_failed = 1;
 constexpr int print_exit_usage = 64;
 
 // How the program reaches the print system: the queue opened for a job that is waited for
-// until printed, and for one that is left to the print system once taken; and why the last
-// opening was refused with code 5 (page settings that put the page off the printer's paper).
+// until printed, and for one that is left to the print system once taken.
 struct PrintSystem {
   QueueOpener watched;
   QueueOpener unwatched;
-  std::function<std::string()> refusal;
 };
 
 // The whole program: the arguments, the input, the pages, the print system; what goes wrong

@@ -14,7 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "devices/standard_streams.h"
+#include "files/standard_streams.h"
 #include "platform/failure.h"
 #include "tests/support/fake_print_queue.h"
 #include "tests/support/file_identity.h"
@@ -32,7 +32,6 @@ struct PrintRun {
   TempDir dir;
   std::map<std::string, std::string> env;
   FakePrintSystem watched, unwatched;
-  std::function<std::string()> refusal = [] { return std::string(); };
 
   // Standard output is the file "out" of the folder, or the descriptor `output` when given.
   Outcome run(std::vector<std::string> args, int output = -1) {
@@ -47,7 +46,7 @@ struct PrintRun {
         auto it = env.find(name);
         return it == env.end() ? std::string() : it->second;
       };
-      ran.status = bxq_print(views, streams, environment, {watched.opener(), unwatched.opener(), refusal}, "1.0");
+      ran.status = bxq_print(views, streams, environment, {watched.opener(), unwatched.opener()}, "1.0");
     }
     ::close(out_fd);
     ::close(err_fd);
@@ -162,7 +161,7 @@ TEST(BxqPrint, AJobThatThePrintersPaperCannotHoldIsRefusedAndSaysWhy) {
   PrintRun p;
   p.dir.write("job.prn", "TEXT\r\n");
   p.unwatched.open_failure = failure_code::illegal_function_call;
-  p.refusal = [] { return std::string("BXQ_PAGE_TOP=9: must be at most 5.08 inches on the printer's paper"); };
+  p.unwatched.open_failure_cause = "BXQ_PAGE_TOP=9: must be at most 5.08 inches on the printer's paper";
   Outcome ran = p.run({"job.prn"});
   EXPECT_EQ(ran.status, print_exit_failed);
   EXPECT_EQ(ran.err, "bxq-print: BXQ_PAGE_TOP=9: must be at most 5.08 inches on the printer's paper\n");

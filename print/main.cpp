@@ -3,13 +3,13 @@
 #include <string_view>
 #include <vector>
 
-#include "devices/print_queue.h"
-#include "devices/standard_streams.h"
-#include "platform/child_process.h"
+#include "files/standard_streams.h"
 #include "platform/environment.h"
 #include "platform/failure.h"
+#include "platform/start_signals.h"
 #include "platform/termination.h"
 #include "print/bxq_print.h"
+#include "printsystem/print_queue.h"
 
 int main(int argc, char** argv) {
   take_start_signal_dispositions();
@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
   StandardStreams out;
   int status = print_exit_failed;
   try {
-    status = bxq_print(arguments, out, environment_value, {open_print_queue, open_print_queue_unwatched, take_print_queue_notice}, BXQ_VERSION);
+    status = bxq_print(arguments, out, environment_value, {open_print_queue, open_print_queue_unwatched}, BXQ_VERSION);
   } catch (const ProgramEnd&) {
     // Asked to end by a signal: the job was cancelled as the program left its wait.
   }

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "devices/page_settings.h"
+#include "pages/page_settings.h"
 #include "platform/command_line.h"
 
 std::string print_usage() {

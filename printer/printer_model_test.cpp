@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "devices/page_model.h"
+#include "pages/page_model.h"
 
 namespace {
 

@@ -33,17 +33,12 @@ class MenuPlatform : public ScriptedPlatform {
   const RunState* state = nullptr;
   std::vector<Stage> stages;
   std::vector<std::uint64_t> changes_at_key;
-  std::vector<std::string> opened;
   std::string shell_first_row;
   int shell_cursor_row = 0;
   std::string wait_key() override {
     stages.push_back(state->stage);
     changes_at_key.push_back(screen.changes());
     return ScriptedPlatform::wait_key();
-  }
-  void open_output(const std::string& name, int channel) override {
-    opened.push_back(name);
-    ScriptedPlatform::open_output(name, channel);
   }
   void run_shell() override {
     shell_first_row = cells(screen, 1, 1, 80);

@@ -30,8 +30,8 @@ void erase_status(Platform& io) {
 // failed; the trap has then set the print-control flag.
 bool open_destination(RunState& state, Platform& io, const std::string& destination) {
   try {
-    io.close(output_channel);
-    io.open_output(destination, output_channel);
+    io.channels.close(output_channel);
+    io.channels.open_output(destination, output_channel);
     return true;
   } catch (const Failure& f) {
     error_trap(state, io, f.code);
@@ -45,8 +45,8 @@ void write_lines(RunState& state, Platform& io, int line_count, const std::strin
   for (int i = 1; i <= line_count && state.print_control == PrintControl::resume;) {
     try {
       show_status(io, destination);
-      io.write_bytes(output_channel, state.messages.lines[static_cast<std::size_t>(i)]);
-      io.write_line_end(output_channel);
+      io.channels.write_bytes(output_channel, state.messages.lines[static_cast<std::size_t>(i)]);
+      io.channels.write_line_end(output_channel);
       ++i;
     } catch (const Failure& f) {
       error_trap(state, io, f.code);
@@ -58,7 +58,7 @@ void write_lines(RunState& state, Platform& io, int line_count, const std::strin
 bool write_separating_line(RunState& state, Platform& io) {
   for (;;) {
     try {
-      io.write_line_end(output_channel);
+      io.channels.write_line_end(output_channel);
       return true;
     } catch (const Failure& f) {
       error_trap(state, io, f.code);
@@ -70,20 +70,21 @@ bool write_separating_line(RunState& state, Platform& io) {
 // Closes channel 1, completing the output; the status line stays while a print job is taken
 // and printed. False when closing failed and the trap has set the print-control flag. A print
 // job that failed once the print system had it is still on the channel: resume waits on for
-// that job, and any other answer cancels it.
+// that job, and any other answer cancels it; a start over does so at once, before the paper
+// is adjusted.
 bool close_destination(RunState& state, Platform& io, const std::string& destination) {
   for (;;) {
     try {
-      io.close(output_channel);
+      io.channels.close(output_channel);
       erase_status(io);
       return true;
     } catch (const Failure& f) {
-      error_trap(state, io, f.code);
-      if (state.print_control == PrintControl::resume && io.is_open(output_channel)) {
+      error_trap(state, io, f.code, [&] { io.channels.cancel(output_channel); });
+      if (state.print_control == PrintControl::resume && io.channels.is_open(output_channel)) {
         show_status(io, destination);
         continue;
       }
-      io.cancel(output_channel);
+      io.channels.cancel(output_channel);
       return false;
     }
   }

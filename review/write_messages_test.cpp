@@ -29,7 +29,7 @@ std::string listing(int from, int to) {
 // Whether output channel 1 has been closed: writing to it is a bad file number.
 bool channel_closed(Platform& io) {
   try {
-    io.write_bytes(1, "x");
+    io.channels.write_bytes(1, "x");
   } catch (const Failure& f) {
     return f.code == 52;
   }
@@ -42,23 +42,9 @@ bool any_snapshot_holds(const ScriptedPlatform& io, const std::string& text) {
   return false;
 }
 
-// Keeps what reached channel 1 across every open, as paper in a printer keeps it.
-class PrinterPlatform : public ScriptedPlatform {
- public:
-  std::string paper;
-  void write_bytes(int channel, std::string_view bytes) override {
-    ScriptedPlatform::write_bytes(channel, bytes);
-    if (channel == 1) paper += bytes;
-  }
-  void write_line_end(int channel) override {
-    ScriptedPlatform::write_line_end(channel);
-    if (channel == 1) paper += "\r\n";
-  }
-};
-
 struct Output {
   TempDir dir;
-  PrinterPlatform io;
+  ScriptedPlatform io;
   RunState state;
   Output() {
     io.record_snapshots = true;
@@ -85,27 +71,22 @@ TEST(WriteMessages, CopiesFortyLinesEachEndedByCrLf) {
 }
 
 TEST(WriteMessages, ShowsTheStatusLineWhileWriting) {
-  // Reads the screen at every write.
-  class Watching : public ScriptedPlatform {
-   public:
-    std::vector<std::string> status;
-    std::vector<Stage> stages;
-    const RunState* state = nullptr;
-    void write_bytes(int channel, std::string_view bytes) override {
-      status.push_back(cells(screen, 18, 25, 32) + row_foregrounds(screen, 18).substr(24, 32));
-      stages.push_back(state->stage);
-      ScriptedPlatform::write_bytes(channel, bytes);
-    }
-  };
   TempDir dir;
-  Watching io;
+  ScriptedPlatform io;
   RunState state;
-  io.state = &state;
+  // Reads the screen at every write of a line's text.
+  std::vector<std::string> status;
+  std::vector<Stage> stages;
+  io.before_write = [&](int, std::string_view, bool line_end) {
+    if (line_end) return;
+    status.push_back(cells(io.screen, 18, 25, 32) + row_foregrounds(io.screen, 18).substr(24, 32));
+    stages.push_back(state.stage);
+  };
   for (int i = 1; i <= 3; ++i) append_message_line(state.messages, "LINE " + std::to_string(i));
   write_messages(state, io, 2, "OUT.TXT");
-  ASSERT_EQ(io.status.size(), 2u);
-  for (const std::string& s : io.status) EXPECT_EQ(s, "WAITING TO PRINT/COPY TO OUT.TXT" + std::string(32, 'n'));
-  EXPECT_EQ(io.stages, (std::vector<Stage>{Stage::message_output, Stage::message_output}));
+  ASSERT_EQ(status.size(), 2u);
+  for (const std::string& s : status) EXPECT_EQ(s, "WAITING TO PRINT/COPY TO OUT.TXT" + std::string(32, 'n'));
+  EXPECT_EQ(stages, (std::vector<Stage>{Stage::message_output, Stage::message_output}));
   EXPECT_EQ(dir.read("OUT.TXT"), listing(1, 2));  // line count 2: line 3 is not written
 }
 
@@ -150,7 +131,7 @@ TEST(WriteMessages, ResumesRestartsOrAbandonsAfterAFailure) {
     out.io.keys = c.keys;
     write_messages(out.state, out.io, 40, destination);
     EXPECT_TRUE(out.io.keys.empty());
-    EXPECT_EQ(c.printer ? out.io.paper : out.dir.read(destination), c.expected);
+    EXPECT_EQ(c.printer ? out.io.all_written[1] : out.dir.read(destination), c.expected);
     EXPECT_EQ(any_snapshot_holds(out.io, "ADJUST PAPER IN PRINTER, PRESS ANY KEY WHEN READY, <ESC> TO QUIT"),
               c.paper_prompt);
     EXPECT_TRUE(any_snapshot_holds(out.io, "DATA MAY BE CORRUPT"));
@@ -307,8 +288,27 @@ TEST(WriteMessages, APrintJobThatFailsIsWaitedOnSentAgainOrGivenUp) {
     EXPECT_TRUE(any_snapshot_holds(out.io, "DEVICE/FILE PRN IS NOT READY."));
     EXPECT_EQ(cells(out.io.screen, 18, 25, 45), std::string(45, ' '));
     EXPECT_EQ(out.state.stage, Stage::none);
-    EXPECT_FALSE(out.io.is_open(1));
+    EXPECT_FALSE(out.io.channels.is_open(1));
   }
+}
+
+TEST(WriteMessages, AStartOverAfterAFailedWriteGivesUpNoPrintJob) {
+  // Only a job whose close failed is cancelled at a start over: one whose write failed goes
+  // on, with the line between the two attempts, and is printed before the next one is opened.
+  Output out;
+  FakePrintSystem queues;
+  out.io.print_queues = queues.opener();
+  out.io.environment["BXQ_PRN"] = "cups:office";
+  out.io.fail_at_write = 23;
+  out.io.fail_code = 27;
+  out.io.keys = " S ";
+  write_messages(out.state, out.io, 40, "PRN");
+  EXPECT_TRUE(out.io.keys.empty());
+  ASSERT_EQ(queues.jobs.size(), 2u);
+  EXPECT_EQ(queues.jobs[0].bytes, listing(1, 11) + "\r\n");
+  EXPECT_TRUE(queues.jobs[0].printed);
+  EXPECT_EQ(queues.jobs[1].bytes, listing(1, 40));
+  EXPECT_TRUE(queues.jobs[1].printed);
 }
 
 TEST(WriteMessages, AQueueThatCannotBeOpenedIsTriedAgainOnResume) {

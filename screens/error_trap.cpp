@@ -25,7 +25,7 @@ bool is_message_list_overflow(const RunState& state, int code) {
   return code == failure_code::message_list_full && state.messages.full();
 }
 
-void error_trap(RunState& state, Platform& io, int code) {
+void error_trap(RunState& state, Platform& io, int code, const std::function<void()>& start_over) {
   if (is_message_list_overflow(state, code)) return;
 
   io.set_colours(ordinary_text);
@@ -57,13 +57,13 @@ void error_trap(RunState& state, Platform& io, int code) {
       state.stage == Stage::review)
     return;
   if (state.stage == Stage::message_output) {
-    ask_print_resume(state, io);
+    ask_print_resume(state, io, start_over);
     return;
   }
   internal_error_end(io);
 }
 
-void ask_print_resume(RunState& state, Platform& io) {
+void ask_print_resume(RunState& state, Platform& io, const std::function<void()>& start_over) {
   draw_frame(io);
   write_line_at(io, 11, 31, "DATA MAY BE CORRUPT");
   write_line_at(io, 13, 6, "PRESS C TO RESUME WRITE, S TO START WRITE OVER, <ESC> FOR OPTION MENU");
@@ -83,9 +83,7 @@ void ask_print_resume(RunState& state, Platform& io) {
     }
     beep(io, state.options);
   }
-  // Starting over gives up a print job that failed at once, so that the printer does not go
-  // on with it while the paper is adjusted.
-  if (state.print_control == PrintControl::reprint) io.cancel_failed_job(output_channel);
+  if (state.print_control == PrintControl::reprint && start_over) start_over();
   if (state.print_control == PrintControl::reprint && !state.copying_to_file) {
     io.move_cursor(11, 31);
     io.write_spaces(19);

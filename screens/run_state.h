@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "devices/devices.h"
-#include "devices/output_config.h"
+#include "devices/printer_setting.h"
 #include "formdata/builtin_tables.h"
 #include "formdata/form_data.h"
 #include "formdata/message_list.h"

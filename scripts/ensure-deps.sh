@@ -10,6 +10,7 @@ set -euo pipefail
 # Building and running. Installed without the packages they only recommend.
 run_packages=(
   cmake g++ make      # the build
+  libc6-dev           # the C library that bxq-check is linked with whole (libc.a)
   libncurses-dev      # the terminal, through ncursesw
   libcups2-dev        # the print system's interface, for print queues
   zlib1g-dev          # the PDF pages' compressed streams

@@ -57,22 +57,22 @@ void print_alignment_marks(RunState& state, Platform& io) {
   state.stage = Stage::alignment_marks;
   bool sent = false;
   try {
-    io.close(output_channel);
-    io.open_output(state.device_name, output_channel);
+    io.channels.close(output_channel);
+    io.channels.open_output(state.device_name, output_channel);
     io.set_foreground(waiting_note.foreground);
     io.write_spaces(30);
     io.write_text("WAITING TO PRINT " + state.device_name);
     io.set_colours(ordinary_text);
-    io.write_bytes(output_channel, std::string(1, can));
+    io.channels.write_bytes(output_channel, std::string(1, can));
     // Blanks up to the 80th byte since the open, the CAN included, then the second mark.
-    io.write_bytes(output_channel, "X" + std::string(78, ' ') + "X" + std::string(80, backspace));
+    io.channels.write_bytes(output_channel, "X" + std::string(78, ' ') + "X" + std::string(80, backspace));
     sent = true;
   } catch (const Failure& f) {
     error_trap(state, io, f.code);
   }
   // The waiting text stays while a print job is taken and printed.
   try {
-    io.close(output_channel);
+    io.channels.close(output_channel);
     if (sent) {
       io.move_cursor(io.screen.cursor_row(), 1);
       io.set_foreground(ordinary_text.foreground);
@@ -82,7 +82,7 @@ void print_alignment_marks(RunState& state, Platform& io) {
   } catch (const Failure& f) {
     error_trap(state, io, f.code);
     // The try that failed is given up, a print job cancelled: the next key sends a new one.
-    io.cancel(output_channel);
+    io.channels.cancel(output_channel);
   }
   state.stage = Stage::none;
 }

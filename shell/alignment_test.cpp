@@ -41,10 +41,11 @@ std::string padded(std::string text) {
 struct WatchedPlatform : ScriptedPlatform {
   std::vector<std::string> rows_at_write;
   std::vector<std::string> colours_at_write;
-  void write_bytes(int channel, std::string_view bytes) override {
-    rows_at_write.push_back(row_text(screen, screen.cursor_row()));
-    colours_at_write.push_back(row_foregrounds(screen, screen.cursor_row()));
-    ScriptedPlatform::write_bytes(channel, bytes);
+  WatchedPlatform() {
+    before_write = [this](int, std::string_view, bool) {
+      rows_at_write.push_back(row_text(screen, screen.cursor_row()));
+      colours_at_write.push_back(row_foregrounds(screen, screen.cursor_row()));
+    };
   }
 };
 
@@ -201,5 +202,5 @@ TEST(Alignment, EachTryIsAPrintJobOfItsOwnAndAFailedOneIsCancelled) {
                                 std::string(15, ' ') + "│ ░║");
   run.expect_picture(3, 1, true);
   run.expect_picture(4, 14, false);
-  EXPECT_FALSE(run.io.is_open(1));
+  EXPECT_FALSE(run.io.channels.is_open(1));
 }

@@ -7,7 +7,7 @@
 
 void read_output_device_setting(Platform& io, std::string& device_name, std::string& options,
                                 std::string& destination_label) {
-  parse_output_config(io.get_environment("PXCNFG"), device_name, options, destination_label);
+  parse_printer_setting(io.get_environment("PXCNFG"), device_name, options, destination_label);
 }
 
 void check_output_device(std::string& device_name, DeviceStatus& device_status) {

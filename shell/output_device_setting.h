@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "devices/output_config.h"
+#include "devices/printer_setting.h"
 #include "screens/run_state.h"
 
 class Platform;

@@ -24,6 +24,7 @@
 #include <ncurses.h>
 
 #include "platform/child_process.h"
+#include "platform/descriptor.h"
 #include "platform/environment.h"
 #include "platform/failure.h"
 #include "platform/keys.h"
@@ -72,15 +73,6 @@ void choose_locale() {
       "set LANG to a UTF-8 locale that `locale -a` lists, for example LANG=en_US.UTF-8");
 }
 
-void write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t put = ::write(fd, bytes.data(), bytes.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return;  // a terminal that is gone takes nothing more
-    bytes.remove_prefix(static_cast<std::size_t>(put));
-  }
-}
-
 // Makes our process group the terminal's foreground again, should a shell have kept it.
 void reclaim_foreground(int fd) {
   if (::tcgetpgrp(fd) == ::getpgrp()) return;
@@ -94,9 +86,7 @@ void reclaim_foreground(int fd) {
 
 }  // namespace
 
-TerminalPlatform::TerminalPlatform(std::unique_ptr<NumberedChannels> files)
-    : tty_fd_(STDIN_FILENO), files_(std::move(files)), speaker_(STDIN_FILENO) {
-  assert(files_);
+TerminalPlatform::TerminalPlatform(NumberedChannels& files) : Platform(files), tty_fd_(STDIN_FILENO), speaker_(STDIN_FILENO) {
   choose_locale();
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
     throw std::runtime_error("needs a terminal for its screen and keyboard; start it in a terminal window");
@@ -143,7 +133,7 @@ TerminalPlatform::~TerminalPlatform() {
   // The channels go first, while the screen is still ours: a print job is given up, a print
   // command ended, with no key read meanwhile.
   set_wait_hook(nullptr);
-  files_.reset();
+  channels.close_all();
   speaker_.stop();
   if (!isendwin()) {
     // The screen is left clean, also on a terminal that has no screen of its own to go back to.
@@ -385,6 +375,11 @@ void TerminalPlatform::on_wait() noexcept {
   if (read_keys() == KeysRead::notice_esc) notice_esc_ = true;
 }
 
+// A device may hold the program in an open, a write or a close (a printer that is off line,
+// a print command or a print job being finished), so what the screen says by then ("WAITING
+// TO PRINT") is shown first, as the PC's screen would show it.
+void TerminalPlatform::before_device_work() { show(); }
+
 void TerminalPlatform::sound(int frequency, int ms) {
   if (speaker_.available()) {
     ToneScope playing(speaker_, frequency);
@@ -417,43 +412,6 @@ void TerminalPlatform::show_screen() {
   show();
 }
 
-void TerminalPlatform::open_input(const std::string& name, int channel) {
-  files_->open_input(name, channel);
-}
-
-void TerminalPlatform::read_lines(int channel, ReadText& text, std::span<std::string_view> lines, int& stored) {
-  files_->read_lines(channel, text, lines, stored);
-}
-
-// A device may hold the program in its open or its writes (a printer that is off line), so
-// what the screen says by then ("WAITING TO PRINT") is shown first, as the PC's screen would.
-void TerminalPlatform::open_output(const std::string& name, int channel) {
-  show();
-  files_->open_output(name, channel);
-}
-
-void TerminalPlatform::write_bytes(int channel, std::string_view bytes) {
-  show();
-  files_->write_bytes(channel, bytes);
-}
-
-void TerminalPlatform::write_line_end(int channel) {
-  show();
-  files_->write_line_end(channel);
-}
-
-// A close waits for a print command or a print job: the waiting text is shown first.
-void TerminalPlatform::close(int channel) {
-  show();
-  files_->close(channel);
-}
-
-bool TerminalPlatform::is_open(int channel) { return files_->is_open(channel); }
-
-void TerminalPlatform::cancel(int channel) { files_->cancel(channel); }
-
-void TerminalPlatform::cancel_failed_job(int channel) { files_->cancel_failed_job(channel); }
-
 std::string TerminalPlatform::get_environment(const std::string& name) { return environment_value(name); }
 
 void TerminalPlatform::run_shell() {
@@ -479,11 +437,7 @@ void TerminalPlatform::run_shell() {
     ShellStart shell(interpreter, [this](const std::string& n) { return get_environment(n); });
     ChildSignalScope child_owns_the_keyboard;
     err = start_child(shell.child(), pid);
-    if (err == 0) {
-      int status;
-      while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-      }
-    }
+    if (err == 0) wait_for_child(pid);
   }
 
   // Taken back: our modes again at once, so nothing typed now is echoed; the whole model is

@@ -4,8 +4,8 @@
 // ncursesw, keys as DOS key codes, the bell (or a console's speaker) for tones, the numbered
 // channels it is given, the environment, the shell and the clock. The terminal is written
 // only while the program waits for or polls a key, sounds a tone or waits ticks, is about to
-// open, write or close an output channel (where a device may hold it) or shows its screen
-// before slow work, and only what changed. Keys are decoded from the terminal's bytes by the
+// open, write or close a channel (where a device may hold it: the hook of the device waits is
+// told) or shows its screen before slow work, and only what changed. Keys are decoded from the terminal's bytes by the
 // key decoder. While a device holds the program, the keys typed are read as they come and
 // kept for later, and a continue after a stop shows the screen again at once.
 
@@ -13,12 +13,10 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
-#include <memory>
 #include <string>
 #include <termios.h>
 
 #include "platform/device_wait.h"
-#include "platform/numbered_channels.h"
 #include "platform/platform.h"
 #include "platform/screen_model.h"
 #include "terminal/key_decoder.h"
@@ -30,7 +28,7 @@ class TerminalPlatform : public Platform, private WaitHook {
   // Takes over the terminal, with `files` for the channels (the program's file channels); the
   // destructor closes them and then gives the terminal back as it was found. Raises
   // std::runtime_error, saying what to change, when there is no usable terminal or locale.
-  explicit TerminalPlatform(std::unique_ptr<NumberedChannels> files);
+  explicit TerminalPlatform(NumberedChannels& files);
   ~TerminalPlatform() override;
   TerminalPlatform(const TerminalPlatform&) = delete;
   TerminalPlatform& operator=(const TerminalPlatform&) = delete;
@@ -42,15 +40,6 @@ class TerminalPlatform : public Platform, private WaitHook {
   void standard_beep() override;
   void wait_ticks(int ticks) override;
   void show_screen() override;
-  void open_input(const std::string& name, int channel) override;
-  void read_lines(int channel, ReadText& text, std::span<std::string_view> lines, int& stored) override;
-  void open_output(const std::string& name, int channel) override;
-  void write_bytes(int channel, std::string_view bytes) override;
-  void write_line_end(int channel) override;
-  void close(int channel) override;
-  bool is_open(int channel) override;
-  void cancel(int channel) override;
-  void cancel_failed_job(int channel) override;
   std::string get_environment(const std::string& name) override;
   void run_shell() override;
   std::string today() override;
@@ -96,11 +85,11 @@ class TerminalPlatform : public Platform, private WaitHook {
   std::size_t watched(std::span<pollfd, wait_hook_room> fds) override;
   int due_ms() override;
   void on_wait() noexcept override;
+  void before_device_work() override;
 
   int tty_fd_;
   termios found_modes_{};
   std::string clear_bytes_;  // the terminal's own sequence that clears the screen
-  std::unique_ptr<NumberedChannels> files_;
   ColourPlan colours_{0, 0};
   ConsoleSpeaker speaker_;
   std::array<wchar_t, 256> glyphs_{};  // what shows each code page 437 byte

@@ -20,10 +20,11 @@
 #include <unistd.h>
 #include <utmp.h>
 
-#include "devices/file_channels.h"
-#include "platform/child_process.h"
+#include "devices/output_devices.h"
+#include "files/file_channels.h"
 #include "platform/environment.h"
 #include "platform/failure.h"
+#include "platform/start_signals.h"
 #include "platform/termination.h"
 #include "tests/support/temp_dir.h"
 
@@ -31,8 +32,12 @@ namespace {
 
 using namespace std::string_literals;
 
-// The channels of the terminal, over real files as in the program.
-std::unique_ptr<NumberedChannels> file_channels() { return std::make_unique<FileChannels>(environment_value); }
+// The channels of the terminal, over real files and devices as in the program: one set in
+// each child process that a test starts.
+NumberedChannels& program_channels() {
+  static FileChannels files(LetterCase::ignored, InputKinds::files, std::make_unique<DeviceOutputs>(environment_value));
+  return files;
+}
 
 // A child process on a pseudo-terminal of 80x25 (or `rows` high) of type xterm-256color,
 // running a body that reports lines back through a pipe; the test types keys and reads what
@@ -182,9 +187,9 @@ void set_printer(const std::string& setting, const char* timeout) {
 // A print command that takes most of a second: the close waits for it.
 void print_through_a_slow_command(TerminalPlatform& io) {
   set_printer("|sleep 0.7; cat >/dev/null", "5");
-  io.open_output("PRN", 1);
-  io.write_bytes(1, "x");
-  io.close(1);
+  io.channels.open_output("PRN", 1);
+  io.channels.write_bytes(1, "x");
+  io.channels.close(1);
 }
 
 // A printer that takes no data: the write waits for it until the device timeout.
@@ -193,13 +198,13 @@ void print_to_a_stalled_printer(TerminalPlatform& io) {
   ::mkfifo(printer.c_str(), 0600);
   int reader = ::open(printer.c_str(), O_RDONLY | O_NONBLOCK);
   set_printer(printer, "1");
-  io.open_output("PRN", 1);
+  io.channels.open_output("PRN", 1);
   try {
-    io.write_bytes(1, std::string(1 << 20, 'x'));
+    io.channels.write_bytes(1, std::string(1 << 20, 'x'));
   } catch (const Failure& f) {
     if (f.code != failure_code::device_timeout) throw;
   }
-  io.cancel(1);
+  io.channels.cancel(1);
   ::close(reader);
 }
 
@@ -230,7 +235,7 @@ TEST(TerminalPlatform, KeysFromTheTerminalArriveAsDosKeys) {
   for (const Typed& t : typed) keys += static_cast<int>(t.key.size());
 
   TerminalChild child([keys](int out) {
-    TerminalPlatform io(file_channels());
+    TerminalPlatform io(program_channels());
     report(out, "ready");
     std::string got;
     for (int i = 0; i < keys; ++i) got += hex(io.wait_key()) + " ";
@@ -264,7 +269,7 @@ TEST(TerminalPlatform, ModifiedKeysKeypadAndPastesArriveAsOneKeyEach) {
       "\x1b[1;5";                            // cut short: nothing more comes
   const std::string expected = "00 8d 00 2d 31 35 61 00 ff ";
   TerminalChild child([](int out) {
-    TerminalPlatform io(file_channels());
+    TerminalPlatform io(program_channels());
     report(out, "ready");
     std::string got;
     for (int i = 0; i < 9; ++i) got += hex(io.wait_key()) + " ";
@@ -284,7 +289,7 @@ TEST(TerminalPlatform, ModifiedKeysKeypadAndPastesArriveAsOneKeyEach) {
 
 TEST(TerminalPlatform, APasteWhoseEndNeverComesIsOverAfterASecondWithNoByte) {
   TerminalChild child([](int out) {
-    TerminalPlatform io(file_channels());
+    TerminalPlatform io(program_channels());
     report(out, "ready");
     std::string got;
     for (int i = 0; i < 6; ++i) got += hex(io.wait_key()) + " ";
@@ -309,7 +314,7 @@ TEST(TerminalPlatform, InAWindowTooSmallOnlyEscIsActedOnAndItEndsTheProgram) {
   TerminalChild child(
       [](int out) {
         try {
-          TerminalPlatform io(file_channels());
+          TerminalPlatform io(program_channels());
           report(out, "ready");
           report(out, "key " + hex(io.wait_key()));
         } catch (const ProgramEnd&) {
@@ -332,7 +337,7 @@ TEST(TerminalPlatform, AnEscTypedAtTheSizeNoticeWhileAPrinterHoldsTheProgramEnds
   TerminalChild child(
       [](int out) {
         try {
-          TerminalPlatform io(file_channels());
+          TerminalPlatform io(program_channels());
           report(out, "ready");
           print_through_a_slow_command(io);
           report(out, "printed");
@@ -355,7 +360,7 @@ TEST(TerminalPlatform, ATerminalThatCannotPlaceTheCursorIsRefusedUntouched) {
   TerminalChild child([](int out) {
     ::setenv("TERM", "dumb", 1);
     try {
-      TerminalPlatform io(file_channels());
+      TerminalPlatform io(program_channels());
       report(out, "accepted");
     } catch (const std::runtime_error& e) {
       report(out, e.what());
@@ -370,7 +375,7 @@ TEST(TerminalPlatform, ATerminalThatCannotPlaceTheCursorIsRefusedUntouched) {
 
 TEST(TerminalPlatform, ShowScreenSendsTheScreenWithoutAWait) {
   TerminalChild child([](int out) {
-    TerminalPlatform io(file_channels());
+    TerminalPlatform io(program_channels());
     io.move_cursor(13, 33);
     io.write_text("CHECKING DATA");
     io.show_screen();
@@ -388,7 +393,7 @@ TEST(TerminalPlatform, ShowScreenSendsTheScreenWithoutAWait) {
 
 TEST(TerminalPlatform, ScreenReachesTheTerminalOnlyWhenTheProgramWaits) {
   TerminalChild child([](int out) {
-    TerminalPlatform io(file_channels());
+    TerminalPlatform io(program_channels());
     io.move_cursor(3, 10);
     io.write_text("FIRST SCREEN");
     report(out, "written");
@@ -417,7 +422,7 @@ TEST(TerminalPlatform, ScreenReachesTheTerminalOnlyWhenTheProgramWaits) {
 TEST(TerminalPlatform, EndingSignalEndsTheKeyWaitAndTheTerminalIsRestored) {
   TerminalChild child([](int out) {
     try {
-      TerminalPlatform io(file_channels());
+      TerminalPlatform io(program_channels());
       report(out, "ready");
       io.wait_key();
       report(out, "wait_key returned");
@@ -448,7 +453,7 @@ TEST(TerminalPlatform, SecondEndingSignalOrACrashEndsAtOnceWithTheTerminalRestor
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
     TerminalChild child([&way](int out) {
-      TerminalPlatform io(file_channels());
+      TerminalPlatform io(program_channels());
       report(out, "ready");
       way.end();
       report(out, "still running");
@@ -470,7 +475,7 @@ TEST(TerminalPlatform, ShellGetsTheTerminalAndItsCtrlCAndTheScreenComesBack) {
   ::chmod(shell.c_str(), 0755);
   TerminalChild child([&shell](int out) {
     ::setenv("COMSPEC", shell.c_str(), 1);
-    TerminalPlatform io(file_channels());
+    TerminalPlatform io(program_channels());
     io.write_text("Type EXIT to return to BXQ FORM");
     io.move_cursor(10, 1);
     io.write_text("REVIEW MENU");
@@ -567,7 +572,7 @@ TEST(TerminalPlatform, KnownShellsTakeExitInAnyLetterCaseAndStillReadTheUsersOwn
       ::setenv("ENV", "$HOME/.shrc", 1);
       ::unsetenv("ZDOTDIR");
       for (const std::string& s : shell.settings) ::putenv(const_cast<char*>(s.c_str()));
-      TerminalPlatform io(file_channels());
+      TerminalPlatform io(program_channels());
       io.run_shell();
       report(out, "back");
     });
@@ -596,7 +601,7 @@ TEST(TerminalPlatform, KnownShellsTakeExitInAnyLetterCaseAndStillReadTheUsersOwn
 TEST(TerminalPlatform, ShellThatCannotStartRaisesAFailureWithTheTerminalTakenBack) {
   TerminalChild child([](int out) {
     ::setenv("COMSPEC", "/nonexistent/command-interpreter", 1);
-    TerminalPlatform io(file_channels());
+    TerminalPlatform io(program_channels());
     try {
       io.run_shell();
       report(out, "started");
@@ -615,7 +620,7 @@ TEST(TerminalPlatform, EndingSignalIgnoredAtStartStaysIgnored) {
   TerminalChild child([](int out) {
     ::signal(SIGHUP, SIG_IGN);  // as nohup starts a program
     take_start_signal_dispositions();
-    TerminalPlatform io(file_channels());
+    TerminalPlatform io(program_channels());
     ::raise(SIGHUP);
     report(out, termination_requested() ? "asked to end" : "going on");
   });
@@ -641,7 +646,7 @@ TEST(TerminalPlatform, KeysTypedDuringATimedWaitKeepTheirOwnTimes) {
   for (const Wait& wait : waits) {
     SCOPED_TRACE(wait.name);
     TerminalChild child([&wait](int out) {
-      TerminalPlatform io(file_channels());
+      TerminalPlatform io(program_channels());
       report(out, "ready");
       wait.run(io);
       std::string got = hex(io.wait_key());
@@ -667,7 +672,7 @@ TEST(TerminalPlatform, AStopHandsTheTerminalBackAndAContinueTakesItAgain) {
       ::signal(SIGTTOU, SIG_IGN);
       ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
       ::signal(SIGTTOU, SIG_DFL);
-      TerminalPlatform io(file_channels());
+      TerminalPlatform io(program_channels());
       io.move_cursor(5, 10);
       io.write_text("BEFORE THE STOP");
       report(out, "pid " + std::to_string(::getpid()));
@@ -716,7 +721,7 @@ TEST(TerminalPlatform, AStopThatTheSystemDoesNotCarryOutLeavesTheTerminalAsItWas
   // A process group whose parents are all outside its session is never stopped by SIGTSTP:
   // the terminal, handed back for the stop, is taken again at once.
   TerminalChild child([](int out) {
-    TerminalPlatform io(file_channels());
+    TerminalPlatform io(program_channels());
     io.write_text("PROGRAM SCREEN");
     report(out, "ready");
     report(out, "key " + hex(io.wait_key()));
@@ -737,7 +742,7 @@ TEST(TerminalPlatform, AStopThatTheSystemDoesNotCarryOutLeavesTheTerminalAsItWas
 TEST(TerminalPlatform, AfterTheShellTheModesOfStartUpAreSetAgain) {
   TerminalChild child([](int out) {
     ::setenv("COMSPEC", "/bin/true", 1);
-    TerminalPlatform io(file_channels());
+    TerminalPlatform io(program_channels());
     io.write_text("REVIEW MENU");
     report(out, "ready");
     io.wait_key();

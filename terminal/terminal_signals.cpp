@@ -9,7 +9,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include "platform/child_process.h"
+#include "platform/descriptor.h"
+#include "platform/start_signals.h"
 #include "platform/termination.h"
 
 namespace {
@@ -42,23 +43,13 @@ void wake() {
   (void)ignored;
 }
 
-void write_now(const char* bytes, std::size_t length) {
-  std::size_t done = 0;
-  while (done < length) {
-    ssize_t put = ::write(STDOUT_FILENO, bytes + done, length - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) break;
-    done += static_cast<std::size_t>(put);
-  }
-}
-
 // The speaker silent and the terminal as it was found, with async-signal-safe calls only;
 // `disarm` where the program will not take the terminal again.
 void hand_back_terminal(bool disarm) {
   if (speaker_fd >= 0) ::ioctl(speaker_fd, KIOCSOUND, 0);
   if (!restore_armed) return;
   if (disarm) restore_armed = 0;
-  write_now(restore_bytes, restore_length);
+  write_all(STDOUT_FILENO, std::string_view(restore_bytes, restore_length));
   ::tcsetattr(restore_fd, TCSANOW, &restore_modes);
 }
 
@@ -92,7 +83,7 @@ void on_crash_signal(int signo) {
 void take_terminal_again() {
   if (!restore_armed || ::tcgetpgrp(restore_fd) != ::getpgrp()) return;
   ::tcsetattr(restore_fd, TCSANOW, &resume_modes);
-  write_now(resume_bytes, resume_length);
+  write_all(STDOUT_FILENO, std::string_view(resume_bytes, resume_length));
   resume_pending = 1;
   wake();
 }

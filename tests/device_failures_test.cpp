@@ -55,13 +55,10 @@ class FifoPrinter : public ScriptedPlatform {
     }
     return ScriptedPlatform::wait_key();
   }
-  void write_bytes(int channel, std::string_view bytes) override {
-    if (reading) drain();
-    ScriptedPlatform::write_bytes(channel, bytes);
-  }
-  void write_line_end(int channel) override {
-    if (reading) drain();
-    ScriptedPlatform::write_line_end(channel);
+  FifoPrinter() {
+    before_write = [this](int, std::string_view, bool) {
+      if (reading) drain();
+    };
   }
 };
 

@@ -16,8 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "devices/file_channels.h"
-#include "devices/standard_streams.h"
+#include "devices/output_devices.h"
+#include "files/file_channels.h"
+#include "files/standard_streams.h"
 #include "platform/failure.h"
 #include "print/bxq_print.h"
 #include "screens/run_state.h"
@@ -30,6 +31,8 @@
 #include "tests/support/write_watch.h"
 
 namespace {
+
+std::string no_settings(const std::string&) { return ""; }
 
 const std::string form_text =
     "SMITH, JANE A.\r\n0456789\r\n10\r\n27\r\n2026\r\n\r\n\r\n\r\n\r\n\r\n484\r\n \r\n"
@@ -160,7 +163,7 @@ TEST(FormNeverWritten, AnOrdinaryUserInAFolderThatCannotBeListedCannotReachTheFo
     }
     if (!io.keys.empty()) return int{session_ended_early};
     // A path through the folder above, whose names are looked up one by one.
-    FileChannels files([](const std::string&) { return std::string(); });
+    FileChannels files(LetterCase::ignored, InputKinds::files, std::make_unique<DeviceOutputs>(no_settings));
     try {
       files.open_output("..\\OTHER\\NEW.TXT", output_channel);
       files.write_bytes(output_channel, "beside\r\n");
@@ -191,7 +194,7 @@ TEST(FormNeverWritten, ACopyWhoseNameIsSwappedWithTheFormWhileItOpensNeverOpensT
   }
   int run = run_without_privileges([&] {
     if (::chdir("work") != 0) return 250;
-    FileChannels files([](const std::string&) { return std::string(); });
+    FileChannels files(LetterCase::ignored, InputKinds::files, std::make_unique<DeviceOutputs>(no_settings));
     int refused = 0, written = 0;
     for (int copy = 0; copy < 300; ++copy) {
       try {
@@ -235,7 +238,7 @@ TEST(FormNeverWritten, BxqPrintOfAnOrdinaryUserInAFolderThatCannotBeListedNeverW
       StandardStreams streams(quiet, quiet);
       std::vector<std::string_view> args = {"-o", output, "../job.prn"};
       int status = bxq_print(args, streams, [](const std::string&) { return std::string(); },
-                             {queues.opener(), queues.opener(), {}}, "1.0");
+                             {queues.opener(), queues.opener()}, "1.0");
       ::close(quiet);
       return status;
     };

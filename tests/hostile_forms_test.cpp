@@ -50,11 +50,11 @@ struct CheckRun {
   explicit CheckRun(const std::string& name, Fixed warning_level = whole(8)) {
     fill_builtin_tables(tables);
     try {
-      load_form_data(io, form, name, form_channel, lines);
+      load_form_data(io.channels, form, name, form_channel, lines);
     } catch (const Failure& f) {
       load_failure = f.code;
     }
-    io.close(form_channel);
+    io.channels.close(form_channel);
     start_message_list(messages);
     CheckContext ctx{form, messages, tables, form_kind_for(lines), warning_level, "03-05-1992"};
     try {

@@ -26,7 +26,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 # The pitch of the pages as the program defines it: a cell's width and height in points, and
 # the columns of a line.
 def page_geometry():
-    with open(os.path.join(ROOT, "devices", "page_settings.h")) as f:
+    with open(os.path.join(ROOT, "pages", "page_settings.h")) as f:
         header = f.read()
 
     def value(name):

@@ -44,7 +44,7 @@ class FakeJob final : public QueueOutput {
 QueueOpener FakePrintSystem::opener() {
   return [this](const std::string& queue, double, const std::function<std::string(const std::string&)>&)
              -> std::unique_ptr<QueueOutput> {
-    if (open_failure != 0) throw Failure{std::exchange(open_failure, 0)};
+    if (open_failure != 0) throw Failure{std::exchange(open_failure, 0), 0, std::exchange(open_failure_cause, "")};
     jobs.push_back(Job{queue, {}, 0, false, false, false, 0});
     return std::make_unique<FakeJob>(*this, jobs.size() - 1);
   };

@@ -25,8 +25,9 @@ struct FakePrintSystem {
   std::deque<int> finish_failures;
   // Whether a finish that fails leaves a job that has ended (completed with errors).
   bool failed_jobs_end = false;
-  // When set, the next opening raises this code.
+  // When set, the next opening raises this code, with these words for its cause.
   int open_failure = 0;
+  std::string open_failure_cause;
   // Called at each finish, before it succeeds or fails: what the program shows meanwhile.
   std::function<void()> on_finish;
   // How many keys the program has read, for the time of a cancelling.

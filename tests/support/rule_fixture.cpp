@@ -61,8 +61,8 @@ int check_form_file(RuleFixture& f, const std::string& name, const std::string& 
   ScriptedPlatform io;
   io.date = today;
   int lines = 0;
-  load_form_data(io, f.form, std::string(BXQ_SOURCE_DIR) + "/tests/forms/" + name, form_channel, lines);
-  io.close(form_channel);
+  load_form_data(io.channels, f.form, std::string(BXQ_SOURCE_DIR) + "/tests/forms/" + name, form_channel, lines);
+  io.channels.close(form_channel);
   f.ctx.form_kind = form_kind_for(lines);
   f.ctx.today = io.today();
   run_rules(f.ctx);

@@ -1,15 +1,47 @@
 #include "tests/support/scripted_platform.h"
 
+#include <memory>
+
+#include "devices/output_devices.h"
 #include "platform/failure.h"
 #include "tests/support/screen_text.h"
 
-ScriptedPlatform::ScriptedPlatform()
-    : files_([this](const std::string& name) { return get_environment(name); }, LetterCase::ignored,
-             InputKinds::files,
-             [this](const std::string& queue, double timeout, const std::function<std::string(const std::string&)>& env) {
-               if (!print_queues) throw Failure{failure_code::device_unavailable};
-               return print_queues(queue, timeout, env);
-             }) {}
+ScriptedChannels::ScriptedChannels(ScriptedPlatform& io)
+    : FileChannels(LetterCase::ignored, InputKinds::files,
+                   std::make_unique<DeviceOutputs>(
+                       [&io](const std::string& name) { return io.get_environment(name); },
+                       [&io](const std::string& queue, double timeout, const Environment& env) {
+                         if (!io.print_queues) throw Failure{failure_code::device_unavailable};
+                         return io.print_queues(queue, timeout, env);
+                       })),
+      io_(io) {}
+
+void ScriptedChannels::open_output(const std::string& name, int channel) {
+  io_.opened.push_back(name);
+  FileChannels::open_output(name, channel);
+  io_.written[channel].clear();
+  writes_[channel] = 0;
+}
+
+void ScriptedChannels::write(int channel, std::string_view bytes, bool line_end) {
+  if (io_.before_write) io_.before_write(channel, bytes, line_end);
+  int n = ++writes_[channel];
+  if (io_.fail_code != 0 && channel == io_.fail_channel && n == io_.fail_at_write) {
+    int code = io_.fail_code;
+    io_.fail_code = 0;
+    throw Failure{code};
+  }
+  if (line_end)
+    FileChannels::write_line_end(channel);
+  else
+    FileChannels::write_bytes(channel, bytes);
+  io_.written[channel] += bytes;
+  io_.all_written[channel] += bytes;
+}
+
+// The channels are handed to the platform before they are made: the platform keeps a
+// reference alone, which nothing uses until the constructor has run.
+ScriptedPlatform::ScriptedPlatform() : Platform(files_), files_(*this) {}
 
 void ScriptedPlatform::show_screen() { screens_shown.push_back(to_text(screen)); }
 
@@ -37,47 +69,6 @@ void ScriptedPlatform::tone(int frequency, int ticks) { tones.push_back({frequen
 void ScriptedPlatform::standard_beep() { tones.push_back(standard_beep_tone); }
 
 void ScriptedPlatform::wait_ticks(int ticks) { ticks_waited += ticks; }
-
-void ScriptedPlatform::open_input(const std::string& name, int channel) { files_.open_input(name, channel); }
-
-void ScriptedPlatform::read_lines(int channel, ReadText& text, std::span<std::string_view> lines, int& stored) {
-  files_.read_lines(channel, text, lines, stored);
-}
-
-void ScriptedPlatform::open_output(const std::string& name, int channel) {
-  files_.open_output(name, channel);
-  written[channel].clear();
-  writes_[channel] = 0;
-}
-
-void ScriptedPlatform::count_write(int channel) {
-  int n = ++writes_[channel];
-  if (fail_code != 0 && channel == fail_channel && n == fail_at_write) {
-    int code = fail_code;
-    fail_code = 0;
-    throw Failure{code};
-  }
-}
-
-void ScriptedPlatform::write_bytes(int channel, std::string_view bytes) {
-  count_write(channel);
-  files_.write_bytes(channel, bytes);
-  written[channel] += bytes;
-}
-
-void ScriptedPlatform::write_line_end(int channel) {
-  count_write(channel);
-  files_.write_line_end(channel);
-  written[channel] += "\r\n";
-}
-
-void ScriptedPlatform::close(int channel) { files_.close(channel); }
-
-bool ScriptedPlatform::is_open(int channel) { return files_.is_open(channel); }
-
-void ScriptedPlatform::cancel(int channel) { files_.cancel(channel); }
-
-void ScriptedPlatform::cancel_failed_job(int channel) { files_.cancel_failed_job(channel); }
 
 std::string ScriptedPlatform::get_environment(const std::string& name) {
   auto it = environment.find(name);

@@ -1,14 +1,18 @@
 #ifndef TESTS_SUPPORT_SCRIPTED_PLATFORM_H
 #define TESTS_SUPPORT_SCRIPTED_PLATFORM_H
 // The platform for tests: keys from a script, the screen model to read back, tones and
-// shells recorded, environment and clock set by the test. Files are real files.
+// shells recorded, environment and clock set by the test. Files are real files, on channels
+// that record what each output received and can be told to fail a write.
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "devices/file_channels.h"
+#include "devices/queue_output.h"
+#include "files/file_channels.h"
 #include "platform/platform.h"
 
 // Raised when the program asks for a key after the script has run out, so no test hangs.
@@ -18,6 +22,23 @@ struct RecordedTone {
   int frequency;
   int ticks;
   bool operator==(const RecordedTone&) const = default;
+};
+
+class ScriptedPlatform;
+
+// The file channels of the scripted platform, which keep its records of the outputs.
+class ScriptedChannels final : public FileChannels {
+ public:
+  explicit ScriptedChannels(ScriptedPlatform& io);
+  void open_output(const std::string& name, int channel) override;
+  void write_bytes(int channel, std::string_view bytes) override { write(channel, bytes, false); }
+  void write_line_end(int channel) override { write(channel, "\r\n", true); }
+
+ private:
+  // Counts the write, fails it where the test says so, then writes and records it.
+  void write(int channel, std::string_view bytes, bool line_end);
+  ScriptedPlatform& io_;
+  std::map<int, int> writes_;
 };
 
 class ScriptedPlatform : public Platform {
@@ -46,8 +67,15 @@ class ScriptedPlatform : public Platform {
   int fail_channel = 1;
   int fail_at_write = 0;
   int fail_code = 0;
-  // Bytes written per channel since it was last opened.
+  // The names given to every open for output, in order, those that failed too.
+  std::vector<std::string> opened;
+  // Bytes written per channel since it was last opened, and in all, as paper in a printer
+  // keeps them.
   std::map<int, std::string> written;
+  std::map<int, std::string> all_written;
+  // Called before each write is tried, with the channel and its bytes (a line end as CR LF,
+  // `line_end` set): what a test looks at while the device works.
+  std::function<void(int channel, std::string_view bytes, bool line_end)> before_write;
   // Opens the print queues of a test; unset, no print system is there (68).
   QueueOpener print_queues;
 
@@ -57,15 +85,6 @@ class ScriptedPlatform : public Platform {
   void tone(int frequency, int ticks) override;
   void standard_beep() override;
   void wait_ticks(int ticks) override;
-  void open_input(const std::string& name, int channel) override;
-  void read_lines(int channel, ReadText& text, std::span<std::string_view> lines, int& stored) override;
-  void open_output(const std::string& name, int channel) override;
-  void write_bytes(int channel, std::string_view bytes) override;
-  void write_line_end(int channel) override;
-  void close(int channel) override;
-  bool is_open(int channel) override;
-  void cancel(int channel) override;
-  void cancel_failed_job(int channel) override;
   std::string get_environment(const std::string& name) override;
   void run_shell() override;
   std::string today() override;
@@ -74,9 +93,7 @@ class ScriptedPlatform : public Platform {
   static constexpr RecordedTone standard_beep_tone{800, 0};
 
  private:
-  void count_write(int channel);
-  std::map<int, int> writes_;
-  FileChannels files_;
+  ScriptedChannels files_;
 };
 
 #endif

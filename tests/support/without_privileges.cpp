@@ -7,6 +7,8 @@
 
 #include <cerrno>
 
+#include "platform/child_process.h"
+
 bool drop_file_capabilities() {
   __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
   __user_cap_data_struct data[2] = {};
@@ -25,8 +27,6 @@ int run_without_privileges(const std::function<int()>& body) {
     }
     ::_exit(result < 0 || result >= without_privileges_failed ? 254 : result);
   }
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
+  int status = wait_for_child(child);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
