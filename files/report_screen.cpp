@@ -2,8 +2,10 @@
 
 #include <string>
 #include <sys/ioctl.h>
+#include <unistd.h>
 
 #include "platform/descriptor.h"
+#include "platform/failure.h"
 #include "platform/os_error.h"
 
 namespace {
@@ -19,9 +21,27 @@ void write_or_raise(int fd, std::string_view bytes) {
 
 }  // namespace
 
-ReportScreen::ReportScreen(int fd) : fd_(fd) { write_or_raise(fd_, enter_alternate_screen); }
+ReportScreen::ReportScreen(int fd) : fd_(fd) {
+  // A key typed in the window would be echoed onto the report, and Enter on a full page
+  // would scroll its first line away. A watch in the background leaves the modes alone.
+  termios modes{};
+  if (::tcgetpgrp(fd_) == ::getpgrp() && ::tcgetattr(fd_, &modes) == 0) {
+    termios quiet = modes;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
+    if (::tcsetattr(fd_, TCSANOW, &quiet) == 0) modes_ = modes;
+  }
+  try {
+    write_or_raise(fd_, enter_alternate_screen);
+  } catch (const Failure&) {
+    if (modes_) ::tcsetattr(fd_, TCSANOW, &*modes_);
+    throw;
+  }
+}
 
-ReportScreen::~ReportScreen() { write_all(fd_, leave_alternate_screen); }
+ReportScreen::~ReportScreen() {
+  write_all(fd_, leave_alternate_screen);
+  if (modes_) ::tcsetattr(fd_, TCSANOW, &*modes_);
+}
 
 WindowSize ReportScreen::window_size() const {
   struct winsize size {};

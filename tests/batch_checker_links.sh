@@ -11,7 +11,7 @@ bxq=$2
 # What each concern's symbols are called, demangled: a pattern on the name alone.
 concerns=(
   "starts a process|^(posix_spawnp?|fork|vfork|execve|execvp|system|popen)$|^start_child\\("
-  "sets up a serial line|^(tcsetattr|cfmakeraw|cfsetospeed|cfsetispeed)$|^set_serial_line\\("
+  "sets up a serial line|^(cfmakeraw|cfsetospeed|cfsetispeed)$|^set_serial_line\\("
   "opens an output device|^(DeviceOutputs|PathOutput|DescriptorOutput|FileOutput|DeviceNodeOutput|SerialLineOutput|PrintCommandOutput|PrintQueueOutput)::|^resolve_output_target\\("
   "prints|^(cups|ipp|http)[A-Z]|^open_print_queue|^PrintJobRecord::"
   "draws a page|^(deflate|deflateInit_|compress2)$|^draw_pdf\\(|^lay_out_page\\(|^PageModel::|^PdfDocument::"

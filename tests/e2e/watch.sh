@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # bxq-check --watch in a terminal beside the forms program: after a faulty form is saved the
 # screen shows its ERROR lines, after a correct one none of them; each check replaces the
-# last report on the alternate screen; a form removed gives the report of a missing file; a
-# control sequence in a field is shown as its glyphs. Ctrl-C and SIGTERM end the watch with
-# status 0 and give the user's screen back.
+# last report on the alternate screen, and keys typed in the window neither show nor scroll
+# it; a form removed gives the report of a missing file; a control sequence in a field is
+# shown as its glyphs. Ctrl-C and SIGTERM end the watch with status 0 and give the user's
+# screen back, and the terminal's modes as they were.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
@@ -21,8 +22,9 @@ start_watch() {
   {
     echo 'trap : INT'
     echo 'echo before-the-watch'
+    echo 'stty -g > stty-before.txt'
     printf "sh -c 'echo \$\$ > watch.pid; exec \"\$0\" \"\$@\"' '%s' --watch --today 12-22-2026 %s\n" "$check" "$files"
-    echo 'echo $? > status.txt'
+    echo 'status=$?; stty -g > stty-after.txt; echo $status > status.txt'
     echo 'echo after-the-watch'
     echo 'exec sleep 60'
   } > "$E2E_DIR/run-watch.sh"
@@ -49,6 +51,7 @@ assert_ended_well() {
   e2e_screen | grep -qF before-the-watch || e2e_fail "$1: the user's screen is not back"
   ! e2e_screen | grep -qF "watching, Ctrl-C ends" || e2e_fail "$1: the report is left on the user's screen"
   ! kill -0 "$(cat "$E2E_DIR/watch.pid")" 2>/dev/null || e2e_fail "$1: the watch is still running"
+  cmp -s "$E2E_DIR/stty-before.txt" "$E2E_DIR/stty-after.txt" || e2e_fail "$1: the terminal's modes were not given back"
 }
 
 cp "$faulty" "$E2E_DIR/PX.SAV"
@@ -59,6 +62,13 @@ e2e_screen | head -n 1 | grep -qE '^PX\.SAV, checked [0-9]{2}:[0-9]{2}:[0-9]{2};
   e2e_fail "the first line is not the file, the time and the way to end: $(e2e_screen | head -n 1)"
 # The faulty form's 100 lines do not fit: the last row says how many are left out.
 e2e_screen | tail -n 1 | grep -qE '^-- [0-9]+ more lines below' || e2e_fail "no note of the lines left out"
+
+# Keys typed in the watch's window (a click in the wrong window, then typing) are not shown,
+# and Enter on the full page does not scroll the first line away.
+shown=$(e2e_screen)
+e2e_keys typed Enter Enter Enter
+sleep 0.3
+[ "$(e2e_screen)" = "$shown" ] || e2e_fail "keys typed in the window changed the report: $(e2e_screen | head -n 2)"
 
 # The forms program saves a correct form in place: none of the ERROR lines is left.
 cat "$clean" > "$E2E_DIR/PX.SAV"
