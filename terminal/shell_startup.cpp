@@ -7,6 +7,8 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "platform/descriptor.h"
+
 namespace {
 
 // A text as one word of the shell, quoted so that nothing in it is expanded.
@@ -96,16 +98,6 @@ std::string temp_folder(const std::string& tmpdir) {
   return tmpdir;
 }
 
-bool write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t put = ::write(fd, bytes.data(), bytes.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(put));
-  }
-  return true;
-}
-
 }  // namespace
 
 ShellKind shell_kind(std::string_view interpreter) {
@@ -152,7 +144,7 @@ bool ShellStart::write_files(const std::string& parent,
   for (const auto& [name, text] : files) {
     std::string path = folder_ + "/" + name;
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    bool written = fd >= 0 && write_all(fd, text);
+    bool written = fd >= 0 && write_all(fd, text) == 0;
     if (fd >= 0 && ::close(fd) != 0) written = false;
     if (!written) {
       std::error_code left_behind;
